@@ -1,0 +1,86 @@
+#include "line_reader.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t BLOCK_SIZE = 1 << 16;
+
+std::size_t capacity(const LineReader &reader) { return reader.buffer.size() - 1; }
+
+// Moves the unread bytes to the front and, when the buffer is full of one
+// line, doubles it; then reads what fits. Sets at_eof when nothing more comes.
+void fill(LineReader &reader) {
+    if (reader.begin > 0) {
+        std::memmove(reader.buffer.data(), reader.buffer.data() + reader.begin,
+                     reader.end - reader.begin);
+        reader.end -= reader.begin;
+        reader.begin = 0;
+    }
+    if (reader.end == capacity(reader)) reader.buffer.resize(2 * capacity(reader) + 1);
+    std::size_t got = std::fread(reader.buffer.data() + reader.end, 1,
+                                 capacity(reader) - reader.end, reader.file);
+    if (got == 0) reader.at_eof = true;
+    reader.end += got;
+}
+
+char *hand_out(LineReader &reader, std::size_t stop, std::size_t *length) {
+    char *line = reader.buffer.data() + reader.begin;
+    if (length != nullptr) *length = stop - reader.begin;
+    reader.begin = stop;
+    reader.scanned = 0;
+    return line;
+}
+
+} // namespace
+
+void line_reader_open(LineReader &reader, std::FILE *file) {
+    reader = LineReader{};
+    reader.file = file;
+    reader.buffer.resize(BLOCK_SIZE + 1);
+}
+
+char *read_line(LineReader &reader, std::size_t *length) {
+    char *data = reader.buffer.data();
+    if (reader.has_saved) {
+        data[reader.saved_at] = reader.saved;
+        reader.has_saved = false;
+    }
+    for (;;) {
+        std::size_t from = reader.begin + reader.scanned;
+        const void *found = std::memchr(data + from, '\n', reader.end - from);
+        if (found != nullptr) {
+            std::size_t feed = static_cast<const char *>(found) - data;
+            if (feed > reader.begin && data[feed - 1] == '\r') {
+                // The CR belongs to the line end: the feed moves onto it.
+                data[feed - 1] = '\n';
+                data[feed] = '\0';
+                char *line = hand_out(reader, feed, length);
+                reader.begin = feed + 1;
+                return line;
+            }
+            // The terminator goes over the next line's first byte, kept aside
+            // until the next call. The buffer always has room for this byte.
+            reader.saved_at = feed + 1;
+            reader.saved = data[feed + 1];
+            reader.has_saved = true;
+            data[feed + 1] = '\0';
+            return hand_out(reader, feed + 1, length);
+        }
+        reader.scanned = reader.end - reader.begin;
+        if (reader.at_eof) {
+            if (reader.begin == reader.end) return nullptr;
+            data[reader.end] = '\0';
+            return hand_out(reader, reader.end, length);
+        }
+        fill(reader);
+        data = reader.buffer.data();
+    }
+}
+
+void line_reader_rewind(LineReader &reader) {
+    std::rewind(reader.file);
+    reader.begin = reader.end = reader.scanned = 0;
+    reader.has_saved = false;
+    reader.at_eof = false;
+}

@@ -1,0 +1,42 @@
+// Reading a text file line by line, lines of any length, without copying.
+//
+// The file is read in large blocks into one buffer, and each line is handed
+// out where it lies in that buffer: zero-terminated, mutable (callers cut it
+// into fields in place), and valid until the next call. A line keeps its line
+// feed, as the line-oriented C reads keep it; a carriage return directly before
+// the line feed is part of the line end and is dropped, so "ab\r\n" arrives as
+// "ab\n". A final line without a line feed arrives as it is. The buffer grows
+// to the longest line seen, so memory stays bounded by the longest line, not
+// by the file.
+#ifndef COMMON_LINE_READER_H
+#define COMMON_LINE_READER_H
+
+#include <cstddef>
+#include <cstdio>
+#include <vector>
+
+struct LineReader {
+    std::FILE *file = nullptr;
+    std::vector<char> buffer; // one byte more than is ever filled, for the terminator
+    std::size_t begin = 0;    // first unread byte
+    std::size_t end = 0;      // one past the last byte read from the file
+    std::size_t scanned = 0;  // bytes from `begin` already searched for a line feed
+    std::size_t saved_at = 0; // where the terminator overwrote the next line's first byte
+    char saved = 0;
+    bool has_saved = false;
+    bool at_eof = false;
+};
+
+// Starts reading `file` from its current position.
+void line_reader_open(LineReader &reader, std::FILE *file);
+
+// The next line, or null at the end of the file (a read error also ends it).
+// `length`, when given, receives the line's length in bytes up to the
+// terminating zero the reader wrote (bytes beyond an embedded NUL included).
+char *read_line(LineReader &reader, std::size_t *length = nullptr);
+
+// Rewinds the file and forgets what was buffered, so the next read_line
+// returns the first line again.
+void line_reader_rewind(LineReader &reader);
+
+#endif

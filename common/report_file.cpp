@@ -1,0 +1,19 @@
+#include "report_file.h"
+
+namespace {
+
+constexpr std::size_t REPORT_BUFFER_SIZE = 1 << 20;
+
+} // namespace
+
+void buffer_report(std::FILE *out) { std::setvbuf(out, nullptr, _IOFBF, REPORT_BUFFER_SIZE); }
+
+int finish_report(std::FILE *out, const char *name) {
+    bool failed = std::fflush(out) != 0;
+    failed = std::ferror(out) != 0 || failed;
+    failed = std::fclose(out) != 0 || failed;
+    if (!failed) return 0;
+    std::fprintf(stderr, "file: %s could not be written\n",
+                 name != nullptr ? name : "standard output");
+    return 1;
+}

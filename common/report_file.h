@@ -1,0 +1,17 @@
+// Opening and finishing the report stream of the simulator and the converter.
+#ifndef COMMON_REPORT_FILE_H
+#define COMMON_REPORT_FILE_H
+
+#include <cstdio>
+
+// Gives `out` a large buffer, so a report leaves in few big writes.
+// Call before the first write.
+void buffer_report(std::FILE *out);
+
+// Flushes and closes the report stream (a named file or standard output).
+// When writing or closing failed, writes "file: %s could not be written\n" on
+// standard error, with `name`, or "standard output" when `name` is null, and
+// returns 1; otherwise returns 0. Call it last, after every other message.
+int finish_report(std::FILE *out, const char *name);
+
+#endif

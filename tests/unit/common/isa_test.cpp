@@ -1,0 +1,63 @@
+#include "isa.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(Fields, ExtractEachFieldOfAWord) {
+    // add r3, r5, r6 with junk in the unused bits 6..3
+    Word word = encode_rrr(OP_NAND, 3, 5, 6) | 0x78;
+    EXPECT_EQ(field_op(word), OP_NAND);
+    EXPECT_EQ(field_ra(word), 3);
+    EXPECT_EQ(field_rb(word), 5);
+    EXPECT_EQ(field_rc(word), 6);
+    EXPECT_EQ(field_imm10(word), word & 0x3FF);
+}
+
+TEST(Fields, Imm7IsSignExtendedFromBit6) {
+    struct Case {
+        Word low_bits;
+        int value;
+    } cases[] = {{0x00, 0}, {0x3F, 63}, {0x40, -64}, {0x7F, -1}, {0x41, -63}};
+    for (const Case &c : cases)
+        EXPECT_EQ(field_imm7(0xC000 | c.low_bits), c.value) << std::hex << c.low_bits;
+}
+
+TEST(Fields, OpcodeIsThePlainShiftEvenOutsideSixteenBits) {
+    EXPECT_EQ(field_op(0xFFFF), 7);
+    EXPECT_EQ(field_op(0x10000), 8);
+    EXPECT_EQ(field_op(-1), -1);
+}
+
+TEST(Encodings, MatchTheAssemblersWordForms) {
+    EXPECT_EQ(encode_rrr(OP_ADD, 1, 2, 3), 0x0503);
+    EXPECT_EQ(encode_rri(OP_ADDI, 1, 0, 5), 0x2405);
+    EXPECT_EQ(encode_rri(OP_BNE, 1, 2, -1), 0xC57F); // bne to itself
+    EXPECT_EQ(encode_rri(OP_LW, 7, 7, -64), 0xBFC0);
+    EXPECT_EQ(encode_lui(1, 0xFFC0), 0x67FF); // upper ten bits all set
+    EXPECT_EQ(encode_lui(2, 0x1234), 0x6800 | (0x1234 >> 6));
+    EXPECT_EQ(encode_lui(2, -1), 0x6BFF); // arithmetic shift, masked
+    EXPECT_EQ(encode_sys(0x25), 0xE015);
+    EXPECT_EQ(encode_exc(1), HALT_WORD);
+    EXPECT_EQ(encode_exc(0), encode_rri(OP_JALR, 0, 0, 0x70));
+}
+
+TEST(Encodings, DecodeBackToTheirFields) {
+    for (int op = 0; op < OPCODE_COUNT; ++op)
+        for (int imm = IMM7_MIN; imm <= IMM7_MAX; ++imm) {
+            Word word = encode_rri(op, 6, 1, imm);
+            ASSERT_EQ(field_op(word), op);
+            ASSERT_EQ(field_ra(word), 6);
+            ASSERT_EQ(field_rb(word), 1);
+            ASSERT_EQ(field_imm7(word), imm);
+        }
+}
+
+TEST(Mnemonics, NameEveryOpcodeAndNothingElse) {
+    const char *names[] = {"add", "addi", "nand", "lui", "sw", "lw", "bne", "jalr"};
+    for (int op = 0; op < OPCODE_COUNT; ++op)
+        EXPECT_STREQ(mnemonic(op), names[op]);
+    EXPECT_STREQ(mnemonic(8), "???");
+    EXPECT_STREQ(mnemonic(-1), "???");
+    EXPECT_STREQ(mnemonic(field_op(0x7FFFFFFF)), "???");
+}

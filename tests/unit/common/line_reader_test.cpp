@@ -1,0 +1,94 @@
+#include "line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::FILE *file_holding(const std::string &bytes) {
+    std::FILE *file = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::rewind(file);
+    return file;
+}
+
+// Every line of `bytes` as read_line hands it out, each up to its length.
+std::vector<std::string> all_lines(const std::string &bytes) {
+    std::FILE *file = file_holding(bytes);
+    LineReader reader;
+    line_reader_open(reader, file);
+    std::vector<std::string> lines;
+    std::size_t length = 0;
+    while (char *line = read_line(reader, &length)) {
+        EXPECT_EQ(line[length], '\0');
+        lines.emplace_back(line, length);
+    }
+    std::fclose(file);
+    return lines;
+}
+
+} // namespace
+
+TEST(LineReader, HandsOutLinesWithTheirLineFeed) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(all_lines(""), Lines{});
+    EXPECT_EQ(all_lines("a\nbc\n"), (Lines{"a\n", "bc\n"}));
+    EXPECT_EQ(all_lines("a\n\nb"), (Lines{"a\n", "\n", "b"})); // last line without LF
+    EXPECT_EQ(all_lines("a\r\nb\r\n"), (Lines{"a\n", "b\n"})); // CR LF is one line end
+    EXPECT_EQ(all_lines("\r\n"), (Lines{"\n"}));
+    EXPECT_EQ(all_lines("a\rb\r"), (Lines{"a\rb\r"})); // a lone CR is text
+    EXPECT_EQ(all_lines("a\r\r\n"), (Lines{"a\r\n"}));
+    EXPECT_EQ(all_lines(std::string("a\0b\nc", 5)), (Lines{std::string("a\0b\n", 4), "c"}));
+}
+
+TEST(LineReader, ReadsLinesFarLongerThanItsBlockWhole) {
+    std::string long_line(3 * 65536 + 17, 'x');
+    auto lines = all_lines("first\n" + long_line + "\r\nlast\n" + long_line);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "first\n");
+    EXPECT_EQ(lines[1], long_line + "\n");
+    EXPECT_EQ(lines[2], "last\n");
+    EXPECT_EQ(lines[3], long_line);
+}
+
+TEST(LineReader, LinesAcrossBlockBoundariesAreIntact) {
+    // Many short lines whose ends fall on every offset of the 64 KiB blocks.
+    std::string bytes;
+    std::vector<std::string> expected;
+    for (int i = 0; bytes.size() < 300000; ++i) {
+        std::string line = std::string(i % 23, 'a' + i % 26) + (i % 5 == 0 ? "\r\n" : "\n");
+        bytes += line;
+        expected.push_back(i % 5 == 0 ? line.substr(0, line.size() - 2) + "\n" : line);
+    }
+    EXPECT_EQ(all_lines(bytes), expected);
+}
+
+TEST(LineReader, CallersMayCutLinesInPlace) {
+    std::FILE *file = file_holding("ab cd\nef\n");
+    LineReader reader;
+    line_reader_open(reader, file);
+    char *line = read_line(reader);
+    line[2] = '\0';
+    line[5] = 'X'; // even the line feed
+    EXPECT_STREQ(read_line(reader), "ef\n");
+    EXPECT_EQ(read_line(reader), nullptr);
+    EXPECT_EQ(read_line(reader), nullptr);
+    std::fclose(file);
+}
+
+TEST(LineReader, RewindStartsAgainFromTheFirstLine) {
+    std::FILE *file = file_holding("one\ntwo\n");
+    LineReader reader;
+    line_reader_open(reader, file);
+    EXPECT_STREQ(read_line(reader), "one\n");
+    line_reader_rewind(reader);
+    EXPECT_STREQ(read_line(reader), "one\n");
+    EXPECT_STREQ(read_line(reader), "two\n");
+    EXPECT_EQ(read_line(reader), nullptr);
+    line_reader_rewind(reader);
+    EXPECT_STREQ(read_line(reader), "one\n");
+    std::fclose(file);
+}
