@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for SECONDS (default 30)
+# on its corpus, in parallel. New inputs found go to a scratch folder, not into
+# the committed corpus; a crash, leak, timeout or sanitizer report fails the
+# run and leaves the input in fuzz/findings/.
+#
+# usage: fuzz/run.sh [SECONDS [TARGET...]]
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-30}
+shift || true
+NEED_CLANG=1 "$root/scripts/install-deps.sh"
+build=$root/build-fuzz
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DFUZZ=ON -DBUILD_TESTING=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    for binary in "$build"/fuzz/*; do [ -x "$binary" ] && targets+=("$(basename "$binary")"); done
+fi
+[ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets"; exit 1; }
+
+findings=$root/fuzz/findings
+mkdir -p "$findings"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+pids=()
+for target in "${targets[@]}"; do
+    mkdir -p "$scratch/$target"
+    (cd "$scratch" && "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 \
+        -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+        -artifact_prefix="$findings/$target-" "$scratch/$target" "$root/fuzz/corpus/$target" \
+        >"$scratch/$target.log" 2>&1) &
+    pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+    target=${targets[$i]}
+    if wait "${pids[$i]}"; then
+        echo "fuzz $target: $(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' "$scratch/$target.log" | awk '{print $2}') runs, nothing found"
+    else
+        echo "fuzz $target: FAILED"
+        grep -E -A30 'ERROR|runtime error|SUMMARY' "$scratch/$target.log" | head -60
+        failed=1
+    fi
+done
+exit $failed
