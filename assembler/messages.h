@@ -1,0 +1,43 @@
+// What can go wrong while assembling, and the one place its text is written.
+//
+// Every step that can fail fills an AssemblyError and returns false; the error
+// travels back up to the driver, which prints it once on standard error and
+// ends the run with status 1. Nothing else is ever written after a message.
+#ifndef ASSEMBLER_MESSAGES_H
+#define ASSEMBLER_MESSAGES_H
+
+#include <cstdio>
+
+enum ErrorKind {
+    ERROR_NONE,
+    ERROR_USAGE,            // text: the program's name
+    ERROR_OPEN,             // text: the file name
+    ERROR_WRITE,            // text: the machine-code file's name
+    ERROR_NOT_REGISTER,     // text: the operand
+    ERROR_REGISTER_RANGE,   // text: the operand, number: its value
+    ERROR_OFFSET_RANGE,     // number: the offset or bne displacement
+    ERROR_UNDEFINED_LABEL,  // text: the operand
+    ERROR_TOO_FEW_ARGS,     // number: the address, text: the mnemonic, detail: its class
+    ERROR_DUPLICATE_LABEL,  // text: the label
+    ERROR_TOO_MANY_LABELS,  // text: the label
+    ERROR_LABEL_TOO_LONG,   // text: the label, number: the longest length allowed
+    ERROR_SPACE_NOT_NUMBER, // .space with an operand that is not an integer
+    ERROR_SPACE_RANGE,      // number: the .space count
+    ERROR_UNRECOGNIZED,     // text: the mnemonic, number: the word address
+};
+
+struct AssemblyError {
+    ErrorKind kind = ERROR_NONE;
+    const char *text = nullptr;   // points into the line being assembled, or at a name
+    const char *detail = nullptr; // the operand class of a too-few-operands error
+    int number = 0;               // 16-bit quantities are printed with %hd, as the machine has them
+};
+
+// Fills `error` and returns false, so a failing step ends with `return fail(...)`.
+bool fail(AssemblyError &error, ErrorKind kind, const char *text = nullptr, int number = 0,
+          const char *detail = nullptr);
+
+// Writes the message of `error` on `stream`.
+void print_error(std::FILE *stream, const AssemblyError &error);
+
+#endif

@@ -1,0 +1,44 @@
+#include "operands.h"
+
+#include "isa.h"
+#include "numbers.h"
+
+bool is_integer(const char *text) {
+    bool negative = false;
+    return is_decimal_digit(*skip_space_and_sign(text, negative));
+}
+
+bool parse_register(const char *text, int &reg, AssemblyError &error) {
+    std::int32_t value = 0;
+    if (is_integer(text))
+        value = scan_decimal(text);
+    else if (text[0] == 'r' && is_decimal_digit(text[1]))
+        value = scan_decimal(text + 1);
+    else
+        return fail(error, ERROR_NOT_REGISTER, text);
+    if (value < 0 || value >= REGISTER_COUNT) return fail(error, ERROR_REGISTER_RANGE, text, value);
+    reg = value;
+    return true;
+}
+
+bool parse_label(const char *text, const LabelTable &labels, std::int16_t &address,
+                 AssemblyError &error) {
+    if (!lookup_label(labels, text, address)) return fail(error, ERROR_UNDEFINED_LABEL, text);
+    return true;
+}
+
+bool parse_value(const char *text, const LabelTable &labels, std::int16_t &value,
+                 AssemblyError &error) {
+    if (!is_integer(text)) return parse_label(text, labels, value, error);
+    value = to_int16(scan_integer(text));
+    return true;
+}
+
+bool parse_offset(const char *text, const LabelTable &labels, int &field, AssemblyError &error) {
+    std::int16_t value = 0;
+    if (!parse_value(text, labels, value, error)) return false;
+    if (value < IMM7_MIN || value > IMM7_MAX)
+        return fail(error, ERROR_OFFSET_RANGE, nullptr, value);
+    field = value & 0x7F;
+    return true;
+}

@@ -1,0 +1,53 @@
+#include "pass_one.h"
+
+#include "mnemonics.h"
+#include "numbers.h"
+#include "operands.h"
+#include "statement.h"
+
+#include <cstdint>
+
+namespace {
+
+bool has_operands(const Statement &statement, int needed) {
+    return (needed < 1 || statement.operand1 != nullptr) &&
+           (needed < 2 || statement.operand2 != nullptr) &&
+           (needed < 3 || statement.operand3 != nullptr);
+}
+
+// The words `statement` takes: movi two, .space its count (which may move the
+// address back), a line holding only a label none, everything else one.
+bool statement_size(const Statement &statement, int mnemonic, std::int16_t &size,
+                    AssemblyError &error) {
+    size = 1;
+    if (statement.opcode == nullptr)
+        size = 0;
+    else if (mnemonic == MNEMONIC_MOVI)
+        size = 2;
+    else if (mnemonic == MNEMONIC_SPACE) {
+        if (!is_integer(statement.operand1)) return fail(error, ERROR_SPACE_NOT_NUMBER);
+        size = to_int16(scan_integer(statement.operand1));
+    }
+    return true;
+}
+
+} // namespace
+
+bool pass_one(LineReader &source, LabelTable &labels, AssemblyError &error) {
+    std::int16_t address = 0;
+    Statement statement;
+    while (read_statement(source, statement)) {
+        int mnemonic =
+            statement.opcode != nullptr ? find_mnemonic(statement.opcode) : MNEMONIC_UNKNOWN;
+        int needed = operands_needed(mnemonic);
+        if (!has_operands(statement, needed))
+            return fail(error, ERROR_TOO_FEW_ARGS, statement.opcode, address,
+                        operand_class_name(needed));
+        if (statement.label != nullptr && !define_label(labels, statement.label, address, error))
+            return false;
+        std::int16_t size = 0;
+        if (!statement_size(statement, mnemonic, size, error)) return false;
+        address = to_int16(address + size);
+    }
+    return true;
+}

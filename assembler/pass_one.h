@@ -1,0 +1,15 @@
+// Pass one: labels and addresses.
+//
+// Reads every statement once, checks that each mnemonic has the operands its
+// class needs, defines each label at the address of its statement, and moves
+// the address on by the words the statement will take. Writes nothing.
+#ifndef ASSEMBLER_PASS_ONE_H
+#define ASSEMBLER_PASS_ONE_H
+
+#include "label_table.h"
+#include "line_reader.h"
+#include "messages.h"
+
+bool pass_one(LineReader &source, LabelTable &labels, AssemblyError &error);
+
+#endif

@@ -1,0 +1,149 @@
+#include "pass_two.h"
+
+#include "isa.h"
+#include "mnemonics.h"
+#include "numbers.h"
+#include "operands.h"
+#include "statement.h"
+
+#include <cstdint>
+
+namespace {
+
+// What encoding one statement needs besides the statement itself.
+struct Encoder {
+    const LabelTable &labels;
+    WordWriter &output;
+    AssemblyError &error;
+    std::int16_t address; // of the next word, for bne and messages
+};
+
+void emit(Encoder &encoder, Word word) {
+    put_word(encoder.output, word);
+    encoder.address = to_int16(encoder.address + 1);
+}
+
+bool reg(Encoder &encoder, const char *text, int &number) {
+    return parse_register(text, number, encoder.error);
+}
+bool value(Encoder &encoder, const char *text, std::int16_t &number) {
+    return parse_value(text, encoder.labels, number, encoder.error);
+}
+
+// add, nand: three registers.
+bool encode_three_registers(Encoder &encoder, int op, const Statement &statement) {
+    int ra = 0, rb = 0, rc = 0;
+    if (!reg(encoder, statement.operand1, ra) || !reg(encoder, statement.operand2, rb) ||
+        !reg(encoder, statement.operand3, rc))
+        return false;
+    emit(encoder, encode_rrr(op, ra, rb, rc));
+    return true;
+}
+
+// addi, sw, lw: two registers and an offset.
+bool encode_with_offset(Encoder &encoder, int op, const Statement &statement) {
+    int ra = 0, rb = 0, offset = 0;
+    if (!reg(encoder, statement.operand1, ra) || !reg(encoder, statement.operand2, rb) ||
+        !parse_offset(statement.operand3, encoder.labels, offset, encoder.error))
+        return false;
+    emit(encoder, encode_rri(op, ra, rb, offset));
+    return true;
+}
+
+// bne: the displacement to the target comes first, written as a number or as
+// the target's label (then counted from the word after the bne), and must fit
+// in imm7 before the registers are read.
+bool encode_bne(Encoder &encoder, const Statement &statement) {
+    std::int16_t displacement = 0;
+    if (is_integer(statement.operand3)) {
+        displacement = to_int16(scan_integer(statement.operand3));
+    } else {
+        std::int16_t target = 0;
+        if (!parse_label(statement.operand3, encoder.labels, target, encoder.error)) return false;
+        displacement = to_int16(target - encoder.address - 1);
+    }
+    if (displacement < IMM7_MIN || displacement > IMM7_MAX)
+        return fail(encoder.error, ERROR_OFFSET_RANGE, nullptr, displacement);
+    int ra = 0, rb = 0;
+    if (!reg(encoder, statement.operand1, ra) || !reg(encoder, statement.operand2, rb))
+        return false;
+    emit(encoder, encode_rri(OP_BNE, ra, rb, displacement));
+    return true;
+}
+
+// lui, lli, movi: a register and a 16-bit constant, split into its upper ten
+// bits (lui) and its lower six (lli, an addi of the register to itself).
+bool encode_constant(Encoder &encoder, int mnemonic, const Statement &statement) {
+    int ra = 0;
+    std::int16_t constant = 0;
+    if (!reg(encoder, statement.operand1, ra) || !value(encoder, statement.operand2, constant))
+        return false;
+    if (mnemonic != MNEMONIC_LLI) emit(encoder, encode_lui(ra, constant));
+    if (mnemonic != OP_LUI) emit(encoder, encode_rri(OP_ADDI, ra, ra, constant & 0x3F));
+    return true;
+}
+
+bool encode_space(Encoder &encoder, const Statement &statement) {
+    std::int16_t count = 0;
+    if (!value(encoder, statement.operand1, count)) return false;
+    if (count <= 0) return fail(encoder.error, ERROR_SPACE_RANGE, nullptr, count);
+    for (int i = 0; i < count; ++i)
+        emit(encoder, 0);
+    return true;
+}
+
+// sys, exc, .fill: one word made from a value.
+bool encode_from_value(Encoder &encoder, int mnemonic, const Statement &statement) {
+    std::int16_t number = 0;
+    if (!value(encoder, statement.operand1, number)) return false;
+    if (mnemonic == MNEMONIC_SYS)
+        emit(encoder, encode_sys(number));
+    else if (mnemonic == MNEMONIC_EXC)
+        emit(encoder, encode_exc(number));
+    else
+        emit(encoder, number & 0xFFFF);
+    return true;
+}
+
+bool encode(Encoder &encoder, const Statement &statement) {
+    int mnemonic = find_mnemonic(statement.opcode);
+    switch (mnemonic) {
+    case OP_ADD:
+    case OP_NAND: return encode_three_registers(encoder, mnemonic, statement);
+    case OP_ADDI:
+    case OP_SW:
+    case OP_LW: return encode_with_offset(encoder, mnemonic, statement);
+    case OP_BNE: return encode_bne(encoder, statement);
+    case OP_LUI:
+    case MNEMONIC_LLI:
+    case MNEMONIC_MOVI: return encode_constant(encoder, mnemonic, statement);
+    case OP_JALR: {
+        int ra = 0, rb = 0;
+        if (!reg(encoder, statement.operand1, ra) || !reg(encoder, statement.operand2, rb))
+            return false;
+        emit(encoder, encode_rrr(OP_JALR, ra, rb, 0));
+        return true;
+    }
+    case MNEMONIC_NOP: emit(encoder, encode_rrr(OP_ADD, 0, 0, 0)); return true;
+    case MNEMONIC_HALT: emit(encoder, HALT_WORD); return true;
+    case MNEMONIC_SPACE: return encode_space(encoder, statement);
+    case MNEMONIC_FILL:
+    case MNEMONIC_SYS:
+    case MNEMONIC_EXC: return encode_from_value(encoder, mnemonic, statement);
+    }
+    return fail(encoder.error, ERROR_UNRECOGNIZED, statement.opcode, encoder.address);
+}
+
+} // namespace
+
+bool pass_two(LineReader &source, const LabelTable &labels, WordWriter &output,
+              const char *output_name, AssemblyError &error) {
+    Encoder encoder{labels, output, error, 0};
+    Statement statement;
+    while (read_statement(source, statement)) {
+        // A line holding only a label takes no word.
+        if (statement.opcode != nullptr && !encode(encoder, statement)) return false;
+        if (output.failed) return fail(error, ERROR_WRITE, output_name);
+    }
+    return true;
+}

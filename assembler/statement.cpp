@@ -1,0 +1,70 @@
+#include "statement.h"
+
+#include <cstring>
+
+namespace {
+
+// Character classes: what ends the first two tokens, and what ends an operand.
+constexpr unsigned char WORD_END = 1;
+constexpr unsigned char OPERAND_END = 2;
+
+struct Delimiters {
+    unsigned char of[256] = {};
+    constexpr Delimiters() {
+        of[static_cast<unsigned char>(' ')] = WORD_END | OPERAND_END;
+        of[static_cast<unsigned char>('\t')] = WORD_END | OPERAND_END;
+        of[static_cast<unsigned char>('\n')] = WORD_END | OPERAND_END;
+        of[static_cast<unsigned char>(',')] = OPERAND_END;
+    }
+};
+constexpr Delimiters delimiters;
+
+bool ends(char c, unsigned char kind) {
+    return (delimiters.of[static_cast<unsigned char>(c)] & kind) != 0;
+}
+
+// The next token from `cursor` on, as strtok cuts it: the delimiters before it
+// are skipped and the one after it becomes the terminator. Null at the end.
+char *next_token(char *&cursor, unsigned char kind) {
+    char *start = cursor;
+    while (*start != '\0' && ends(*start, kind))
+        ++start;
+    if (*start == '\0') {
+        cursor = start;
+        return nullptr;
+    }
+    char *stop = start + 1;
+    while (*stop != '\0' && !ends(*stop, kind))
+        ++stop;
+    if (*stop != '\0') *stop++ = '\0';
+    cursor = stop;
+    return start;
+}
+
+} // namespace
+
+bool split_statement(char *line, Statement &statement) {
+    char *cursor = line;
+    char *first = next_token(cursor, WORD_END);
+    if (first == nullptr || first[0] == '#') return false;
+    char *last = first + std::strlen(first) - 1;
+    if (*last == ':') {
+        *last = '\0';
+        statement.label = first;
+        statement.opcode = next_token(cursor, WORD_END);
+    } else {
+        statement.label = nullptr;
+        statement.opcode = first;
+    }
+    statement.operand1 = next_token(cursor, OPERAND_END);
+    statement.operand2 = next_token(cursor, OPERAND_END);
+    statement.operand3 = next_token(cursor, OPERAND_END);
+    return true;
+}
+
+bool read_statement(LineReader &reader, Statement &statement) {
+    while (char *line = read_line(reader)) {
+        if (split_statement(line, statement)) return true;
+    }
+    return false;
+}

@@ -1,0 +1,268 @@
+#!/usr/bin/env bash
+# Measures the programs against the plain tools a user would compare them with
+# and prints one table: figure, this project, the comparison, the ratio, the
+# target. Builds the programs (Release, in build-bench/) and the benchmark
+# tools, generates every input into a temporary folder, and deletes each input
+# as soon as its figures are taken. What each figure means: bench/README.md.
+#
+# usage: bench/run.sh
+#
+# Environment:
+#   BIN_DIR          take the programs from there instead of building them
+#   RUNS             timed runs per command, converter aside (default 5)
+#   CONVERTER_RUNS   timed runs of the converter figures (default 3: the awk
+#                    script takes some seconds a run)
+#   SIM_RUNS         timed runs of the simulator figures (default 31: a run
+#                    takes about a millisecond)
+#   TMPDIR           where the temporary folder goes (about 1 GB free needed)
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${RUNS:-5}
+converter_runs=${CONVERTER_RUNS:-3}
+sim_runs=${SIM_RUNS:-31}
+build=$root/build-bench
+tools=$build/bench-tools
+jobs=$(nproc)
+[ "$jobs" -le 8 ] || jobs=8
+
+say() { echo "bench: $*" >&2; }
+
+"$root/scripts/install-deps.sh"
+if [ -n "${BIN_DIR:-}" ]; then
+    bin=$(cd "$BIN_DIR" && pwd)
+else
+    say "building the programs (Release) in $build"
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$build" -j"$jobs" >/dev/null
+    bin=$build/bin
+fi
+mkdir -p "$tools"
+for tool in gen_table gen_asm; do
+    c++ -std=c++17 -O2 -Wall -Wextra -o "$tools/$tool" "$root/bench/$tool.cpp"
+done
+# Statically linked, the measuring tool stays small: its own memory is the
+# floor of every peak it reports (see measure.cpp).
+c++ -std=c++17 -O2 -Wall -Wextra -static -o "$tools/measure" "$root/bench/measure.cpp" 2>/dev/null ||
+    c++ -std=c++17 -O2 -Wall -Wextra -o "$tools/measure" "$root/bench/measure.cpp"
+measure=$tools/measure
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/bench.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+free_kib=$(df -Pk "$tmp" | awk 'NR == 2 { print $4 }')
+if [ "$free_kib" -lt 1048576 ]; then
+    echo "bench: $tmp has $((free_kib / 1024)) MB free; the inputs and outputs need 1 GB" >&2
+    exit 1
+fi
+
+# --- the table ------------------------------------------------------------
+
+rows=()
+failed=0
+add_row() { rows+=("$1|$2|$3|$4|$5|$6"); }
+
+# Seconds as milliseconds or seconds, three significant digits or so.
+duration() {
+    awk -v t="$1" 'BEGIN {
+        ms = t * 1000
+        if (ms < 10) printf "%.2f ms", ms
+        else if (ms < 1000) printf "%.1f ms", ms
+        else printf "%.2f s", t
+    }'
+}
+mebibytes() { awk -v k="$1" 'BEGIN { printf "%.2f MiB", k / 1024 }'; }
+quotient() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+# "yes" when VALUE OP LIMIT holds (OP is <= or >=).
+meets() {
+    awk -v v="$1" -v op="$2" -v l="$3" 'BEGIN {
+        ok = op == "<=" ? v <= l : v >= l
+        print ok ? "yes" : "NO"
+    }'
+}
+have() {
+    local program
+    for program; do
+        [ -x "$bin/$program" ] || { say "$bin/$program is missing"; return 1; }
+    done
+}
+skip_rows() {
+    local figure
+    for figure; do
+        add_row "$figure" "not measured" "" "" "" ""
+    done
+    failed=1
+}
+
+# --- converter: a 3-million-row table ---------------------------------------
+
+table_rows=3000000
+converter_figures=("tbl2html-cpu vs wc -l, 3M rows" "tbl2html-cpu vs awk script, 3M rows")
+if have tbl2html-cpu; then
+    say "converter: generating a table of $table_rows rows"
+    "$tools/gen_table" $table_rows >"$tmp/table.tbl"
+    table_mb=$(($(stat -c %s "$tmp/table.tbl") / 1000000))
+    say "converter: $table_mb MB; tbl2html-cpu, wc -l and the awk script, $converter_runs runs each"
+    # The table was just written, so it is in the page cache: no warm-up run.
+    if result=$("$measure" -n "$converter_runs" -w 0 \
+        "$bin/tbl2html-cpu" "$tmp/table.tbl" "$tmp/table.html" \
+        :: wc -l "$tmp/table.tbl" \
+        :: -o "$tmp/table-awk.html" awk -f "$root/bench/tbl2html.awk" "$tmp/table.tbl"); then
+        { read -r t_cpu _; read -r t_wc _; read -r t_awk _; } <<<"$result"
+        r=$(quotient "$t_cpu" "$t_wc")
+        add_row "${converter_figures[0]} ($table_mb MB)" "$(duration "$t_cpu")" \
+            "$(duration "$t_wc") (wc -l)" "${r}x" "<= 6x" "$(meets "$r" "<=" 6)"
+        r=$(quotient "$t_awk" "$t_cpu")
+        add_row "${converter_figures[1]}" "$(duration "$t_cpu")" "$(duration "$t_awk") (awk)" \
+            "${r}x faster" ">= 15x" "$(meets "$r" ">=" 15)"
+        if cmp -s "$tmp/table.html" "$tmp/table-awk.html"; then
+            awk_note="the awk script wrote the same bytes as tbl2html-cpu"
+        else
+            awk_note="the awk script's output differs from tbl2html-cpu's:"
+            awk_note+=" $(cmp "$tmp/table.html" "$tmp/table-awk.html" 2>&1 | sed -n '1s/.*differ: //p')"
+        fi
+    else
+        skip_rows "${converter_figures[@]}"
+    fi
+    rm -f "$tmp/table.tbl" "$tmp/table.html" "$tmp/table-awk.html"
+else
+    skip_rows "${converter_figures[@]}"
+fi
+
+# Peak memory: the table streams from the generator through a named pipe, so
+# neither size needs the disk; the converter reads it as a file. A pipe serves
+# one run, so each run gets its own; the figure is the median of three.
+memory_figure="tbl2html-cpu peak memory, 12M rows vs 3M"
+peak_of_stream() {
+    local peaks=() result status generator
+    for _ in 1 2 3; do
+        rm -f "$tmp/table.fifo"
+        mkfifo "$tmp/table.fifo"
+        "$tools/gen_table" "$1" >"$tmp/table.fifo" &
+        generator=$!
+        status=0
+        result=$("$measure" -n 1 -w 0 "$bin/tbl2html-cpu" "$tmp/table.fifo" /dev/null) || status=1
+        # A converter that failed may have left the generator waiting on the pipe.
+        [ $status = 0 ] || kill "$generator" 2>/dev/null || true
+        wait "$generator" 2>/dev/null || true
+        rm -f "$tmp/table.fifo"
+        [ $status = 0 ] || return 1
+        peaks+=("${result#* }")
+    done
+    printf '%s\n' "${peaks[@]}" | sort -n | sed -n 2p
+}
+if have tbl2html-cpu; then
+    say "converter: peak memory at $table_rows and $((4 * table_rows)) rows, 3 runs each"
+    if rss_1x=$(peak_of_stream $table_rows) && rss_4x=$(peak_of_stream $((4 * table_rows))); then
+        r=$(quotient "$rss_4x" "$rss_1x")
+        add_row "$memory_figure" "$(mebibytes "$rss_4x") (12M)" "$(mebibytes "$rss_1x") (3M)" \
+            "${r}x" "equal (<= 1.05x)" "$(meets "$r" "<=" 1.05)"
+    else
+        skip_rows "$memory_figure"
+    fi
+else
+    skip_rows "$memory_figure"
+fi
+
+# --- assembler: a million statements ----------------------------------------
+
+assembler_figures=("assembler vs wc -l, 1M statements" "assembler, 10000 labels vs 10"
+    "assembler, 1M statements vs 100k")
+if have assembler; then
+    say "assembler: generating sources"
+    "$tools/gen_asm" 1000000 10000 >"$tmp/labels-10000.s"
+    "$tools/gen_asm" 1000000 10 >"$tmp/labels-10.s"
+    # A tenth of the program: a tenth of the statements and of the labels.
+    "$tools/gen_asm" 100000 1000 >"$tmp/small.s"
+    say "assembler: $runs runs each"
+    if result=$("$measure" -n "$runs" \
+        "$bin/assembler" "$tmp/labels-10000.s" "$tmp/labels-10000.hex" \
+        :: wc -l "$tmp/labels-10000.s" \
+        :: "$bin/assembler" "$tmp/labels-10.s" "$tmp/labels-10.hex" \
+        :: "$bin/assembler" "$tmp/small.s" "$tmp/small.hex"); then
+        { read -r t_big _; read -r t_wc _; read -r t_few _; read -r t_small _; } <<<"$result"
+        r=$(quotient "$t_big" "$t_wc")
+        add_row "${assembler_figures[0]}" "$(duration "$t_big")" "$(duration "$t_wc") (wc -l)" \
+            "${r}x" "<= 15x" "$(meets "$r" "<=" 15)"
+        r=$(quotient "$t_big" "$t_few")
+        add_row "${assembler_figures[1]}" "$(duration "$t_big")" "$(duration "$t_few") (10)" \
+            "${r}x" "<= 1.5x" "$(meets "$r" "<=" 1.5)"
+        r=$(quotient "$t_big" "$t_small")
+        add_row "${assembler_figures[2]}" "$(duration "$t_big")" "$(duration "$t_small") (100k)" \
+            "${r}x" "<= 11x" "$(meets "$r" "<=" 11)"
+    else
+        skip_rows "${assembler_figures[@]}"
+    fi
+    rm -f "$tmp"/*.s "$tmp"/*.hex
+else
+    skip_rows "${assembler_figures[@]}"
+fi
+
+# --- simulators: a full run of 256 cycles -----------------------------------
+
+# A loop that never halts, so both models run to their limit of 256: it
+# loads, counts and stores words 12 to 14 and branches back on r7, which is
+# never written and so never equal to r0.
+#   0 loop: lw   r1, r0, 12        8        bne  r7, r0, loop
+#   1       addi r1, r1, 1         9        halt
+#   2       sw   r1, r0, 12        10, 11   .fill 0
+#   3       lw   r2, r0, 13        12       .fill 5
+#   4       add  r2, r2, r1        13       .fill 0x100
+#   5       sw   r2, r0, 13        14, 15   .fill 0
+#   6       nand r3, r1, r2
+#   7       sw   r3, r0, 14
+cat >"$tmp/loop.hex" <<'EOF'
+a40c
+2481
+840c
+a80d
+0901
+880d
+4c82
+8c0e
+dc77
+e071
+0000
+0000
+0005
+0100
+0000
+0000
+EOF
+for simulator in tavrin tavrin-fwd; do
+    figure="$simulator, 256 cycles with loads and stores, vs /bin/true"
+    if have "$simulator"; then
+        say "$simulator: $sim_runs runs"
+        if result=$("$measure" -n "$sim_runs" \
+            -e "$tmp/$simulator.log" "$bin/$simulator" "$tmp/loop.hex" "$tmp/$simulator.html" \
+            :: /bin/true); then
+            { read -r t_sim _; read -r t_true _; } <<<"$result"
+            r=$(quotient "$t_sim" "$t_true")
+            add_row "$figure" "$(duration "$t_sim")" "$(duration "$t_true") (/bin/true)" \
+                "${r}x" "<= 2x" "$(meets "$r" "<=" 2)"
+            traced=$(grep -c '^<tr><td bgcolor=FFFFCC>' "$tmp/$simulator.html" || true)
+            [ "$traced" = 256 ] || say "$simulator traced $traced instructions, not 256"
+        else
+            skip_rows "$figure"
+        fi
+    else
+        skip_rows "$figure"
+    fi
+done
+
+# --- the report --------------------------------------------------------------
+
+echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "machine: $(nproc) cores,$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2), $(uname -sr)"
+echo "compiler: $(c++ --version | head -1); awk: $(awk -W version 2>/dev/null | head -1 ||
+    awk --version | head -1)"
+echo "runs: converter $converter_runs, assembler $runs, simulators $sim_runs; times are medians"
+echo
+format="%-58s %-16s %-22s %-14s %-17s %s\n"
+# shellcheck disable=SC2059
+printf "$format" figure "this project" comparison ratio target met
+for row in "${rows[@]}"; do
+    IFS='|' read -r figure this comparison ratio target met <<<"$row"
+    # shellcheck disable=SC2059
+    printf "$format" "$figure" "$this" "$comparison" "$ratio" "$target" "$met"
+done
+[ -z "${awk_note:-}" ] || { echo; echo "note: $awk_note"; }
+exit $failed

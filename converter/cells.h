@@ -1,0 +1,19 @@
+// Text cells: table-file text written into the HTML page.
+//
+// The text goes in as it stands but for the three characters that would make
+// markup of it: '&', '<' and '>' become "&amp;", "&lt;" and "&gt;". Quotes
+// and everything else are left alone, so names and values read as in the
+// table file.
+#ifndef CONVERTER_CELLS_H
+#define CONVERTER_CELLS_H
+
+#include <string>
+
+// Appends `text` to `html`, escaped.
+void append_escaped(std::string &html, const char *text);
+
+// Appends the cell of a value written as text: "<TD>" and the escaped field,
+// exactly as cut (the last field of a line keeps its line feed).
+void append_generic_cell(std::string &row, const char *field);
+
+#endif

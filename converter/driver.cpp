@@ -1,0 +1,64 @@
+#include "driver.h"
+
+#include "columns.h"
+#include "header_reader.h"
+#include "line_reader.h"
+#include "report_file.h"
+#include "row_sampler.h"
+
+namespace {
+
+constexpr double DEFAULT_PERIOD = 20;
+constexpr double DEFAULT_START = 30;
+
+double scan_argument(const char *text, double fallback) {
+    double value = 0;
+    if (text != nullptr && std::sscanf(text, "%lg", &value) == 1) return value;
+    return fallback;
+}
+
+} // namespace
+
+int convert_table(std::FILE *table, std::FILE *out, const char *period_text,
+                  const char *start_text) {
+    double period = scan_argument(period_text, DEFAULT_PERIOD);
+    double start = scan_argument(start_text, DEFAULT_START);
+    std::fputs("<HTML>", out);
+    std::fputs("<TABLE BORDER>\n<TR bgcolor=CCCCFF><TH>time\n", out);
+    LineReader input;
+    line_reader_open(input, table);
+    Columns columns;
+    read_header(input, out, columns);
+    write_rows(input, out, columns, start, period);
+    std::fputs("</TABLE>\n</HTML>\n", out);
+    return 0;
+}
+
+int tbl2html_main(int argc, char **argv) {
+    if (argc < 2) {
+        std::printf("usage: %s tblfile [outfile period start]\n", argc > 0 ? argv[0] : "");
+        return 1;
+    }
+    std::FILE *table = std::fopen(argv[1], "r");
+    if (table == nullptr) {
+        std::printf("file: %s not found\n", argv[1]);
+        return 1;
+    }
+    std::FILE *out = stdout;
+    const char *out_name = nullptr; // standard output
+    if (argc > 2) {
+        out_name = argv[2];
+        out = std::fopen(out_name, "w");
+        if (out == nullptr) {
+            std::printf("file: %s could not be created\n", out_name);
+            std::fclose(table);
+            return 1;
+        }
+    }
+    buffer_report(out);
+    int status =
+        convert_table(table, out, argc > 3 ? argv[3] : nullptr, argc > 4 ? argv[4] : nullptr);
+    std::fclose(table);
+    if (finish_report(out, out_name) != 0) status = 1;
+    return status;
+}

@@ -1,0 +1,25 @@
+// The converter's entry: the command line, its messages and files.
+//
+//   tbl2html tblfile [outfile period start]
+//
+// The table file's output signals become the columns of an HTML table, and
+// the pattern lines whose time falls on the grid start, start + period, ...
+// become its rows (period 20 and start 30 when not given).
+#ifndef CONVERTER_DRIVER_H
+#define CONVERTER_DRIVER_H
+
+#include <cstdio>
+
+// Converts the table file read from `table` into the HTML table written on
+// `out`. `period_text` and `start_text` are the sampling arguments as given,
+// or null; one that does not scan as a number (%lg) leaves its default.
+// Leaves both streams open and returns the exit status (0).
+int convert_table(std::FILE *table, std::FILE *out, const char *period_text,
+                  const char *start_text);
+
+// The whole program. Usage and file errors go to standard output with status
+// 1; a table that could not be written fully is reported on standard error,
+// also with status 1. Returns the exit status; never ends the process.
+int tbl2html_main(int argc, char **argv);
+
+#endif

@@ -1,0 +1,58 @@
+#include "row_sampler.h"
+
+#include "split_field.h"
+#include "stage_decoding.h"
+#include "time_format.h"
+#include "time_scan.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// Appends a cell for every output value in `text` (the rest of the line after
+// its first '='). Any run of blanks separates two values; a field beginning
+// with '=' is no value, one beginning with the line feed ends the row. Returns
+// true when a cell ended the table.
+bool append_values(std::string &row, const Columns &columns, char *text) {
+    bool ends_table = false;
+    ColumnIndex column = 0;
+    while (text != nullptr) {
+        while (*text == ' ')
+            ++text;
+        char *field = text;
+        text = split_field(text, ' ');
+        if (field[0] == '=') continue;
+        if (field[0] == '\n') break;
+        ends_table = append_cell(row, columns, column, field) || ends_table;
+        ++column;
+    }
+    return ends_table;
+}
+
+} // namespace
+
+bool on_grid(double time, double start, double period) {
+    double x = time - start;
+    double d = x - period * std::floor(x / period + 0.5); // distance to the nearest grid point
+    return !(std::fabs(d) > GRID_TOLERANCE || start > time);
+}
+
+void write_rows(LineReader &input, std::FILE *out, const Columns &columns, double start,
+                double period) {
+    std::string row; // one row's text, its room kept from row to row
+    char time_text[TIME_TEXT_SIZE];
+    char *line = nullptr;
+    while ((line = read_line(input)) != nullptr && line[0] != ';') {
+        char *values = split_field(line, '>'); // `line` now holds the time
+        ScannedTime time;
+        if (!scan_time(line, time) || !on_grid(time.value, start, period)) continue;
+        row.assign("<TR ALIGN=CENTER><TD>");
+        row.append(time_text, format_time(time, time_text));
+        row += '\n';
+        bool ends_table = append_values(row, columns, split_field(values, '='));
+        row += '\n';
+        std::fwrite(row.data(), 1, row.size(), out);
+        if (ends_table) return;
+    }
+}

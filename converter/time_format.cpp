@@ -1,0 +1,131 @@
+#include "time_format.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int PRECISION = 6;                     // %g's significant digits
+constexpr std::uint32_t ONE_DIGIT_LESS = 100000; // 10^(PRECISION - 1)
+constexpr int MIN_PLAIN_EXPONENT = -4;           // below it, and from PRECISION on: exponent form
+constexpr int EXPONENT_DIGITS = 3;
+
+// Lays out %g from the six significant digits `digits` (ONE_DIGIT_LESS ..
+// 10 * ONE_DIGIT_LESS - 1, or 0 for zero), `exponent` being the power of ten
+// of the first one.
+std::size_t lay_out(bool negative, std::uint32_t digits, int exponent, char *text) {
+    char d[PRECISION];
+    for (int i = PRECISION - 1; i >= 0; --i, digits /= 10)
+        d[i] = static_cast<char>('0' + digits % 10);
+    int kept = PRECISION; // trailing zeros are dropped
+    while (kept > 1 && d[kept - 1] == '0')
+        --kept;
+
+    char *p = text;
+    if (negative) *p++ = '-';
+    if (exponent < MIN_PLAIN_EXPONENT || exponent >= PRECISION) {
+        *p++ = d[0];
+        if (kept > 1) {
+            *p++ = '.';
+            std::memcpy(p, d + 1, kept - 1);
+            p += kept - 1;
+        }
+        *p++ = 'e';
+        *p++ = exponent < 0 ? '-' : '+';
+        int magnitude = exponent < 0 ? -exponent : exponent;
+        char e[EXPONENT_DIGITS + 1]; // a double's exponent has at most three digits
+        int count = 0;
+        do {
+            e[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude > 0 || count < EXPONENT_DIGITS);
+        while (count > 0)
+            *p++ = e[--count];
+    } else if (exponent >= 0) {
+        int whole = exponent + 1;
+        std::memcpy(p, d, whole);
+        p += whole;
+        if (kept > whole) {
+            *p++ = '.';
+            std::memcpy(p, d + whole, kept - whole);
+            p += kept - whole;
+        }
+    } else {
+        *p++ = '0';
+        *p++ = '.';
+        for (int i = -1; i > exponent; --i)
+            *p++ = '0';
+        std::memcpy(p, d, kept);
+        p += kept;
+    }
+    *p = '\0';
+    return p - text;
+}
+
+int digit_count(std::uint64_t n) {
+    int count = 1;
+    while (n >= 10)
+        n /= 10, ++count;
+    return count;
+}
+
+// Rounds a plain decimal of at most fifteen digits to six. Its double lies so
+// close to it that the double rounds the same way, except on a tie (the
+// dropped digits exactly 5000...), where the double's own side decides:
+// false then.
+bool round_decimal(const ScannedTime &time, std::uint32_t &digits, int &exponent) {
+    std::uint64_t n = time.digits;
+    exponent = time.exponent;
+    if (n == 0) {
+        digits = 0, exponent = 0;
+        return true;
+    }
+    int count = digit_count(n);
+    exponent += count - 1;
+    std::uint64_t scale = 1;
+    for (int i = count; i < PRECISION; ++i)
+        n *= 10;
+    for (int i = PRECISION; i < count; ++i)
+        scale *= 10;
+    std::uint64_t kept = n / scale, dropped = n % scale;
+    if (scale > 1) {
+        if (dropped * 2 == scale) return false;
+        if (dropped * 2 > scale) ++kept;
+    }
+    if (kept == 10 * ONE_DIGIT_LESS) { // 999999.5 rounds up to 1.00000e+06
+        kept = ONE_DIGIT_LESS;
+        ++exponent;
+    }
+    digits = static_cast<std::uint32_t>(kept);
+    return true;
+}
+
+// Lets the C library round `value` to six digits ("%.5e"), then lays those out.
+std::size_t format_value(double value, char *text) {
+    char e_form[TIME_TEXT_SIZE];
+    std::snprintf(e_form, sizeof e_form, "%.*e", PRECISION - 1, value);
+    const char *p = e_form;
+    bool negative = *p == '-';
+    if (negative) ++p;
+    if (!(*p >= '0' && *p <= '9')) { // inf, nan: as the C library writes them
+        std::memcpy(text, e_form, sizeof e_form);
+        return std::strlen(text);
+    }
+    std::uint32_t digits = static_cast<std::uint32_t>(*p++ - '0');
+    for (++p; *p != 'e'; ++p)
+        digits = digits * 10 + (*p - '0'); // past the '.'
+    int exponent = 0;
+    std::sscanf(p + 1, "%d", &exponent);
+    return lay_out(negative, digits, exponent, text);
+}
+
+} // namespace
+
+std::size_t format_time(const ScannedTime &time, char *text) {
+    std::uint32_t digits = 0;
+    int exponent = 0;
+    if (time.is_decimal && round_decimal(time, digits, exponent))
+        return lay_out(time.negative, digits, exponent, text);
+    return format_value(time.value, text);
+}

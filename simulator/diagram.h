@@ -1,0 +1,29 @@
+// The pipeline diagram: one row a clock cycle, a cell a stage, and the ok
+// column that checks each instruction leaving WB against the reference.
+//
+// A stage cell shows the pc of the instruction in the stage and under it what
+// the stage made of it: the mnemonic (IF), the register numbers rd rs1 rs2
+// (ID), the result or the data address (EX), the value written back (WB).
+// An ok cell shows the reference's pc and value and turns red where the
+// pipeline's differ.
+#ifndef SIMULATOR_DIAGRAM_H
+#define SIMULATOR_DIAGRAM_H
+
+#include "pipeline.h"
+
+#include <cstdio>
+
+void write_diagram_head(std::FILE *out);
+void write_diagram_foot(std::FILE *out);
+
+// Opens a non-empty stage cell: grey for shaded instructions, then the pc.
+void stage_td(std::FILE *out, int pc, bool shade);
+
+// The cycle number and the IF, ID, EX and WB cells of `p`'s stages.
+void write_stage_cells(std::FILE *out, const Pipeline &p);
+void write_ok_cell(std::FILE *out, const Retirement &retired);
+
+// The extra numbered row of a sw or lw in EX.
+void write_memory_row(std::FILE *out, int cycle, const ExRecord &ex);
+
+#endif

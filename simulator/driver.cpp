@@ -1,0 +1,68 @@
+#include "driver.h"
+
+#include "line_reader.h"
+#include "loader.h"
+#include "machine.h"
+#include "pipeline.h"
+#include "reference.h"
+#include "report_file.h"
+#include "tables.h"
+
+namespace {
+
+void print_state(std::FILE *out) {
+    std::fputs("<h3>Registers</h3>\n", out);
+    print_registers(out);
+    std::fputs("<h3>Memory</h3>\n", out);
+    print_memory(out);
+}
+
+} // namespace
+
+void write_report(std::FILE *input, const char *hex_name, std::FILE *out, std::FILE *messages) {
+    message_stream = messages;
+    LineReader reader;
+    line_reader_open(reader, input);
+    if (!load_hex_file(reader))
+        std::fprintf(messages, "file: %s holds more than %d words; the rest is ignored\n", hex_name,
+                     MEMORY_SIZE);
+    std::fputs("<html>\n", out);
+    run_reference(out);
+    print_state(out);
+
+    // The reload restores memory and resets the registers: the pipeline starts
+    // where the reference started. Its overflow was told already.
+    line_reader_rewind(reader);
+    load_hex_file(reader);
+    run_pipeline(out);
+    print_state(out);
+}
+
+int simulate(const char *hex_name, const char *out_name) {
+    std::FILE *input = std::fopen(hex_name, "r");
+    if (input == nullptr) {
+        std::printf("file: %s not found\n", hex_name);
+        return 1;
+    }
+    std::FILE *out = stdout;
+    if (out_name != nullptr) {
+        out = std::fopen(out_name, "w");
+        if (out == nullptr) {
+            std::printf("file: %s could not be opened\n", out_name);
+            std::fclose(input);
+            return 1;
+        }
+    }
+    buffer_report(out);
+    write_report(input, hex_name, out, stderr);
+    std::fclose(input);
+    return finish_report(out, out_name);
+}
+
+int simulator_main(int argc, char **argv) {
+    if (argc < 2) {
+        std::fputs("usage: tavrin hexfile [output file]\n", stdout);
+        return 1;
+    }
+    return simulate(argv[1], argc > 2 ? argv[2] : nullptr);
+}

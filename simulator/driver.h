@@ -1,0 +1,24 @@
+// The simulator's entry points: `tavrin hexfile [output file]`.
+//
+// None of them ends the process; each returns the exit status, so tests and
+// the fuzz targets drive the whole program in-process.
+#ifndef SIMULATOR_DRIVER_H
+#define SIMULATOR_DRIVER_H
+
+#include <cstdio>
+
+// The command line: usage, then simulate().
+int simulator_main(int argc, char **argv);
+
+// Opens the machine-code file and the report (standard output when
+// `out_name` is null), writes the report, and closes it. Returns 1 when a file
+// cannot be opened (message on standard output) or the report could not be
+// written (message on standard error), else 0.
+int simulate(const char *hex_name, const char *out_name);
+
+// The report itself, from an open machine-code file, which it reads twice:
+// the reference run, then the pipeline run from the same start.
+// Range messages and forwarding log lines go to `messages`.
+void write_report(std::FILE *input, const char *hex_name, std::FILE *out, std::FILE *messages);
+
+#endif

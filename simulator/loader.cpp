@@ -1,0 +1,43 @@
+#include "loader.h"
+
+#include "machine.h"
+#include "scan_hex.h"
+#include "split_field.h"
+
+#include <cstring>
+
+namespace {
+
+char *skip_blanks(char *text) {
+    while (*text == ' ')
+        ++text;
+    return text;
+}
+
+} // namespace
+
+bool load_hex_line(char *line) {
+    // Blanks only separate words; a tab ends the number before it, and the
+    // "%x" reading skips one before a number like any white space.
+    for (char *field = line; field != nullptr;) {
+        field = skip_blanks(field);
+        char *rest = split_field(field, ' ');
+        unsigned value;
+        if (scan_hex(field, &value)) {
+            if (mem_length == MEMORY_SIZE) return false;
+            memory[mem_length++] = static_cast<Word>(value);
+        }
+        field = rest;
+    }
+    return true;
+}
+
+bool load_hex_file(LineReader &reader) {
+    reset_registers();
+    std::memset(memory, 0, sizeof memory);
+    mem_length = 0;
+    while (char *line = read_line(reader)) {
+        if (!load_hex_line(line)) return false;
+    }
+    return true;
+}

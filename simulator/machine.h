@@ -1,0 +1,37 @@
+// The machine state both models run on: memory, the register file, and the
+// stream that takes the run-time messages.
+#ifndef SIMULATOR_MACHINE_H
+#define SIMULATOR_MACHINE_H
+
+#include "isa.h"
+
+#include <cstdio>
+
+constexpr int MEMORY_SIZE = 512; // words
+
+// Memory is zero where nothing was loaded. Only the loader and stores write
+// it, and stores only below mem_length, so words from mem_length on stay 0.
+extern Word memory[MEMORY_SIZE];
+extern int mem_length; // words loaded; valid data addresses are 0 .. mem_length - 1
+
+// r1..r7; r0 is never written and reads as 0.
+extern Word registers[REGISTER_COUNT];
+
+// Where range messages and forwarding log lines go: standard error in the
+// programs, anything the caller likes in-process.
+extern std::FILE *message_stream;
+
+// Register k holds k * 0x1111, so a value read before it is written stands out.
+void reset_registers();
+Word read_register(int number);
+void write_register(int number, Word value);
+
+// True for a valid data address; otherwise says "address %x out of range" on
+// the message stream.
+bool in_range(int address);
+
+// The word an instruction fetch sees: memory[pc] inside the array, 0 (an add
+// that changes nothing) anywhere else.
+Word fetch_word(int pc);
+
+#endif

@@ -1,0 +1,100 @@
+// The four-stage pipeline: IF fetch, ID decode, EX execute and memory access,
+// WB register write-back.
+//
+// Each clock cycle runs the stages in that order. A stage reads the latch in
+// front of it (the record the stage before left at the end of the previous
+// cycle) and fills its own record; at the end of the cycle the records become
+// the latches. EX reads its operands from the register file before WB writes
+// it in the same cycle, so without forwarding an instruction that needs the
+// result of the one directly ahead of it reads a stale value. Branches and
+// jumps are resolved in EX and squash the two younger instructions.
+#ifndef SIMULATOR_PIPELINE_H
+#define SIMULATOR_PIPELINE_H
+
+#include "isa.h"
+
+#include <cstdio>
+
+constexpr int CYCLE_LIMIT = 256;
+
+// `valid` is false for an empty stage: before the first instructions arrive,
+// after a squash, and for every word fetched after the halt word. `shade`
+// marks every fourth instruction fetched, so a reader can follow it along the
+// diagram. `halt` is set for the halt word and every word behind it.
+struct IfRecord {
+    bool valid, shade, halt;
+    Word word;
+    int pc, op;
+    int rd, rs1, rs2; // destination (0: none) and source registers (0 reads as 0)
+};
+
+struct IdRecord {
+    bool valid, shade, halt;
+    int pc;
+    Word word;
+    int rd, rs1, rs2;
+};
+
+struct ExRecord {
+    bool valid, shade;
+    int pc;
+    Word word;
+    bool mem_access; // sw or lw: the diagram gives it a memory row
+    int address;     // effective data address
+    int rd;
+    Word result; // 16 bits
+};
+
+struct WbRecord {
+    bool valid, shade;
+    int pc;
+    Word word;
+    int rd;
+    Word value;
+};
+
+struct Pipeline {
+    // The stages as this cycle fills them.
+    IfRecord if_stage;
+    IdRecord id_stage;
+    ExRecord ex_stage;
+    WbRecord wb_stage;
+    // The latches: the stages as the previous cycle left them.
+    IfRecord if_id;
+    IdRecord id_ex;
+    ExRecord ex_wb;
+
+    int pc;      // next fetch address
+    int cycle;   // cycle rows and memory rows numbered so far
+    int retired; // next trace entry the ok column compares with
+    // One value shared by EX, WB and the ok column and kept from cycle to
+    // cycle: an EX case that computes nothing passes on what it last held.
+    Word result;
+};
+
+// What the ok column shows for the instruction leaving WB.
+struct Retirement {
+    bool valid;   // false: WB is empty and nothing is compared
+    bool matches; // the pipeline's pc and value are the reference's
+    int pc;       // the reference's, as the column shows them
+    Word value;
+};
+
+// The stages of one cycle, in the order the cycle runs them.
+void stage_if(Pipeline &p);
+void stage_id(Pipeline &p);
+void stage_ex(Pipeline &p, std::FILE *out); // `out` takes the forwarding rows
+void stage_wb(Pipeline &p);
+
+// Compares the instruction in WB with the next trace entry and moves on.
+Retirement retire(Pipeline &p);
+
+// A squashed record turns into the word 0 (add r0, r0, r0) writing nothing,
+// which flows on harmlessly and shows as an empty cell.
+void squash_if(IfRecord &record);
+void squash_id(IdRecord &record);
+
+// Runs the program in memory from address 0 and writes the diagram.
+void run_pipeline(std::FILE *out);
+
+#endif

@@ -1,0 +1,78 @@
+#include "reference.h"
+
+#include "machine.h"
+
+#include <cstring>
+
+TraceEntry trace[TRACE_CAPACITY];
+int trace_count;
+
+namespace {
+
+bool accesses_memory(int op) { return op == OP_SW || op == OP_LW; }
+
+void write_trace_row(std::FILE *out, int n, const TraceEntry &t) {
+    std::fprintf(out, "<tr><td bgcolor=FFFFCC>%d<td>%02X", n + 1, static_cast<unsigned>(t.pc));
+    std::fprintf(out, "<td>%s<td>%d<td>%04X<td>", mnemonic(t.op), t.rd,
+                 static_cast<unsigned>(t.value));
+    if (accesses_memory(t.op))
+        std::fprintf(out, "%04X\n", static_cast<unsigned>(t.address));
+    else
+        std::fputs("<br>\n", out);
+}
+
+} // namespace
+
+void run_reference(std::FILE *out) {
+    std::fputs("<h3>Simulation Results</h3>\n<p><table border>\n"
+               "<tr bgcolor=CCCCFF><th>#<th>pc<th>op<th>rd<th>qd<th>addr\n",
+               out);
+    std::memset(trace, 0, sizeof trace);
+    trace_count = 0;
+    int pc = 0;
+    Word result = 0; // kept from one instruction to the next: a failed load delivers it again
+    while (trace_count < TRACE_CAPACITY) {
+        Word word = fetch_word(pc);
+        int op = field_op(word), ra = field_ra(word), imm7 = field_imm7(word);
+        Word b = read_register(field_rb(word));
+        Word c = read_register(field_rc(word));
+        int address = b + imm7;
+        if (word == HALT_WORD) break;
+        int this_pc = pc;
+        pc += 1;
+        switch (op) {
+        case OP_ADD: result = b + c; break;
+        case OP_ADDI: result = b + imm7; break;
+        case OP_NAND: result = ~(b & c) & RESULT_MASK; break;
+        case OP_LUI: result = field_imm10(word) << 6; break;
+        case OP_SW:
+            result = read_register(ra);
+            if (in_range(address)) memory[address] = result;
+            break;
+        case OP_LW:
+            if (in_range(address)) result = memory[address];
+            break;
+        case OP_BNE:
+            if (read_register(ra) != b) {
+                pc += imm7;
+                result = pc;
+            } else {
+                result = 0;
+            }
+            break;
+        case OP_JALR:
+            result = pc;
+            pc = b;
+            break;
+        default: break; // no opcode: the previous result stands
+        }
+        result &= RESULT_MASK;
+        if (op != OP_SW && op != OP_BNE) write_register(ra, result);
+
+        TraceEntry &t = trace[trace_count];
+        t = TraceEntry{this_pc, op, ra, result, accesses_memory(op) ? address : 0};
+        write_trace_row(out, trace_count, t);
+        trace_count += 1;
+    }
+    std::fputs("</table>\n", out);
+}

@@ -1,0 +1,28 @@
+// WB: write the result back, and check the instruction against the trace.
+#include "machine.h"
+#include "pipeline.h"
+#include "reference.h"
+
+void stage_wb(Pipeline &p) {
+    const ExRecord &in = p.ex_wb;
+    WbRecord &w = p.wb_stage;
+    w.valid = in.valid;
+    w.shade = in.shade;
+    w.pc = in.pc;
+    w.word = in.word;
+    w.rd = in.rd;
+    p.result = in.result;
+    w.value = p.result;
+    write_register(w.rd, w.value); // empty records write too; theirs is rd 0
+}
+
+Retirement retire(Pipeline &p) {
+    const WbRecord &w = p.wb_stage;
+    if (!w.valid) return Retirement{};
+    // Past the recorded entries the trace is all zero.
+    TraceEntry expected = p.retired < TRACE_CAPACITY ? trace[p.retired] : TraceEntry{};
+    p.retired += 1;
+    p.result = expected.value;
+    bool matches = w.value == expected.value && w.pc == expected.pc;
+    return Retirement{true, matches, expected.pc, expected.value};
+}

@@ -1,0 +1,48 @@
+#include "tables.h"
+
+#include "machine.h"
+
+namespace {
+
+constexpr int ROW_WORDS = 16;
+constexpr char HEX_CELL[] = "<td>%04X";
+
+unsigned hex(Word word) { return static_cast<unsigned>(word); }
+
+// The low 16 bits as a two's complement number: 0xFFFF is -1.
+int signed_16(Word word) {
+    int low = word & RESULT_MASK;
+    return low & 0x8000 ? low - 0x10000 : low;
+}
+
+} // namespace
+
+void print_registers(std::FILE *out) {
+    std::fputs("<p><table border>\n<p><tr bgcolor=CCCCFF><th>format", out);
+    for (int r = 1; r < REGISTER_COUNT; ++r)
+        std::fprintf(out, "<th>r%d", r);
+    std::fputs("\n<tr align=center><th>hex", out);
+    for (int r = 1; r < REGISTER_COUNT; ++r)
+        std::fprintf(out, HEX_CELL, hex(read_register(r)));
+    std::fputs("<tr align=center><th>decimal", out);
+    for (int r = 1; r < REGISTER_COUNT; ++r)
+        std::fprintf(out, "<td>%d", signed_16(read_register(r)));
+    std::fputs("\n</table>\n", out);
+}
+
+void print_memory(std::FILE *out) {
+    std::fputs("<p><table border>\n<p><tr bgcolor=CCCCFF><th>addr", out);
+    for (int c = 0; c < ROW_WORDS; ++c)
+        std::fprintf(out, "<th>%X", c);
+    std::fputs("\n", out);
+    int column = 0;
+    for (int j = 0; j < mem_length; ++j) {
+        column = j % ROW_WORDS;
+        if (column == 0) std::fprintf(out, "\n<tr align=center><td bgcolor=FFFFCC>%04X", j);
+        std::fprintf(out, HEX_CELL, hex(memory[j]));
+        if (column == 7) std::fputs("\n", out); // breaks the HTML source, not the row
+    }
+    for (int c = column; c < ROW_WORDS - 1; ++c)
+        std::fputs("<td><br>", out);
+    std::fputs("\n</table>\n", out);
+}

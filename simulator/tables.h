@@ -1,0 +1,13 @@
+// The register and memory tables of the report.
+#ifndef SIMULATOR_TABLES_H
+#define SIMULATOR_TABLES_H
+
+#include <cstdio>
+
+// r1..r7 in hexadecimal and as signed 16-bit decimals.
+void print_registers(std::FILE *out);
+
+// The loaded words, sixteen a row, each row headed by its first address.
+void print_memory(std::FILE *out);
+
+#endif

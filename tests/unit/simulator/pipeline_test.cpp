@@ -1,0 +1,52 @@
+#include "machine.h"
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string last_row(const std::string &diagram) {
+    auto end = diagram.rfind("<tr align=center><td>");
+    return diagram.substr(end);
+}
+
+TEST(Pipeline, TheHaltAloneTakesThreeRows) {
+    std::string diagram = pipeline_part(run_words({HALT_WORD}).report);
+    EXPECT_EQ(count_of(diagram, "<tr align=center>"), 3);
+    EXPECT_EQ(count_of(diagram, "<br>halt"), 1);
+}
+
+TEST(Pipeline, AMemoryAccessTakesANumberedRowOfItsOwn) {
+    std::string diagram =
+        pipeline_part(run_words({encode_rri(OP_LW, 1, 0, 2), HALT_WORD, 0x0042}).report);
+    // The lw is in EX in cycle 3, its memory row is 4, and its WB shows in row 5.
+    EXPECT_NE(diagram.find("<tr align=center><td>4<td colspan=5 align=center>"
+                           "qd = 0042 from mem[0x2]\n<tr align=center><td>5<"),
+              std::string::npos);
+    EXPECT_NE(diagram.find("<td >0000<br>0042<td>0000<br>0042\n"), std::string::npos);
+}
+
+TEST(Pipeline, AnEndlessLoopEndsAtCycle255) {
+    std::string diagram = pipeline_part(run_words({encode_rri(OP_BNE, 1, 0, -1)}).report);
+    EXPECT_EQ(last_row(diagram).rfind("<tr align=center><td>255<", 0), 0u);
+}
+
+TEST(Pipeline, OrAtMemoryRow256WhenALoadIsInExInCycle255) {
+    // Each pass: lw, a nop, bne back and the two squashed words: five cycle rows, one memory row.
+    std::vector<Word> loop{encode_rri(OP_LW, 2, 0, 3), 0, encode_rri(OP_BNE, 1, 0, -3), 0x0042};
+    std::string diagram = pipeline_part(run_words(loop).report);
+    EXPECT_EQ(last_row(diagram), "<tr align=center><td>256<td colspan=5 align=center>"
+                                 "qd = 0042 from mem[0x3]\n");
+}
+
+TEST(Pipeline, TheStoppingCycleStillStoresAndTheFinalTablesShowIt) {
+    // The sw behind the halt is in EX when the halt reaches WB.
+    Outcome run = run_words({HALT_WORD, encode_rri(OP_SW, 1, 0, 2), 0});
+    EXPECT_EQ(memory[2], 0x1111);
+    EXPECT_EQ(count_of(pipeline_part(run.report), "mem["), 0);
+    EXPECT_EQ(count_of(run.report, "<td>E071<td>8402<td>1111"), 1);
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include "run_program.h"
+
+#include "driver.h"
+#include "line_reader.h"
+#include "loader.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::FILE *file_holding(const std::string &bytes) {
+    std::FILE *file = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::rewind(file);
+    return file;
+}
+
+std::string take(char *buffer, std::size_t size) {
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+} // namespace
+
+std::string hex_text(const std::vector<Word> &words) {
+    std::string text;
+    char line[16];
+    for (Word word : words) {
+        // Words beyond 16 bits as the loader reads them: "10000", "-1".
+        if (word < 0)
+            std::snprintf(line, sizeof line, "-%x\n", static_cast<unsigned>(-word));
+        else
+            std::snprintf(line, sizeof line, "%04x\n", static_cast<unsigned>(word));
+        text += line;
+    }
+    return text;
+}
+
+Outcome run_text(const std::string &text) {
+    std::FILE *input = file_holding(text);
+    char *report = nullptr, *messages = nullptr;
+    std::size_t report_size = 0, messages_size = 0;
+    std::FILE *out = open_memstream(&report, &report_size);
+    std::FILE *log = open_memstream(&messages, &messages_size);
+    write_report(input, "prog.hex", out, log);
+    std::fclose(input);
+    std::fclose(out);
+    std::fclose(log);
+    return Outcome{take(report, report_size), take(messages, messages_size)};
+}
+
+Outcome run_words(const std::vector<Word> &words) { return run_text(hex_text(words)); }
+
+bool load_text(const std::string &text) {
+    std::FILE *input = file_holding(text);
+    LineReader reader;
+    line_reader_open(reader, input);
+    bool fitted = load_hex_file(reader);
+    std::fclose(input);
+    return fitted;
+}
+
+int count_of(const std::string &haystack, const std::string &needle) {
+    int count = 0;
+    for (auto at = haystack.find(needle); at != std::string::npos;
+         at = haystack.find(needle, at + needle.size()))
+        ++count;
+    return count;
+}
+
+std::string pipeline_part(const std::string &report) {
+    auto begin = report.find("<h3>Pipeline Results</h3>");
+    auto end = report.find("</table>", begin);
+    return report.substr(begin, end - begin);
+}

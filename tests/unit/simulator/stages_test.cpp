@@ -1,0 +1,183 @@
+#include "machine.h"
+#include "pipeline.h"
+#include "reference.h"
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+struct Roles {
+    Word word;
+    int rd, rs1, rs2;
+};
+
+// rA = 1, rB = 2, rC = 3 in every word.
+const Roles register_roles[] = {
+    {encode_rrr(OP_ADD, 1, 2, 3), 1, 2, 3},
+    {encode_rri(OP_ADDI, 1, 2, 3), 1, 2, 0},
+    {encode_rrr(OP_NAND, 1, 2, 3), 1, 2, 3},
+    {encode_lui(1, 2 << 13 | 3 << 6), 1, 2, 0},
+    {encode_rri(OP_SW, 1, 2, 3), 0, 2, 1},
+    {encode_rri(OP_LW, 1, 2, 3), 1, 2, 0},
+    {encode_rri(OP_BNE, 1, 2, 3), 0, 2, 1},
+    {encode_rri(OP_JALR, 1, 2, 3), 1, 2, 0},
+    {0x10000 | encode_rrr(OP_ADD, 1, 2, 3), 1, 2, 0}, // opcode 8: writes rA as the reference does
+};
+
+TEST(StageIf, NamesTheRegistersEachOpcodeWritesAndReads) {
+    for (const Roles &r : register_roles) {
+        load_text(hex_text({}));
+        memory[0] = r.word;
+        Pipeline p{};
+        stage_if(p);
+        EXPECT_EQ(p.if_stage.rd, r.rd) << std::hex << r.word;
+        EXPECT_EQ(p.if_stage.rs1, r.rs1) << std::hex << r.word;
+        EXPECT_EQ(p.if_stage.rs2, r.rs2) << std::hex << r.word;
+        EXPECT_EQ(p.pc, 1);
+    }
+}
+
+TEST(StageIf, ShadesEveryFourthCycleAndMarksWordsBehindTheHalt) {
+    load_text(hex_text({HALT_WORD, addi(1, 0, 1)}));
+    Pipeline p{};
+    p.cycle = 2;
+    stage_if(p);
+    EXPECT_TRUE(p.if_stage.shade);
+    EXPECT_TRUE(p.if_stage.valid && p.if_stage.halt);
+
+    p.if_id = p.if_stage;
+    p.cycle = 3;
+    stage_if(p);
+    EXPECT_FALSE(p.if_stage.shade);
+    EXPECT_FALSE(p.if_stage.valid);
+    EXPECT_TRUE(p.if_stage.halt);
+}
+
+TEST(Squash, EmptiesTheRecordButKeepsPcShadeAndSources) {
+    IfRecord f{true, true, true, 0x1234, 7, 5, 3, 2, 4};
+    squash_if(f);
+    EXPECT_FALSE(f.valid || f.halt);
+    EXPECT_EQ(f.word, 0);
+    EXPECT_EQ(f.op, 0);
+    EXPECT_EQ(f.rd, 0);
+    EXPECT_TRUE(f.shade);
+    EXPECT_EQ(f.pc, 7);
+    EXPECT_EQ(f.rs1, 2);
+    EXPECT_EQ(f.rs2, 4);
+
+    IdRecord d{true, true, true, 7, 0x1234, 3, 2, 4};
+    squash_id(d);
+    EXPECT_FALSE(d.valid || d.halt);
+    EXPECT_EQ(d.word, 0);
+    EXPECT_EQ(d.rd, 0);
+    EXPECT_TRUE(d.shade);
+    EXPECT_EQ(d.pc, 7);
+    EXPECT_EQ(d.rs1, 2);
+    EXPECT_EQ(d.rs2, 4);
+}
+
+// A pipeline whose EX latch holds `word` at `pc`, as IF and ID would have made it.
+Pipeline entering_ex(Word word, int pc, bool halt = false) {
+    Pipeline p{};
+    memory[pc] = word;
+    p.pc = pc;
+    stage_if(p);
+    p.if_id = p.if_stage;
+    stage_id(p);
+    p.id_ex = p.id_stage;
+    p.id_ex.halt = halt;
+    p.if_stage = IfRecord{true, false, false, 1, 20, 0, 1, 0, 0};
+    p.id_stage = IdRecord{true, false, false, 19, 1, 1, 0, 0};
+    p.pc = 21;
+    return p;
+}
+
+TEST(StageEx, TakenBranchSquashesTheTwoYoungerInstructions) {
+    load_text(hex_text({}));
+    Pipeline p = entering_ex(encode_rri(OP_BNE, 1, 0, -5), 10);
+    stage_ex(p, stdout);
+    EXPECT_EQ(p.pc, 6);
+    EXPECT_EQ(p.ex_stage.result, 6);
+    EXPECT_FALSE(p.if_stage.valid);
+    EXPECT_FALSE(p.id_stage.valid);
+
+    p = entering_ex(encode_rri(OP_BNE, 0, 0, -5), 10);
+    stage_ex(p, stdout);
+    EXPECT_EQ(p.pc, 21);
+    EXPECT_EQ(p.ex_stage.result, 0);
+    EXPECT_TRUE(p.if_stage.valid && p.id_stage.valid);
+}
+
+TEST(StageEx, JalrJumpsToRbUnlessItIsTheHalt) {
+    load_text(hex_text({}));
+    Pipeline p = entering_ex(encode_rri(OP_JALR, 5, 3, 0), 10);
+    stage_ex(p, stdout);
+    EXPECT_EQ(p.pc, 0x3333);
+    EXPECT_EQ(p.ex_stage.result, 11);
+    EXPECT_FALSE(p.if_stage.valid || p.id_stage.valid);
+
+    p = entering_ex(HALT_WORD, 10, true);
+    p.result = 0x77;
+    stage_ex(p, stdout);
+    EXPECT_EQ(p.pc, 21);
+    EXPECT_EQ(p.ex_stage.result, 0x77); // nothing computed: the shared result stands
+    EXPECT_TRUE(p.if_stage.valid && p.id_stage.valid);
+}
+
+TEST(StageEx, StoresAndLoadsInsideMemoryOnly) {
+    load_text(hex_text({0, 0, 0, 0x4321}));
+    Pipeline p = entering_ex(encode_rri(OP_SW, 2, 0, 2), 0);
+    stage_ex(p, stdout);
+    EXPECT_TRUE(p.ex_stage.mem_access);
+    EXPECT_EQ(p.ex_stage.address, 2);
+    EXPECT_EQ(memory[2], 0x2222);
+
+    p = entering_ex(encode_rri(OP_LW, 1, 0, 3), 0);
+    stage_ex(p, stdout);
+    EXPECT_EQ(p.ex_stage.result, 0x4321);
+
+    std::FILE *discard = std::fopen("/dev/null", "w");
+    message_stream = discard;
+    p = entering_ex(encode_rri(OP_LW, 1, 0, 4), 0);
+    p.result = 0x55;
+    stage_ex(p, stdout);
+    EXPECT_TRUE(p.ex_stage.mem_access);
+    EXPECT_EQ(p.ex_stage.result, 0x55);
+    message_stream = stderr;
+    std::fclose(discard);
+}
+
+TEST(StageWb, WritesTheDestinationWhetherOrNotTheRecordIsValid) {
+    load_text("");
+    Pipeline p{};
+    p.ex_wb = ExRecord{false, false, 4, 0, false, 0, 6, 0x0abc};
+    stage_wb(p);
+    EXPECT_EQ(registers[6], 0x0abc);
+    EXPECT_EQ(p.result, 0x0abc);
+    EXPECT_FALSE(p.wb_stage.valid);
+}
+
+TEST(Retire, ComparesPcAndValueWithTheNextTraceEntry) {
+    run_words({addi(1, 0, 5), addi(2, 0, 6), HALT_WORD});
+    Pipeline p{};
+    p.wb_stage = WbRecord{true, false, 0, 0, 1, 5};
+    Retirement r = retire(p);
+    EXPECT_TRUE(r.valid && r.matches);
+    EXPECT_EQ(p.retired, 1);
+
+    p.wb_stage = WbRecord{false, false, 0, 0, 0, 0};
+    EXPECT_FALSE(retire(p).valid);
+    EXPECT_EQ(p.retired, 1);
+
+    p.wb_stage = WbRecord{true, false, 1, 0, 2, 7};
+    r = retire(p);
+    EXPECT_FALSE(r.matches);
+    EXPECT_EQ(r.pc, 1);
+    EXPECT_EQ(r.value, 6);
+    EXPECT_EQ(p.result, 6); // the ok cell leaves the expected value for EX
+}
+
+} // namespace
