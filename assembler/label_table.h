@@ -2,10 +2,12 @@
 //
 // Pass one defines the labels in source order; pass two looks them up. The
 // table holds at most LABEL_LIMIT labels of at most LABEL_LENGTH_MAX
-// characters, kept in definition order, each with the address of its one
-// definition. Look-ups go through a hash index (open addressing with linear
-// probing over a fixed power-of-two slot array, never more than 62 % full),
-// so a source with thousands of labels assembles in linear time.
+// characters, each with the address of its one definition, and remembers the
+// order of definition. It is a hash table (open addressing with linear probing
+// over a fixed power-of-two slot array, never more than 62 % full) whose slots
+// hold the name and the address themselves, so a look-up touches one slot in
+// the common case and a source with thousands of labels assembles in linear
+// time.
 //
 // Whether a name is defined is answered apart from its address: any 16-bit
 // address, negative ones included, is a valid label value. The empty name (a
@@ -21,15 +23,22 @@ constexpr int LABEL_LIMIT = 10000;
 constexpr int LABEL_LENGTH_MAX = 15;
 constexpr int LABEL_SLOT_COUNT = 16384; // power of two, well above LABEL_LIMIT
 
-struct Label {
-    char name[LABEL_LENGTH_MAX + 1];
+// A name packed into two 64-bit words, its characters in order from the low
+// byte up and zeros after them.
+struct LabelKey {
+    std::uint64_t word[2];
+};
+
+struct LabelSlot {
+    LabelKey key;
     std::int16_t address;
+    bool used;
 };
 
 struct LabelTable {
     int count = 0;
-    Label labels[LABEL_LIMIT];            // in definition order
-    std::int16_t slots[LABEL_SLOT_COUNT]; // index into labels, -1 when free
+    LabelSlot slots[LABEL_SLOT_COUNT];
+    std::int16_t defined[LABEL_LIMIT]; // the slot of each label, in definition order
 };
 
 // Empties the table; call before the first use.
@@ -41,5 +50,8 @@ bool lookup_label(const LabelTable &table, const char *name, std::int16_t &addre
 // Defines `name` at `address`. Fails when the name is already defined, when
 // the table is full, or when the name is too long, in that order of checks.
 bool define_label(LabelTable &table, const char *name, std::int16_t address, AssemblyError &error);
+
+// The name of the n-th label defined (from 0), into `name`.
+void label_name(const LabelTable &table, int n, char (&name)[LABEL_LENGTH_MAX + 1]);
 
 #endif

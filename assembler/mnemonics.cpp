@@ -1,7 +1,6 @@
 #include "mnemonics.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -25,12 +24,11 @@ constexpr const char *class_names[] = {nullptr, "one-operand", "two-operand", "t
 constexpr int KEY_BYTES = 8;
 
 bool pack(const char *text, std::uint64_t &key) {
-    char bytes[KEY_BYTES] = {};
+    key = 0;
     for (int i = 0; text[i] != '\0'; ++i) {
         if (i == KEY_BYTES - 1) return false;
-        bytes[i] = text[i];
+        key |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
     }
-    std::memcpy(&key, bytes, KEY_BYTES);
     return true;
 }
 
@@ -38,22 +36,41 @@ const char *mnemonic_text(int m) {
     return m < OPCODE_COUNT ? mnemonic(m) : pseudo_ops[m - OPCODE_COUNT].text;
 }
 
-struct MnemonicKeys {
-    std::uint64_t of[MNEMONIC_COUNT] = {};
-    MnemonicKeys() {
-        for (int m = 0; m < MNEMONIC_COUNT; ++m)
-            pack(mnemonic_text(m), of[m]);
+// A hash index of the packed names, filled before main: a look-up is one
+// multiply and, nearly always, one compare.
+constexpr int INDEX_BITS = 6;
+constexpr int INDEX_SIZE = 1 << INDEX_BITS;
+
+struct MnemonicIndex {
+    std::uint64_t key[INDEX_SIZE] = {};
+    int mnemonic[INDEX_SIZE] = {};
+    MnemonicIndex() {
+        for (int &m : mnemonic)
+            m = MNEMONIC_UNKNOWN;
+        for (int m = 0; m < MNEMONIC_COUNT; ++m) {
+            std::uint64_t packed = 0;
+            pack(mnemonic_text(m), packed);
+            int slot = home(packed);
+            while (mnemonic[slot] != MNEMONIC_UNKNOWN)
+                slot = (slot + 1) % INDEX_SIZE;
+            key[slot] = packed;
+            mnemonic[slot] = m;
+        }
+    }
+    static int home(std::uint64_t packed) {
+        return static_cast<int>((packed * 0x9E3779B97F4A7C15u) >> (64 - INDEX_BITS));
     }
 };
+const MnemonicIndex mnemonic_index; // the names are constants, so this may run before main
 
 } // namespace
 
 int find_mnemonic(const char *text) {
-    static const MnemonicKeys keys;
-    std::uint64_t key = 0;
-    if (!pack(text, key)) return MNEMONIC_UNKNOWN;
-    for (int m = 0; m < MNEMONIC_COUNT; ++m) {
-        if (keys.of[m] == key) return m;
+    std::uint64_t packed = 0;
+    if (!pack(text, packed)) return MNEMONIC_UNKNOWN;
+    for (int slot = MnemonicIndex::home(packed); mnemonic_index.mnemonic[slot] != MNEMONIC_UNKNOWN;
+         slot = (slot + 1) % INDEX_SIZE) {
+        if (mnemonic_index.key[slot] == packed) return mnemonic_index.mnemonic[slot];
     }
     return MNEMONIC_UNKNOWN;
 }

@@ -34,14 +34,6 @@ std::int32_t accumulate(const char *digits, int base, bool negative) {
 
 } // namespace
 
-const char *skip_space_and_sign(const char *text, bool &negative) {
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
-        ++text;
-    negative = *text == '-';
-    if (*text == '-' || *text == '+') ++text;
-    return text;
-}
-
 std::int32_t scan_decimal(const char *text) {
     bool negative = false;
     const char *digits = skip_space_and_sign(text, negative);

@@ -16,7 +16,13 @@ constexpr bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Skips white space (blank, \t, \n, \v, \f, \r) and one optional sign;
 // `negative` tells whether the sign was a minus.
-const char *skip_space_and_sign(const char *text, bool &negative);
+inline const char *skip_space_and_sign(const char *text, bool &negative) {
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        ++text;
+    negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    return text;
+}
 
 // atoi: the decimal number at the start of `text`, 0 when there is none.
 std::int32_t scan_decimal(const char *text);

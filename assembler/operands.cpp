@@ -9,6 +9,10 @@ bool is_integer(const char *text) {
 }
 
 bool parse_register(const char *text, int &reg, AssemblyError &error) {
+    if (text[0] == 'r' && text[1] >= '0' && text[1] <= '7' && text[2] == '\0') {
+        reg = text[1] - '0'; // the usual form, r0 to r7, at once
+        return true;
+    }
     std::int32_t value = 0;
     if (is_integer(text))
         value = scan_decimal(text);

@@ -1,12 +1,12 @@
 #include "statement.h"
 
-#include <cstring>
-
 namespace {
 
-// Character classes: what ends the first two tokens, and what ends an operand.
+// Character classes: what ends the first two tokens, what ends an operand,
+// and the terminator that ends the line (never skipped as a delimiter).
 constexpr unsigned char WORD_END = 1;
 constexpr unsigned char OPERAND_END = 2;
+constexpr unsigned char LINE_END = 4;
 
 struct Delimiters {
     unsigned char of[256] = {};
@@ -15,6 +15,7 @@ struct Delimiters {
         of[static_cast<unsigned char>('\t')] = WORD_END | OPERAND_END;
         of[static_cast<unsigned char>('\n')] = WORD_END | OPERAND_END;
         of[static_cast<unsigned char>(',')] = OPERAND_END;
+        of[0] = LINE_END;
     }
 };
 constexpr Delimiters delimiters;
@@ -25,17 +26,19 @@ bool ends(char c, unsigned char kind) {
 
 // The next token from `cursor` on, as strtok cuts it: the delimiters before it
 // are skipped and the one after it becomes the terminator. Null at the end.
-char *next_token(char *&cursor, unsigned char kind) {
+// `last`, when given, receives the token's last character.
+char *next_token(char *&cursor, unsigned char kind, char **last = nullptr) {
     char *start = cursor;
-    while (*start != '\0' && ends(*start, kind))
+    while (ends(*start, kind))
         ++start;
     if (*start == '\0') {
         cursor = start;
         return nullptr;
     }
     char *stop = start + 1;
-    while (*stop != '\0' && !ends(*stop, kind))
+    while (!ends(*stop, kind | LINE_END))
         ++stop;
+    if (last != nullptr) *last = stop - 1;
     if (*stop != '\0') *stop++ = '\0';
     cursor = stop;
     return start;
@@ -45,9 +48,9 @@ char *next_token(char *&cursor, unsigned char kind) {
 
 bool split_statement(char *line, Statement &statement) {
     char *cursor = line;
-    char *first = next_token(cursor, WORD_END);
+    char *last = nullptr;
+    char *first = next_token(cursor, WORD_END, &last);
     if (first == nullptr || first[0] == '#') return false;
-    char *last = first + std::strlen(first) - 1;
     if (*last == ':') {
         *last = '\0';
         statement.label = first;

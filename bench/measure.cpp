@@ -24,6 +24,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,6 +88,9 @@ bool run_once(Command &command, bool timed) {
         return false;
     }
     if (pid == 0) {
+        // Without address-space randomisation a program's peak is the same
+        // from run to run, to the page; the program's work is unchanged.
+        personality(ADDR_NO_RANDOMIZE);
         const int written = O_WRONLY | O_CREAT | O_TRUNC;
         if (!redirect(0, command.input, O_RDONLY) || !redirect(1, command.output, written) ||
             (command.error != nullptr && !redirect(2, command.error, written)))

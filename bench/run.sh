@@ -5,7 +5,7 @@
 # tools, generates every input into a temporary folder, and deletes each input
 # as soon as its figures are taken. What each figure means: bench/README.md.
 #
-# usage: bench/run.sh
+# usage: bench/run.sh [converter] [assembler] [simulators]   (default: all three)
 #
 # Environment:
 #   BIN_DIR          take the programs from there instead of building them
@@ -26,6 +26,14 @@ jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8
 
 say() { echo "bench: $*" >&2; }
+
+[ $# -gt 0 ] || set -- converter assembler simulators
+for family; do
+    case $family in
+    converter | assembler | simulators) ;;
+    *) echo "usage: bench/run.sh [converter] [assembler] [simulators]" >&2; exit 2 ;;
+    esac
+done
 
 "$root/scripts/install-deps.sh"
 if [ -n "${BIN_DIR:-}" ]; then
@@ -57,6 +65,7 @@ fi
 # --- the table ------------------------------------------------------------
 
 rows=()
+notes=()
 failed=0
 add_row() { rows+=("$1|$2|$3|$4|$5|$6"); }
 
@@ -95,12 +104,15 @@ skip_rows() {
 # --- converter: a 3-million-row table ---------------------------------------
 
 table_rows=3000000
-converter_figures=("tbl2html-cpu vs wc -l, 3M rows" "tbl2html-cpu vs awk script, 3M rows")
-if have tbl2html-cpu; then
+
+bench_converter_speed() {
+    local figures=("tbl2html-cpu vs wc -l, 3M rows" "tbl2html-cpu vs awk script, 3M rows")
+    have tbl2html-cpu || { skip_rows "${figures[@]}"; return; }
     say "converter: generating a table of $table_rows rows"
     "$tools/gen_table" $table_rows >"$tmp/table.tbl"
-    table_mb=$(($(stat -c %s "$tmp/table.tbl") / 1000000))
+    local table_mb=$(($(stat -c %s "$tmp/table.tbl") / 1000000))
     say "converter: $table_mb MB; tbl2html-cpu, wc -l and the awk script, $converter_runs runs each"
+    local result t_cpu t_wc t_awk r
     # The table was just written, so it is in the page cache: no warm-up run.
     if result=$("$measure" -n "$converter_runs" -w 0 \
         "$bin/tbl2html-cpu" "$tmp/table.tbl" "$tmp/table.html" \
@@ -108,29 +120,26 @@ if have tbl2html-cpu; then
         :: -o "$tmp/table-awk.html" awk -f "$root/bench/tbl2html.awk" "$tmp/table.tbl"); then
         { read -r t_cpu _; read -r t_wc _; read -r t_awk _; } <<<"$result"
         r=$(quotient "$t_cpu" "$t_wc")
-        add_row "${converter_figures[0]} ($table_mb MB)" "$(duration "$t_cpu")" \
+        add_row "${figures[0]} ($table_mb MB)" "$(duration "$t_cpu")" \
             "$(duration "$t_wc") (wc -l)" "${r}x" "<= 6x" "$(meets "$r" "<=" 6)"
         r=$(quotient "$t_awk" "$t_cpu")
-        add_row "${converter_figures[1]}" "$(duration "$t_cpu")" "$(duration "$t_awk") (awk)" \
+        add_row "${figures[1]}" "$(duration "$t_cpu")" "$(duration "$t_awk") (awk)" \
             "${r}x faster" ">= 15x" "$(meets "$r" ">=" 15)"
         if cmp -s "$tmp/table.html" "$tmp/table-awk.html"; then
-            awk_note="the awk script wrote the same bytes as tbl2html-cpu"
+            notes+=("the awk script wrote the same bytes as tbl2html-cpu")
         else
-            awk_note="the awk script's output differs from tbl2html-cpu's:"
-            awk_note+=" $(cmp "$tmp/table.html" "$tmp/table-awk.html" 2>&1 | sed -n '1s/.*differ: //p')"
+            notes+=("the awk script's output differs from tbl2html-cpu's, from $(cmp \
+                "$tmp/table.html" "$tmp/table-awk.html" 2>&1 | sed -n '1s/.*differ: //p')")
         fi
     else
-        skip_rows "${converter_figures[@]}"
+        skip_rows "${figures[@]}"
     fi
     rm -f "$tmp/table.tbl" "$tmp/table.html" "$tmp/table-awk.html"
-else
-    skip_rows "${converter_figures[@]}"
-fi
+}
 
-# Peak memory: the table streams from the generator through a named pipe, so
-# neither size needs the disk; the converter reads it as a file. A pipe serves
-# one run, so each run gets its own; the figure is the median of three.
-memory_figure="tbl2html-cpu peak memory, 12M rows vs 3M"
+# The peak memory of the converter on ROWS rows, the median of three runs. The
+# table streams from the generator through a named pipe, which the converter
+# opens like a file, so no size needs the disk. A pipe serves one run.
 peak_of_stream() {
     local peaks=() result status generator
     for _ in 1 2 3; do
@@ -149,30 +158,34 @@ peak_of_stream() {
     done
     printf '%s\n' "${peaks[@]}" | sort -n | sed -n 2p
 }
-if have tbl2html-cpu; then
+
+bench_converter_memory() {
+    local figure="tbl2html-cpu peak memory, 12M rows vs 3M"
+    have tbl2html-cpu || { skip_rows "$figure"; return; }
     say "converter: peak memory at $table_rows and $((4 * table_rows)) rows, 3 runs each"
+    local rss_1x rss_4x r
     if rss_1x=$(peak_of_stream $table_rows) && rss_4x=$(peak_of_stream $((4 * table_rows))); then
         r=$(quotient "$rss_4x" "$rss_1x")
-        add_row "$memory_figure" "$(mebibytes "$rss_4x") (12M)" "$(mebibytes "$rss_1x") (3M)" \
-            "${r}x" "equal (<= 1.05x)" "$(meets "$r" "<=" 1.05)"
+        add_row "$figure" "$(mebibytes "$rss_4x") (12M)" "$(mebibytes "$rss_1x") (3M)" \
+            "${r}x" "equal (<= 1.02x)" "$(meets "$r" "<=" 1.02)"
     else
-        skip_rows "$memory_figure"
+        skip_rows "$figure"
     fi
-else
-    skip_rows "$memory_figure"
-fi
+}
 
 # --- assembler: a million statements ----------------------------------------
 
-assembler_figures=("assembler vs wc -l, 1M statements" "assembler, 10000 labels vs 10"
-    "assembler, 1M statements vs 100k")
-if have assembler; then
+bench_assembler() {
+    local figures=("assembler vs wc -l, 1M statements" "assembler, 10000 labels vs 10"
+        "assembler, 1M statements vs 100k")
+    have assembler || { skip_rows "${figures[@]}"; return; }
     say "assembler: generating sources"
     "$tools/gen_asm" 1000000 10000 >"$tmp/labels-10000.s"
     "$tools/gen_asm" 1000000 10 >"$tmp/labels-10.s"
     # A tenth of the program: a tenth of the statements and of the labels.
     "$tools/gen_asm" 100000 1000 >"$tmp/small.s"
     say "assembler: $runs runs each"
+    local result t_big t_wc t_few t_small r
     if result=$("$measure" -n "$runs" \
         "$bin/assembler" "$tmp/labels-10000.s" "$tmp/labels-10000.hex" \
         :: wc -l "$tmp/labels-10000.s" \
@@ -180,21 +193,19 @@ if have assembler; then
         :: "$bin/assembler" "$tmp/small.s" "$tmp/small.hex"); then
         { read -r t_big _; read -r t_wc _; read -r t_few _; read -r t_small _; } <<<"$result"
         r=$(quotient "$t_big" "$t_wc")
-        add_row "${assembler_figures[0]}" "$(duration "$t_big")" "$(duration "$t_wc") (wc -l)" \
+        add_row "${figures[0]}" "$(duration "$t_big")" "$(duration "$t_wc") (wc -l)" \
             "${r}x" "<= 15x" "$(meets "$r" "<=" 15)"
         r=$(quotient "$t_big" "$t_few")
-        add_row "${assembler_figures[1]}" "$(duration "$t_big")" "$(duration "$t_few") (10)" \
+        add_row "${figures[1]}" "$(duration "$t_big")" "$(duration "$t_few") (10)" \
             "${r}x" "<= 1.5x" "$(meets "$r" "<=" 1.5)"
         r=$(quotient "$t_big" "$t_small")
-        add_row "${assembler_figures[2]}" "$(duration "$t_big")" "$(duration "$t_small") (100k)" \
+        add_row "${figures[2]}" "$(duration "$t_big")" "$(duration "$t_small") (100k)" \
             "${r}x" "<= 11x" "$(meets "$r" "<=" 11)"
     else
-        skip_rows "${assembler_figures[@]}"
+        skip_rows "${figures[@]}"
     fi
     rm -f "$tmp"/*.s "$tmp"/*.hex
-else
-    skip_rows "${assembler_figures[@]}"
-fi
+}
 
 # --- simulators: a full run of 256 cycles -----------------------------------
 
@@ -209,27 +220,16 @@ fi
 #   5       sw   r2, r0, 13        14, 15   .fill 0
 #   6       nand r3, r1, r2
 #   7       sw   r3, r0, 14
-cat >"$tmp/loop.hex" <<'EOF'
-a40c
-2481
-840c
-a80d
-0901
-880d
-4c82
-8c0e
-dc77
-e071
-0000
-0000
-0005
-0100
-0000
-0000
-EOF
-for simulator in tavrin tavrin-fwd; do
-    figure="$simulator, 256 cycles with loads and stores, vs /bin/true"
-    if have "$simulator"; then
+write_loop_program() {
+    printf '%s\n' a40c 2481 840c a80d 0901 880d 4c82 8c0e dc77 e071 0000 0000 0005 0100 0000 0000
+}
+
+bench_simulators() {
+    write_loop_program >"$tmp/loop.hex"
+    local simulator figure result t_sim t_true r traced
+    for simulator in tavrin tavrin-fwd; do
+        figure="$simulator, 256 cycles with loads and stores, vs /bin/true"
+        have "$simulator" || { skip_rows "$figure"; continue; }
         say "$simulator: $sim_runs runs"
         if result=$("$measure" -n "$sim_runs" \
             -e "$tmp/$simulator.log" "$bin/$simulator" "$tmp/loop.hex" "$tmp/$simulator.html" \
@@ -239,13 +239,21 @@ for simulator in tavrin tavrin-fwd; do
             add_row "$figure" "$(duration "$t_sim")" "$(duration "$t_true") (/bin/true)" \
                 "${r}x" "<= 2x" "$(meets "$r" "<=" 2)"
             traced=$(grep -c '^<tr><td bgcolor=FFFFCC>' "$tmp/$simulator.html" || true)
-            [ "$traced" = 256 ] || say "$simulator traced $traced instructions, not 256"
+            [ "$traced" = 256 ] || notes+=("$simulator traced $traced instructions, not 256")
         else
             skip_rows "$figure"
         fi
-    else
-        skip_rows "$figure"
-    fi
+    done
+}
+
+# --- the run -------------------------------------------------------------------
+
+for family; do
+    case $family in
+    converter) bench_converter_speed; bench_converter_memory ;;
+    assembler) bench_assembler ;;
+    simulators) bench_simulators ;;
+    esac
 done
 
 # --- the report --------------------------------------------------------------
@@ -264,5 +272,5 @@ for row in "${rows[@]}"; do
     # shellcheck disable=SC2059
     printf "$format" "$figure" "$this" "$comparison" "$ratio" "$target" "$met"
 done
-[ -z "${awk_note:-}" ] || { echo; echo "note: $awk_note"; }
+[ ${#notes[@]} = 0 ] || { echo; printf 'note: %s\n' "${notes[@]}"; }
 exit $failed

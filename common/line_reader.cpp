@@ -45,6 +45,9 @@ char *read_line(LineReader &reader, std::size_t *length) {
     if (reader.has_saved) {
         data[reader.saved_at] = reader.saved;
         reader.has_saved = false;
+        // The restored byte starts this line. Looked at alone, it keeps the
+        // search's wide loads off the byte just stored, which would stall them.
+        if (reader.saved_at < reader.end && reader.saved != '\n') reader.scanned = 1;
     }
     for (;;) {
         std::size_t from = reader.begin + reader.scanned;

@@ -1,24 +1,41 @@
 #include "cells.h"
 
-void append_escaped(std::string &html, const char *text) {
-    const char *run = text; // start of the text not yet appended
-    const char *p = text;
-    for (; *p != '\0'; ++p) {
-        const char *entity = nullptr;
-        switch (*p) {
-        case '&': entity = "&amp;"; break;
-        case '<': entity = "&lt;"; break;
-        case '>': entity = "&gt;"; break;
-        default: continue;
+namespace {
+
+constexpr std::size_t ESCAPE_CHUNK = 1024; // characters escaped per room check
+constexpr std::size_t LONGEST_ENTITY = sizeof "&amp;" - 1;
+
+// The characters the escaping loop stops at: the end of the text and the
+// three that are written as entities.
+struct StopTable {
+    bool stops[256];
+    constexpr StopTable() : stops() { stops[0] = stops['&'] = stops['<'] = stops['>'] = true; }
+};
+constexpr StopTable stop_table;
+
+} // namespace
+
+void html_escaped(HtmlOut &out, const char *text) {
+    for (;;) {
+        char *p = html_room(out, ESCAPE_CHUNK * LONGEST_ENTITY);
+        for (std::size_t i = 0; i < ESCAPE_CHUNK; ++i) {
+            char c = *text++;
+            if (!stop_table.stops[static_cast<unsigned char>(c)]) {
+                *p++ = c;
+                continue;
+            }
+            switch (c) {
+            case '&': p = put(p, "&amp;"); break;
+            case '<': p = put(p, "&lt;"); break;
+            case '>': p = put(p, "&gt;"); break;
+            default: html_advance(out, p); return; // the end of the text
+            }
         }
-        html.append(run, p - run);
-        html += entity;
-        run = p + 1;
+        html_advance(out, p);
     }
-    html.append(run, p - run);
 }
 
-void append_generic_cell(std::string &row, const char *field) {
-    row += "<TD>";
-    append_escaped(row, field);
+void generic_cell(HtmlOut &out, const char *field) {
+    html_advance(out, put(html_room(out, 4), "<TD>"));
+    html_escaped(out, field);
 }

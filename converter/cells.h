@@ -7,13 +7,13 @@
 #ifndef CONVERTER_CELLS_H
 #define CONVERTER_CELLS_H
 
-#include <string>
+#include "html_out.h"
 
-// Appends `text` to `html`, escaped.
-void append_escaped(std::string &html, const char *text);
+// Writes `text`, escaped.
+void html_escaped(HtmlOut &out, const char *text);
 
-// Appends the cell of a value written as text: "<TD>" and the escaped field,
+// Writes the cell of a value shown as text: "<TD>" and the escaped field,
 // exactly as cut (the last field of a line keeps its line feed).
-void append_generic_cell(std::string &row, const char *field);
+void generic_cell(HtmlOut &out, const char *field);
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "columns.h"
 #include "header_reader.h"
+#include "html_out.h"
 #include "line_reader.h"
 #include "report_file.h"
 #include "row_sampler.h"
@@ -23,14 +24,17 @@ int convert_table(std::FILE *table, std::FILE *out, const char *period_text,
                   const char *start_text) {
     double period = scan_argument(period_text, DEFAULT_PERIOD);
     double start = scan_argument(start_text, DEFAULT_START);
-    std::fputs("<HTML>", out);
-    std::fputs("<TABLE BORDER>\n<TR bgcolor=CCCCFF><TH>time\n", out);
+    HtmlOut html;
+    html_open(html, out);
+    html_text(html, "<HTML>");
+    html_text(html, "<TABLE BORDER>\n<TR bgcolor=CCCCFF><TH>time\n");
     LineReader input;
     line_reader_open(input, table);
     Columns columns;
-    read_header(input, out, columns);
-    write_rows(input, out, columns, start, period);
-    std::fputs("</TABLE>\n</HTML>\n", out);
+    read_header(input, html, columns);
+    write_rows(input, html, columns, start, period);
+    html_text(html, "</TABLE>\n</HTML>\n");
+    html_flush(html);
     return 0;
 }
 

@@ -4,7 +4,6 @@
 #include "split_field.h"
 
 #include <cstring>
-#include <string>
 
 namespace {
 
@@ -15,31 +14,28 @@ bool begins_with(const char *text, const char *word) {
 }
 
 // Writes the heading cell of every name after the first word of an OUTPUTS line.
-void declare_outputs(char *rest, std::FILE *out, Columns &columns, std::string &cells) {
-    cells.clear();
+void declare_outputs(char *rest, HtmlOut &out, Columns &columns) {
     while (rest != nullptr) {
         char *name = rest;
         rest = split_field(rest, ' ');
         split_field(name, ';');
-        cells += "<TH>";
-        append_escaped(cells, name);
-        cells += '\n';
+        html_text(out, "<TH>");
+        html_escaped(out, name);
+        html_text(out, "\n");
         add_column(columns, name);
     }
-    std::fwrite(cells.data(), 1, cells.size(), out);
 }
 
 } // namespace
 
-void read_header(LineReader &input, std::FILE *out, Columns &columns) {
+void read_header(LineReader &input, HtmlOut &out, Columns &columns) {
     char *line = nullptr;
     for (int seen = 0; seen < PREAMBLE_LINES && (line = read_line(input)) != nullptr;) {
         if (line[0] == '%') ++seen;
     }
-    std::string cells;
     while ((line = read_line(input)) != nullptr) {
         char *rest = split_field(line, ' '); // `line` now holds the first word
         if (begins_with(line, "PATTERN")) return;
-        if (begins_with(line, "OUTPUTS")) declare_outputs(rest, out, columns, cells);
+        if (begins_with(line, "OUTPUTS")) declare_outputs(rest, out, columns);
     }
 }

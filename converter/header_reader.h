@@ -14,13 +14,12 @@
 #define CONVERTER_HEADER_READER_H
 
 #include "columns.h"
+#include "html_out.h"
 #include "line_reader.h"
-
-#include <cstdio>
 
 // Reads the header from `input` and writes one heading cell per output
 // signal on `out`, adding each to `columns`. A file that ends first is read
 // to its end.
-void read_header(LineReader &input, std::FILE *out, Columns &columns);
+void read_header(LineReader &input, HtmlOut &out, Columns &columns);
 
 #endif

@@ -6,15 +6,16 @@
 #include "time_scan.h"
 
 #include <cmath>
-#include <string>
 
 namespace {
+
+constexpr std::size_t ROW_START_SIZE = sizeof "<TR ALIGN=CENTER><TD>" + TIME_TEXT_SIZE;
 
 // Appends a cell for every output value in `text` (the rest of the line after
 // its first '='). Any run of blanks separates two values; a field beginning
 // with '=' is no value, one beginning with the line feed ends the row. Returns
 // true when a cell ended the table.
-bool append_values(std::string &row, const Columns &columns, char *text) {
+bool write_values(HtmlOut &out, const Columns &columns, char *text) {
     bool ends_table = false;
     ColumnIndex column = 0;
     while (text != nullptr) {
@@ -24,7 +25,7 @@ bool append_values(std::string &row, const Columns &columns, char *text) {
         text = split_field(text, ' ');
         if (field[0] == '=') continue;
         if (field[0] == '\n') break;
-        ends_table = append_cell(row, columns, column, field) || ends_table;
+        ends_table = write_cell(out, columns, column, field) || ends_table;
         ++column;
     }
     return ends_table;
@@ -38,21 +39,19 @@ bool on_grid(double time, double start, double period) {
     return !(std::fabs(d) > GRID_TOLERANCE || start > time);
 }
 
-void write_rows(LineReader &input, std::FILE *out, const Columns &columns, double start,
+void write_rows(LineReader &input, HtmlOut &out, const Columns &columns, double start,
                 double period) {
-    std::string row; // one row's text, its room kept from row to row
-    char time_text[TIME_TEXT_SIZE];
     char *line = nullptr;
     while ((line = read_line(input)) != nullptr && line[0] != ';') {
         char *values = split_field(line, '>'); // `line` now holds the time
         ScannedTime time;
         if (!scan_time(line, time) || !on_grid(time.value, start, period)) continue;
-        row.assign("<TR ALIGN=CENTER><TD>");
-        row.append(time_text, format_time(time, time_text));
-        row += '\n';
-        bool ends_table = append_values(row, columns, split_field(values, '='));
-        row += '\n';
-        std::fwrite(row.data(), 1, row.size(), out);
+        char *p = put(html_room(out, ROW_START_SIZE), "<TR ALIGN=CENTER><TD>");
+        p += format_time(time, p);
+        *p++ = '\n';
+        html_advance(out, p);
+        bool ends_table = write_values(out, columns, split_field(values, '='));
+        html_text(out, "\n");
         if (ends_table) return;
     }
 }

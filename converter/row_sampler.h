@@ -13,9 +13,8 @@
 #define CONVERTER_ROW_SAMPLER_H
 
 #include "columns.h"
+#include "html_out.h"
 #include "line_reader.h"
-
-#include <cstdio>
 
 constexpr double GRID_TOLERANCE = 0.001;
 
@@ -26,7 +25,7 @@ bool on_grid(double time, double start, double period);
 
 // Reads the pattern lines from `input` and writes the rows of those on the
 // grid on `out`. A line whose time does not scan is skipped.
-void write_rows(LineReader &input, std::FILE *out, const Columns &columns, double start,
+void write_rows(LineReader &input, HtmlOut &out, const Columns &columns, double start,
                 double period);
 
 #endif

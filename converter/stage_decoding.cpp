@@ -11,15 +11,26 @@ namespace {
 constexpr std::size_t STAGE_PREFIX = 4; // characters before a stage value
 constexpr std::size_t STATE_PREFIX = 6; // characters before a state name
 constexpr unsigned HALT_FLAG = 1u << 3;
-const char *const HALT_STATE = "HALT";
+constexpr int HEX_DIGITS_READ = 8;    // significant digits scan_hex reads itself
+constexpr std::size_t CELL_SIZE = 32; // room for any decoded cell
+const char HALT_STATE[] = "HALT";
 const char hex_digits[] = "0123456789abcdef";
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// The value of each character as a hexadecimal digit, -1 for a non-digit.
+struct HexTable {
+    signed char value[256];
+    constexpr HexTable() : value() {
+        for (int c = 0; c < 256; ++c) {
+            value[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
+                       : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
+                       : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
+                                              : -1;
+        }
+    }
+};
+constexpr HexTable hex_table;
+
+int hex_value(char c) { return hex_table.value[static_cast<unsigned char>(c)]; }
 
 // `field` without its first `prefix` characters; a shorter field leaves
 // nothing.
@@ -30,31 +41,32 @@ const char *after_prefix(const char *field, std::size_t prefix) {
     return field + prefix;
 }
 
-// "%d" of a 32-bit counter value, as a signed int.
-void append_decimal(std::string &row, unsigned value) {
+// "%d" of the counter's 32 bits taken as a signed int.
+char *put_decimal(char *p, unsigned value) {
     char digits[12];
-    char *p = digits + sizeof digits;
-    bool negative = static_cast<int>(value) < 0;
+    char *d = digits + sizeof digits;
+    bool negative = value > 0x7FFFFFFFu;
     unsigned magnitude = negative ? 0u - value : value;
     do {
-        *--p = static_cast<char>('0' + magnitude % 10);
+        *--d = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude > 0);
-    if (negative) *--p = '-';
-    row.append(p, digits + sizeof digits - p);
+    if (negative) *--d = '-';
+    std::size_t length = digits + sizeof digits - d;
+    std::memcpy(p, d, length);
+    return p + length;
 }
 
-void ncycles_cell(std::string &row, const char *field) {
+void ncycles_cell(HtmlOut &out, const char *field) {
     unsigned count = 0;
-    if (!scan_hex(field, count)) return append_generic_cell(row, field);
-    row += "<TD>";
-    append_decimal(row, count);
+    if (!scan_hex(field, count)) return generic_cell(out, field);
+    html_advance(out, put_decimal(put(html_room(out, CELL_SIZE), "<TD>"), count));
 }
 
 // Returns true for the state HALT.
-bool state_cell(std::string &row, const char *field) {
+bool state_cell(HtmlOut &out, const char *field) {
     const char *state = after_prefix(field, STATE_PREFIX);
-    append_generic_cell(row, state);
+    generic_cell(out, state);
     return std::strcmp(state, HALT_STATE) == 0;
 }
 
@@ -79,15 +91,15 @@ CellKind cell_kind(const Columns &columns, ColumnIndex column) {
 } // namespace
 
 bool scan_hex(const char *text, unsigned &value) {
-    // Up to eight digits after any leading zeros are read here; a "0x"
-    // prefix, signs, white space and longer numbers go to the C library.
+    // Plain digits are read here; a "0x" prefix, a sign, white space and more
+    // than eight digits after the leading zeros go to the C library.
     const char *p = text;
     if (hex_value(p[0]) >= 0 && !(p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))) {
         while (*p == '0')
             ++p;
         unsigned v = 0;
         int count = 0;
-        for (int digit; (digit = hex_value(*p)) >= 0 && count < 8; ++p, ++count)
+        for (int digit; count < HEX_DIGITS_READ && (digit = hex_value(*p)) >= 0; ++p, ++count)
             v = v << 4 | static_cast<unsigned>(digit);
         if (hex_value(*p) < 0) {
             value = v;
@@ -97,40 +109,45 @@ bool scan_hex(const char *text, unsigned &value) {
     return std::sscanf(text, "%x", &value) == 1;
 }
 
-void stage_cell(std::string &row, const char *field, StageKind kind) {
+void stage_cell(HtmlOut &out, const char *field, StageKind kind) {
     unsigned v = 0;
-    if (!scan_hex(after_prefix(field, STAGE_PREFIX), v)) return append_generic_cell(row, field);
-    if (v == 0) {
-        row += "<TD><BR>";
+    if (!scan_hex(after_prefix(field, STAGE_PREFIX), v)) return generic_cell(out, field);
+    char *p = html_room(out, CELL_SIZE);
+    if (v == 0) { // an empty stage
+        html_advance(out, put(p, "<TD><BR>"));
         return;
     }
     unsigned pc = (v >> 4) & 0xFF;
-    char cell[] = "<TD>00..";
-    cell[6] = hex_digits[pc >> 4];
-    cell[7] = hex_digits[pc & 0xF];
-    row += cell;
+    p = put(p, "<TD>00");
+    *p++ = hex_digits[pc >> 4];
+    *p++ = hex_digits[pc & 0xF];
     if (v & HALT_FLAG) {
-        row += "<BR>halt";
+        p = put(p, "<BR>halt");
     } else if (kind == STAGE_IF) {
-        row += "<BR>";
-        row += mnemonic(static_cast<int>(v & 7));
+        const char *name = mnemonic(static_cast<int>(v & 7));
+        std::size_t length = std::strlen(name);
+        p = put(p, "<BR>");
+        std::memcpy(p, name, length);
+        p += length;
     } else {
-        char registers[] = "<br>. . .";
-        registers[4] = static_cast<char>('0' + ((v >> 12) & 7));
-        registers[6] = static_cast<char>('0' + ((v >> 16) & 7));
-        registers[8] = static_cast<char>('0' + ((v >> 20) & 7));
-        row += registers;
+        p = put(p, "<br>");
+        *p++ = static_cast<char>('0' + ((v >> 12) & 7));
+        *p++ = ' ';
+        *p++ = static_cast<char>('0' + ((v >> 16) & 7));
+        *p++ = ' ';
+        *p++ = static_cast<char>('0' + ((v >> 20) & 7));
     }
+    html_advance(out, p);
 }
 
-bool append_cell(std::string &row, const Columns &columns, ColumnIndex column, const char *field) {
+bool write_cell(HtmlOut &out, const Columns &columns, ColumnIndex column, const char *field) {
     switch (cell_kind(columns, column)) {
-    case CELL_IF: stage_cell(row, field, STAGE_IF); break;
-    case CELL_ID: stage_cell(row, field, STAGE_ID); break;
-    case CELL_EX: stage_cell(row, field, STAGE_EX); break;
-    case CELL_NCYCLES: ncycles_cell(row, field); break;
-    case CELL_STATE: return state_cell(row, field);
-    case CELL_TEXT: append_generic_cell(row, field); break;
+    case CELL_IF: stage_cell(out, field, STAGE_IF); break;
+    case CELL_ID: stage_cell(out, field, STAGE_ID); break;
+    case CELL_EX: stage_cell(out, field, STAGE_EX); break;
+    case CELL_NCYCLES: ncycles_cell(out, field); break;
+    case CELL_STATE: return state_cell(out, field);
+    case CELL_TEXT: generic_cell(out, field); break;
     }
     return false;
 }

@@ -18,18 +18,17 @@
 #define CONVERTER_STAGE_DECODING_H
 
 #include "columns.h"
-
-#include <string>
+#include "html_out.h"
 
 enum StageKind { STAGE_IF, STAGE_ID, STAGE_EX };
 
-// Appends the cell of value `field` in column `column`. Returns true when it
+// Writes the cell of value `field` in column `column`. Returns true when it
 // is the state cell of the state HALT: the row is then finished and is the
 // table's last.
-bool append_cell(std::string &row, const Columns &columns, ColumnIndex column, const char *field);
+bool write_cell(HtmlOut &out, const Columns &columns, ColumnIndex column, const char *field);
 
-// Appends the cell of stage value `field` (prefix included) for stage `kind`.
-void stage_cell(std::string &row, const char *field, StageKind kind);
+// Writes the cell of stage value `field` (prefix included) for stage `kind`.
+void stage_cell(HtmlOut &out, const char *field, StageKind kind);
 
 // Scans `text` as sscanf(text, "%x", ...) does; false when no number is there.
 bool scan_hex(const char *text, unsigned &value);

@@ -70,28 +70,30 @@ int digit_count(std::uint64_t n) {
     return count;
 }
 
-// Rounds a plain decimal of at most fifteen digits to six. Its double lies so
-// close to it that the double rounds the same way, except on a tie (the
-// dropped digits exactly 5000...), where the double's own side decides:
-// false then.
+// Rounds a plain decimal of at most fifteen digits to six, as the C library
+// rounds its double. The double lies so close to the decimal that it rounds
+// the same way, except on a tie (the dropped digits exactly 5000...): a whole
+// number is its double exactly and the tie goes to the even digit; otherwise
+// the double's own side decides, and this returns false.
 bool round_decimal(const ScannedTime &time, std::uint32_t &digits, int &exponent) {
     std::uint64_t n = time.digits;
-    exponent = time.exponent;
     if (n == 0) {
         digits = 0, exponent = 0;
         return true;
     }
     int count = digit_count(n);
-    exponent += count - 1;
+    exponent = time.exponent + count - 1;
     std::uint64_t scale = 1;
     for (int i = count; i < PRECISION; ++i)
         n *= 10;
     for (int i = PRECISION; i < count; ++i)
         scale *= 10;
-    std::uint64_t kept = n / scale, dropped = n % scale;
-    if (scale > 1) {
-        if (dropped * 2 == scale) return false;
-        if (dropped * 2 > scale) ++kept;
+    std::uint64_t kept = n / scale, twice_dropped = n % scale * 2;
+    if (twice_dropped == scale && scale > 1) {
+        if (time.exponent != 0) return false;
+        kept += kept & 1;
+    } else if (twice_dropped > scale) {
+        ++kept;
     }
     if (kept == 10 * ONE_DIGIT_LESS) { // 999999.5 rounds up to 1.00000e+06
         kept = ONE_DIGIT_LESS;
@@ -115,9 +117,10 @@ std::size_t format_value(double value, char *text) {
     std::uint32_t digits = static_cast<std::uint32_t>(*p++ - '0');
     for (++p; *p != 'e'; ++p)
         digits = digits * 10 + (*p - '0'); // past the '.'
-    int exponent = 0;
-    std::sscanf(p + 1, "%d", &exponent);
-    return lay_out(negative, digits, exponent, text);
+    int sign = p[1] == '-' ? -1 : 1, exponent = 0;
+    for (p += 2; *p != '\0'; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    return lay_out(negative, digits, sign * exponent, text);
 }
 
 } // namespace

@@ -13,12 +13,20 @@
 struct ScannedTime {
     double value = 0;
     // When `is_decimal`: value is the double nearest to
-    // (negative ? -1 : 1) * digits * 10^exponent, digits below 10^15.
+    // (negative ? -1 : 1) * digits * 10^exponent, digits below 10^15 and
+    // exponent 0 or below.
     bool is_decimal = false;
     bool negative = false;
     std::uint64_t digits = 0;
     int exponent = 0;
 };
+
+// Reads a plain decimal, [sign] digits [. digits] of at most fifteen digits,
+// at the start of `text` after white space, as %lg would read it there.
+// Returns where it ends, or null when the text does not hold one (it may hold
+// another kind of number). The number ends before a character that cannot
+// continue it: %lg would stop there too.
+const char *scan_decimal(const char *text, ScannedTime &time);
 
 // Scans `text` like sscanf(text, "%lg", ...): leading white space, then the
 // longest number. Returns false when no number is there.

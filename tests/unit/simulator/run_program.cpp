@@ -9,11 +9,9 @@
 
 namespace {
 
-std::FILE *file_holding(const std::string &bytes) {
-    std::FILE *file = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::rewind(file);
-    return file;
+// A stream reading `bytes`, which must outlive it.
+std::FILE *reading(const std::string &bytes) {
+    return fmemopen(const_cast<char *>(bytes.data()), bytes.size(), "r");
 }
 
 std::string take(char *buffer, std::size_t size) {
@@ -39,7 +37,7 @@ std::string hex_text(const std::vector<Word> &words) {
 }
 
 Outcome run_text(const std::string &text) {
-    std::FILE *input = file_holding(text);
+    std::FILE *input = reading(text);
     char *report = nullptr, *messages = nullptr;
     std::size_t report_size = 0, messages_size = 0;
     std::FILE *out = open_memstream(&report, &report_size);
@@ -54,7 +52,7 @@ Outcome run_text(const std::string &text) {
 Outcome run_words(const std::vector<Word> &words) { return run_text(hex_text(words)); }
 
 bool load_text(const std::string &text) {
-    std::FILE *input = file_holding(text);
+    std::FILE *input = reading(text);
     LineReader reader;
     line_reader_open(reader, input);
     bool fitted = load_hex_file(reader);

@@ -56,27 +56,26 @@ TEST(StageIf, ShadesEveryFourthCycleAndMarksWordsBehindTheHalt) {
     EXPECT_TRUE(p.if_stage.halt);
 }
 
+// Squashed: the word 0 writing nothing; pc 7, the shade and the sources 2 and 4 kept.
+template <typename Record> void expect_squashed(const Record &r) {
+    EXPECT_FALSE(r.valid || r.halt);
+    EXPECT_EQ(r.word, 0);
+    EXPECT_EQ(r.rd, 0);
+    EXPECT_TRUE(r.shade);
+    EXPECT_EQ(r.pc, 7);
+    EXPECT_EQ(r.rs1, 2);
+    EXPECT_EQ(r.rs2, 4);
+}
+
 TEST(Squash, EmptiesTheRecordButKeepsPcShadeAndSources) {
     IfRecord f{true, true, true, 0x1234, 7, 5, 3, 2, 4};
     squash_if(f);
-    EXPECT_FALSE(f.valid || f.halt);
-    EXPECT_EQ(f.word, 0);
+    expect_squashed(f);
     EXPECT_EQ(f.op, 0);
-    EXPECT_EQ(f.rd, 0);
-    EXPECT_TRUE(f.shade);
-    EXPECT_EQ(f.pc, 7);
-    EXPECT_EQ(f.rs1, 2);
-    EXPECT_EQ(f.rs2, 4);
 
     IdRecord d{true, true, true, 7, 0x1234, 3, 2, 4};
     squash_id(d);
-    EXPECT_FALSE(d.valid || d.halt);
-    EXPECT_EQ(d.word, 0);
-    EXPECT_EQ(d.rd, 0);
-    EXPECT_TRUE(d.shade);
-    EXPECT_EQ(d.pc, 7);
-    EXPECT_EQ(d.rs1, 2);
-    EXPECT_EQ(d.rs2, 4);
+    expect_squashed(d);
 }
 
 // A pipeline whose EX latch holds `word` at `pc`, as IF and ID would have made it.

@@ -1,0 +1,16 @@
+// The input bytes as a machine-code file: the loader, the reference run and
+// the pipeline run, in-process, with the report and the messages thrown away.
+#include "driver.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    static std::FILE *sink = std::fopen("/dev/null", "w");
+    std::FILE *input = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
+    if (input == nullptr) return 0;
+    write_report(input, "fuzz.hex", sink, sink);
+    std::fclose(input);
+    return 0;
+}

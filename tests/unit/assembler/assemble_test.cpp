@@ -1,0 +1,75 @@
+#include "driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string output, messages;
+};
+
+std::string contents(std::FILE *file) {
+    std::string text;
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;)
+        text += static_cast<char>(c);
+    std::fclose(file);
+    return text;
+}
+
+// Assembles `source` in-process, into a scratch file or into `output` when given.
+Outcome assemble_text(const std::string &source, std::FILE *output = nullptr) {
+    std::FILE *in = std::tmpfile();
+    std::fwrite(source.data(), 1, source.size(), in);
+    std::rewind(in);
+    std::FILE *out = output != nullptr ? output : std::tmpfile();
+    std::FILE *messages = std::tmpfile();
+    int status = assemble(in, "in.asm", out, "out.hex", messages);
+    std::fclose(in);
+    std::string written = output != nullptr ? "" : contents(out);
+    return {status, written, contents(messages)};
+}
+
+} // namespace
+
+TEST(Assemble, RunsBothPassesInProcessAndAgain) {
+    const std::string source = "start: lli r1, 2\n"
+                               "loop:  addi r1, r1, -1\n"
+                               "       bne r1, r0, loop\n"
+                               "       bne r0, r0, end\n"
+                               "       .fill start\n"
+                               "end:   halt\n";
+    const std::string words = "2482\n24ff\nc47e\nc001\n0000\ne071\n";
+    for (int run = 0; run < 2; ++run) { // the label table starts empty each time
+        Outcome result = assemble_text(source);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.output, words);
+        EXPECT_EQ(result.messages, "");
+    }
+}
+
+TEST(Assemble, StopsAtTheFirstErrorKeepingWhatPassTwoWrote) {
+    Outcome result = assemble_text("nop\nhalt\nadd r1, r2, r9\nnop\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "0000\ne071\n");
+    EXPECT_EQ(result.messages, "error: register value [r9/9] out of range\n");
+
+    result = assemble_text("nop\nfoo: nop\nfoo: nop\n"); // pass one writes nothing
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.messages, "error: duplicate label foo \n");
+}
+
+TEST(Assemble, ReportsAnOutputThatCannotBeWritten) {
+    char room[16];
+    std::FILE *small = fmemopen(room, sizeof room, "w");
+    ASSERT_NE(small, nullptr);
+    Outcome result = assemble_text(".space 100\n", small);
+    std::fclose(small);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.messages, "error: cannot write out.hex\n");
+}
