@@ -9,7 +9,9 @@ constexpr std::size_t LONGEST_ENTITY = sizeof "&amp;" - 1;
 // three that are written as entities.
 struct StopTable {
     bool stops[256];
-    constexpr StopTable() : stops() { stops[0] = stops['&'] = stops['<'] = stops['>'] = true; }
+    constexpr StopTable() : stops() {
+        stops[0] = stops[unsigned('&')] = stops[unsigned('<')] = stops[unsigned('>')] = true;
+    }
 };
 constexpr StopTable stop_table;
 
