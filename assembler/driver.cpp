@@ -21,6 +21,11 @@ int report(ErrorKind kind, const char *name) {
     return 1;
 }
 
+bool readable_and_seekable(std::FILE *file) {
+    std::getc(file);
+    return !std::ferror(file) && std::fseek(file, 0, SEEK_SET) == 0;
+}
+
 } // namespace
 
 int assemble(std::FILE *source, const char *source_name, std::FILE *output, const char *output_name,
@@ -50,8 +55,10 @@ int assembler_main(int argc, char **argv) {
     const char *source_name = argv[1];
     const char *output_name = argv[2];
     std::FILE *source = std::fopen(source_name, "r");
-    // Pass two reads the source again, so it must be a file that can be rewound.
-    if (source != nullptr && std::fseek(source, 0, SEEK_SET) != 0) {
+    // Pass two reads the source again, so it must be a file that can be rewound;
+    // and a name that opens but cannot be read (a folder) is found out here,
+    // before the machine-code file is touched.
+    if (source != nullptr && !readable_and_seekable(source)) {
         std::fclose(source);
         source = nullptr;
     }

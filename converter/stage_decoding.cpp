@@ -2,8 +2,8 @@
 
 #include "cells.h"
 #include "isa.h"
+#include "scan_hex.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -11,26 +11,9 @@ namespace {
 constexpr std::size_t STAGE_PREFIX = 4; // characters before a stage value
 constexpr std::size_t STATE_PREFIX = 6; // characters before a state name
 constexpr unsigned HALT_FLAG = 1u << 3;
-constexpr int HEX_DIGITS_READ = 8;    // significant digits scan_hex reads itself
 constexpr std::size_t CELL_SIZE = 32; // room for any decoded cell
 const char HALT_STATE[] = "HALT";
 const char hex_digits[] = "0123456789abcdef";
-
-// The value of each character as a hexadecimal digit, -1 for a non-digit.
-struct HexTable {
-    signed char value[256];
-    constexpr HexTable() : value() {
-        for (int c = 0; c < 256; ++c) {
-            value[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
-                       : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
-                       : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
-                                              : -1;
-        }
-    }
-};
-constexpr HexTable hex_table;
-
-int hex_value(char c) { return hex_table.value[static_cast<unsigned char>(c)]; }
 
 // `field` without its first `prefix` characters; a shorter field leaves
 // nothing.
@@ -59,7 +42,7 @@ char *put_decimal(char *p, unsigned value) {
 
 void ncycles_cell(HtmlOut &out, const char *field) {
     unsigned count = 0;
-    if (!scan_hex(field, count)) return generic_cell(out, field);
+    if (!scan_hex(field, &count)) return generic_cell(out, field);
     html_advance(out, put_decimal(put(html_room(out, CELL_SIZE), "<TD>"), count));
 }
 
@@ -90,28 +73,9 @@ CellKind cell_kind(const Columns &columns, ColumnIndex column) {
 
 } // namespace
 
-bool scan_hex(const char *text, unsigned &value) {
-    // Plain digits are read here; a "0x" prefix, a sign, white space and more
-    // than eight digits after the leading zeros go to the C library.
-    const char *p = text;
-    if (hex_value(p[0]) >= 0 && !(p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))) {
-        while (*p == '0')
-            ++p;
-        unsigned v = 0;
-        int count = 0;
-        for (int digit; count < HEX_DIGITS_READ && (digit = hex_value(*p)) >= 0; ++p, ++count)
-            v = v << 4 | static_cast<unsigned>(digit);
-        if (hex_value(*p) < 0) {
-            value = v;
-            return true;
-        }
-    }
-    return std::sscanf(text, "%x", &value) == 1;
-}
-
 void stage_cell(HtmlOut &out, const char *field, StageKind kind) {
     unsigned v = 0;
-    if (!scan_hex(after_prefix(field, STAGE_PREFIX), v)) return generic_cell(out, field);
+    if (!scan_hex(after_prefix(field, STAGE_PREFIX), &v)) return generic_cell(out, field);
     char *p = html_room(out, CELL_SIZE);
     if (v == 0) { // an empty stage
         html_advance(out, put(p, "<TD><BR>"));

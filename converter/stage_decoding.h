@@ -30,7 +30,4 @@ bool write_cell(HtmlOut &out, const Columns &columns, ColumnIndex column, const 
 // Writes the cell of stage value `field` (prefix included) for stage `kind`.
 void stage_cell(HtmlOut &out, const char *field, StageKind kind);
 
-// Scans `text` as sscanf(text, "%x", ...) does; false when no number is there.
-bool scan_hex(const char *text, unsigned &value);
-
 #endif
