@@ -116,9 +116,13 @@ void write_rows(LineReader &input, HtmlOut &out, const Columns &columns, double 
         char *values = nullptr;
         // A plain decimal directly before the '>' is the time the cut and the
         // scan below would find: nothing it is made of is a quote or a '>'.
-        const char *end = scan_decimal(line, time);
-        if (end != nullptr && *end == '>') {
-            values = line + (end - line) + 1;
+        const char *gt = scan_whole_time(line, line + length, time);
+        if (gt == nullptr) {
+            const char *end = scan_decimal(line, time);
+            if (end != nullptr && *end == '>') gt = end;
+        }
+        if (gt != nullptr) {
+            values = line + (gt - line) + 1;
         } else {
             values = split_field(line, '>'); // `line` now holds the time
             if (!scan_time(line, time)) continue;
