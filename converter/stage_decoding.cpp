@@ -35,9 +35,10 @@ char *put_decimal(char *p, unsigned value) {
         magnitude /= 10;
     } while (magnitude > 0);
     if (negative) *--d = '-';
-    std::size_t length = digits + sizeof digits - d;
-    std::memcpy(p, d, length);
-    return p + length;
+    // A few characters: copied one by one, without a call.
+    for (const char *end = digits + sizeof digits; d != end; ++d)
+        *p++ = *d;
+    return p;
 }
 
 void ncycles_cell(HtmlOut &out, const char *field) {
@@ -88,11 +89,9 @@ void stage_cell(HtmlOut &out, const char *field, StageKind kind) {
     if (v & HALT_FLAG) {
         p = put(p, "<BR>halt");
     } else if (kind == STAGE_IF) {
-        const char *name = mnemonic(static_cast<int>(v & 7));
-        std::size_t length = std::strlen(name);
         p = put(p, "<BR>");
-        std::memcpy(p, name, length);
-        p += length;
+        for (const char *name = mnemonic(static_cast<int>(v & 7)); *name != '\0'; ++name)
+            *p++ = *name;
     } else {
         p = put(p, "<br>");
         *p++ = static_cast<char>('0' + ((v >> 12) & 7));
