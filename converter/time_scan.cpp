@@ -63,6 +63,11 @@ const char *scan_whole_time(const char *p, const char *end, ScannedTime &time) {
     // The first character in the text is the lowest byte of a word.
     constexpr std::uint64_t ONES = 0x0101010101010101u;
     constexpr std::uint64_t HIGHS = 0x8080808080808080u;
+    // The line's first character was just put back in place by the line
+    // reader: a wide load over it would wait for that store to complete. It
+    // is looked at alone, and the fast way is for a padded time only.
+    if (*p != ' ') return nullptr;
+    ++p;
     std::uint64_t word = 0;
     for (;;) { // the blanks
         if (end - p < 8) return nullptr;

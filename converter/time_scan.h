@@ -28,8 +28,9 @@ struct ScannedTime {
 // continue it: %lg would stop there too.
 const char *scan_decimal(const char *text, ScannedTime &time);
 
-// The usual time of a pattern line, blanks and then at most fifteen digits
-// directly before the '>', read eight characters at a time. `end` is the
+// The usual time of a pattern line, right-aligned: one or more blanks and
+// then at most fifteen digits directly before the '>', read eight characters
+// at a time. `end` is the
 // line's terminating zero; nothing past it is read. Returns the place of the
 // '>', with `time` as scan_decimal reads it, or null, leaving `time` as it
 // was, when the line does not begin that way (scan_decimal then reads it).

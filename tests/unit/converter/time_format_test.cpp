@@ -153,7 +153,7 @@ TEST(WholeTime, TakesTheUsualTimes) {
         std::uint64_t digits;
     } cases[] = {{"         0> 1 1 = 0001", 0},
                  {"   2000030> 0 0 = 0002", 2000030},
-                 {"123456789012345> = 1", 123456789012345u},
+                 {" 123456789012345> = 1", 123456789012345u},
                  {"  123456789> = 0 0", 123456789}};
     for (const auto &c : cases) {
         ScannedTime time;
@@ -161,4 +161,8 @@ TEST(WholeTime, TakesTheUsualTimes) {
         ASSERT_NE(gt, nullptr) << c.line;
         EXPECT_EQ(time.digits, c.digits) << c.line;
     }
+    // An unpadded time is left to the decimal scan.
+    const char unpadded[] = "50> 1 0 = 0003 00A1";
+    ScannedTime time;
+    EXPECT_EQ(scan_whole_time(unpadded, unpadded + std::strlen(unpadded), time), nullptr);
 }
