@@ -136,7 +136,7 @@ void write_rows(LineReader &input, HtmlOut &out, const Columns &columns, double 
         *p++ = '\n';
         html_advance(out, p);
         bool ends_table = write_values(out, columns, split_field(values, '='), line + length);
-        html_text(out, "\n");
+        html_advance(out, put(html_room(out, 1), "\n"));
         if (ends_table) return;
     }
 }

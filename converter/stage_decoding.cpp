@@ -24,6 +24,15 @@ const char *after_prefix(const char *field, std::size_t prefix) {
     return field + prefix;
 }
 
+// Whether `state` is HALT_STATE, compared in place: a state is read on every
+// row shown.
+bool is_halt(const char *state) {
+    for (std::size_t i = 0; i < sizeof HALT_STATE; ++i) {
+        if (state[i] != HALT_STATE[i]) return false;
+    }
+    return true;
+}
+
 // "%d" of the counter's 32 bits taken as a signed int.
 char *put_decimal(char *p, unsigned value) {
     char digits[12];
@@ -51,7 +60,7 @@ void ncycles_cell(HtmlOut &out, const char *field) {
 bool state_cell(HtmlOut &out, const char *field) {
     const char *state = after_prefix(field, STATE_PREFIX);
     generic_cell(out, state);
-    return std::strcmp(state, HALT_STATE) == 0;
+    return is_halt(state);
 }
 
 enum CellKind { CELL_TEXT, CELL_IF, CELL_ID, CELL_EX, CELL_NCYCLES, CELL_STATE };
