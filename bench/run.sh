@@ -8,6 +8,7 @@
 # usage: bench/run.sh [converter] [assembler] [simulators]   (default: all three)
 #
 # Environment:
+#   BUILD_DIR        where the programs and tools are built (default build-bench/)
 #   BIN_DIR          take the programs from there instead of building them
 #   RUNS             timed runs per command, converter aside (default 5)
 #   CONVERTER_RUNS   timed runs of the converter figures (default 3: the awk
@@ -20,7 +21,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${RUNS:-5}
 converter_runs=${CONVERTER_RUNS:-3}
 sim_runs=${SIM_RUNS:-31}
-build=$root/build-bench
+build=${BUILD_DIR:-$root/build-bench}
 tools=$build/bench-tools
 jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8

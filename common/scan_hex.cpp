@@ -6,12 +6,22 @@ namespace {
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-int digit_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// The value of every hexadecimal digit, -1 for any other character: one load
+// a digit where a row of cells scans several numbers.
+struct DigitTable {
+    signed char values[256];
+    constexpr DigitTable() : values() {
+        for (int c = 0; c < 256; ++c)
+            values[c] = -1;
+        for (int d = 0; d < 10; ++d)
+            values['0' + d] = static_cast<signed char>(d);
+        for (int d = 0; d < 6; ++d)
+            values['a' + d] = values['A' + d] = static_cast<signed char>(10 + d);
+    }
+};
+constexpr DigitTable digit_table;
+
+int digit_value(char c) { return digit_table.values[static_cast<unsigned char>(c)]; }
 
 } // namespace
 

@@ -2,7 +2,13 @@
 
 char *split_field(char *text, char delimiter) {
     if (text == nullptr) return nullptr;
-    for (char *p = text; *p != '\0'; ++p) {
+    // Most characters lie above the delimiter, the quote and the zero alike
+    // (digits, letters): one comparison passes each of them over.
+    unsigned char above = static_cast<unsigned char>(delimiter);
+    if (above < '"') above = '"';
+    for (char *p = text;; ++p) {
+        if (static_cast<unsigned char>(*p) > above) continue;
+        if (*p == '\0') return nullptr;
         if (*p == delimiter) {
             *p = '\0';
             return p + 1;
@@ -15,5 +21,4 @@ char *split_field(char *text, char delimiter) {
             } while (*p != '"');
         }
     }
-    return nullptr;
 }

@@ -43,9 +43,18 @@ void write_rows(LineReader &input, HtmlOut &out, const Columns &columns, double 
                 double period) {
     char *line = nullptr;
     while ((line = read_line(input)) != nullptr && line[0] != ';') {
-        char *values = split_field(line, '>'); // `line` now holds the time
         ScannedTime time;
-        if (!scan_time(line, time) || !on_grid(time.value, start, period)) continue;
+        char *values = nullptr;
+        // A plain decimal directly before the '>' is the time the cut and the
+        // scan below would find: nothing it is made of is a quote or a '>'.
+        const char *end = scan_decimal(line, time);
+        if (end != nullptr && *end == '>') {
+            values = line + (end - line) + 1;
+        } else {
+            values = split_field(line, '>'); // `line` now holds the time
+            if (!scan_time(line, time)) continue;
+        }
+        if (!on_grid(time.value, start, period)) continue;
         char *p = put(html_room(out, ROW_START_SIZE), "<TR ALIGN=CENTER><TD>");
         p += format_time(time, p);
         *p++ = '\n';
