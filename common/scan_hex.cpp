@@ -27,20 +27,28 @@ int digit_value(char c) { return digit_table.values[static_cast<unsigned char>(c
 
 bool scan_hex(const char *text, unsigned *value) {
     const char *p = text;
-    while (is_space(*p))
-        ++p;
-    bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    if (digit_value(*p) < 0) return false;
+    bool negative = false;
+    if (digit_value(*p) < 0) { // white space and a sign may come before the digits
+        while (is_space(*p))
+            ++p;
+        negative = *p == '-';
+        if (*p == '-' || *p == '+') ++p;
+        if (digit_value(*p) < 0) return false;
+    }
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) p += 2; // a lone "0x" is the number 0
 
     // The conversion goes through a 64-bit unsigned long: past that it
     // saturates, and only then is the sign applied and the result cut to 32 bits.
+    const char *first = p;
     std::uint64_t magnitude = 0;
-    bool saturated = false;
-    for (int digit; (digit = digit_value(*p)) >= 0; ++p) {
-        if (magnitude > (UINT64_MAX >> 4)) saturated = true;
+    for (int digit; (digit = digit_value(*p)) >= 0; ++p)
         magnitude = magnitude << 4 | static_cast<unsigned>(digit);
+    // Sixteen digits fill the 64 bits: only more, leading zeros aside, overflow.
+    bool saturated = false;
+    if (p - first > 16) {
+        while (*first == '0')
+            ++first;
+        saturated = p - first > 16;
     }
     if (saturated)
         magnitude = UINT64_MAX;

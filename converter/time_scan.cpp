@@ -15,10 +15,14 @@ const double powers_of_ten[MAX_DIGITS + 1] = {
 
 bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+// The value of the decimal digit at `p`, 10 or more for any other character.
+unsigned digit_at(const char *p) { return static_cast<unsigned char>(*p) - unsigned('0'); }
 
 } // namespace
 
 const char *scan_decimal(const char *p, ScannedTime &time) {
+    while (*p == ' ') // the padding of a right-aligned time column
+        ++p;
     while (is_space(*p))
         ++p;
     bool negative = *p == '-';
@@ -26,13 +30,13 @@ const char *scan_decimal(const char *p, ScannedTime &time) {
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return nullptr;
     std::uint64_t digits = 0; // wraps on a long number, which is then not taken
     const char *first = p;
-    for (; is_digit(*p); ++p)
-        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    for (unsigned digit; (digit = digit_at(p)) < 10; ++p)
+        digits = digits * 10 + digit;
     std::ptrdiff_t count = p - first, fraction = 0;
     if (*p == '.') {
         const char *point = p++;
-        for (; is_digit(*p); ++p)
-            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+        for (unsigned digit; (digit = digit_at(p)) < 10; ++p)
+            digits = digits * 10 + digit;
         fraction = p - point - 1;
     }
     count += fraction;

@@ -34,6 +34,9 @@ const HexCase hex_cases[] = {
     {"-fffffffffffffffff", true, 0xFFFFFFFF}, // and the sign no longer counts
     {"ffffffffffffffff", true, 0xFFFFFFFF},   // exactly 64 bits
     {"-8000000000000000", true, 0},
+    {"00000000000000000000ff", true, 0xFF}, // leading zeros do not fill the 64 bits
+    {"-0x000000000000000000001", true, 0xFFFFFFFF},
+    {"0000010000000000000000", true, 0xFFFFFFFF}, // seventeen digits after them do
     {"", false, 0},
     {"\n", false, 0},
     {"x5", false, 0},

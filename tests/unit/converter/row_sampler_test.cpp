@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 TEST(OnGrid, ShowsTimesWithinTheToleranceFromStartOn) {
     struct Case {
@@ -25,6 +27,45 @@ TEST(OnGrid, ShowsTimesWithinTheToleranceFromStartOn) {
     for (const Case &c : cases)
         EXPECT_EQ(on_grid(c.time, c.start, c.period), c.shown)
             << c.time << " start " << c.start << " period " << c.period;
+}
+
+TEST(OnWholeGrid, AgreesWithTheGridTest) {
+    // Grids with odd periods, even ones, powers of two, a negative one, starts
+    // below, at and above 0; times around the start and far beyond it.
+    struct Grid {
+        double start, period;
+    } grids[] = {{30, 20},
+                 {0, 1},
+                 {0, 5},
+                 {7, 3},
+                 {-40, 24},
+                 {30, -20},
+                 {1000, 64},
+                 {12, 1000000007},
+                 {0, 1099511627776.0},
+                 {-1125899906842623.0, 999}};
+    const std::uint64_t far[] = {999999999999999u, 1000000000000000u - 5, 1125899906842623u};
+    for (const Grid &g : grids) {
+        WholeGrid grid = whole_grid(g.start, g.period);
+        ASSERT_TRUE(grid.usable) << g.start << " " << g.period;
+        std::vector<std::uint64_t> times;
+        for (std::uint64_t t = 0; t < 3000; ++t)
+            times.push_back(t);
+        for (std::uint64_t t : far)
+            for (std::uint64_t k = 0; k < 70; ++k)
+                times.push_back(t - k);
+        for (std::uint64_t t : times)
+            ASSERT_EQ(on_whole_grid(grid, t), on_grid(static_cast<double>(t), g.start, g.period))
+                << t << " start " << g.start << " period " << g.period;
+    }
+}
+
+TEST(WholeGrid, IsLeftToTheGridTestForOtherGrids) {
+    const double grids[][2] = {
+        {30, 2.5}, {30.5, 20},    {30, 0}, {1125899906842624.0, 20}, {0, 1125899906842624.0},
+        {0, NAN},  {INFINITY, 20}};
+    for (const auto &g : grids)
+        EXPECT_FALSE(whole_grid(g[0], g[1]).usable) << g[0] << " " << g[1];
 }
 
 TEST(WriteRows, SamplesLinesAndCutsTheirValues) {
