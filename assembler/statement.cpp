@@ -20,8 +20,13 @@ struct Delimiters {
 };
 constexpr Delimiters delimiters;
 
+// Every delimiter and the terminator lie at or below ',': one comparison
+// passes over the characters of a token.
+constexpr unsigned char HIGHEST_DELIMITER = ',';
+
 bool ends(char c, unsigned char kind) {
-    return (delimiters.of[static_cast<unsigned char>(c)] & kind) != 0;
+    unsigned char u = static_cast<unsigned char>(c);
+    return u <= HIGHEST_DELIMITER && (delimiters.of[u] & kind) != 0;
 }
 
 // The next token from `cursor` on, as strtok cuts it: the delimiters before it

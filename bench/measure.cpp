@@ -2,11 +2,13 @@
 // of its runs' wall times and of their peak resident set sizes.
 //
 // usage: measure [-n RUNS] [-w WARMUPS] COMMAND [:: COMMAND]...
-//        COMMAND is [-o FILE] [-i FILE] [-e FILE] PROGRAM [ARG]...
+//        COMMAND is [-o FILE] [-i FILE] [-e FILE] [-r FILE]... PROGRAM [ARG]...
 //
 // Every command reads standard input from -i (default /dev/null) and writes
 // standard output to -o (default /dev/null); standard error goes to -e or
-// stays where it is. The commands take turns, run after run, so that a change
+// stays where it is. Each -r FILE is removed before every run, outside the
+// timed span, so that the run writes it anew rather than over the last run's
+// file. The commands take turns, run after run, so that a change
 // in the machine's load during the measurement falls on all of them alike;
 // WARMUPS untimed turns come first (default 1) to fill the page cache.
 // One line per command on standard output: "SECONDS KIB", the two medians.
@@ -36,14 +38,15 @@ struct Command {
     const char *input = "/dev/null";
     const char *output = "/dev/null";
     const char *error = nullptr; // null: inherited
-    std::vector<char *> argv;    // ends with a null pointer
+    std::vector<const char *> removed;
+    std::vector<char *> argv; // ends with a null pointer
     std::vector<double> seconds;
     std::vector<double> peak_kib;
 };
 
 void usage() {
     std::fputs("usage: measure [-n RUNS] [-w WARMUPS] COMMAND [:: COMMAND]...\n"
-               "       COMMAND is [-o FILE] [-i FILE] [-e FILE] PROGRAM [ARG]...\n",
+               "       COMMAND is [-o FILE] [-i FILE] [-e FILE] [-r FILE]... PROGRAM [ARG]...\n",
                stderr);
     std::exit(2);
 }
@@ -77,6 +80,12 @@ bool redirect(int target, const char *path, int flags) {
 
 // Runs `command` once; returns false, after saying why, when it failed.
 bool run_once(Command &command, bool timed) {
+    for (const char *path : command.removed) {
+        if (unlink(path) != 0 && errno != ENOENT) {
+            std::fprintf(stderr, "measure: cannot remove %s: %s\n", path, std::strerror(errno));
+            return false;
+        }
+    }
     std::fflush(stdout);
     double started = now();
     // fork, not vfork or posix_spawn: the child then starts from a copy of
@@ -158,6 +167,8 @@ int main(int argc, char **argv) {
                 command.output = argv[i + 1];
             else if (std::strcmp(argv[i], "-e") == 0)
                 command.error = argv[i + 1];
+            else if (std::strcmp(argv[i], "-r") == 0)
+                command.removed.push_back(argv[i + 1]);
             else
                 usage();
         }

@@ -106,19 +106,65 @@ skip_rows() {
 
 table_rows=3000000
 
+# A small table the generator never writes: a time within the tolerance of
+# the grid and one just outside, a decimal fraction, an empty stage, the halt
+# flag, a stage and a cycle count of either case, and a HALT state that ends
+# the table before its last line.
+write_small_table() {
+    printf '%s\n' '% a table written by hand' '% to check the awk script' \
+        'INPUTS clk reset;' 'OUTPUTS pc IF ID EX state ncycles;' 'PATTERN' \
+        '        30> 1 0 = 0001 0000000123 0000321050 0000000000 state=FETCH 0001' \
+        '   30.0005> 0 0 = 0001 000000012B 0000765432 000000001f state=DECODE 001f' \
+        '    49.998> 1 0 = 0002 0000000000 0000000008 00000000FF state=EXEC 0020' \
+        '   49.9995> 1 0 = 0002 0000000207 0000000000 0000777777 state=MEMORY 0021' \
+        '        50> 1 0 = 0003 000000030e 0000123456 0000000ab1 state=HALT 0022' \
+        '        70> 1 0 = 0004 0000000401 0000000000 0000000000 state=FETCH 0023'
+}
+
+# Whether the awk script writes what tbl2html-cpu writes: on a generated table
+# of 250000 rows (times past a million, in exponent form, included) and on the
+# small table above, with the default grid and with period 10 from 0.
+check_awk_script() {
+    local table grid period start out
+    "$tools/gen_table" 250000 >"$tmp/check.tbl"
+    write_small_table >"$tmp/small.tbl"
+    for table in check small; do
+        for grid in "20 30" "10 0"; do
+            read -r period start <<<"$grid"
+            "$bin/tbl2html-cpu" "$tmp/$table.tbl" "$tmp/check-cpu.html" "$period" "$start" >/dev/null
+            awk -v period="$period" -v start="$start" -f "$root/bench/tbl2html.awk" \
+                "$tmp/$table.tbl" >"$tmp/check-awk.html"
+            if ! cmp -s "$tmp/check-cpu.html" "$tmp/check-awk.html"; then
+                out="the awk script's output differs from tbl2html-cpu's on the $table table"
+                out="$out (period $period, start $start), from $(cmp "$tmp/check-cpu.html" \
+                    "$tmp/check-awk.html" 2>&1 | sed -n '1s/.*differ: //p')"
+                notes+=("$out")
+                rm -f "$tmp"/check* "$tmp/small.tbl"
+                return 1
+            fi
+        done
+    done
+    notes+=("the awk script writes the same bytes as tbl2html-cpu: checked on a generated table of 250000 rows and on a small one written by hand, each with two grids")
+    rm -f "$tmp"/check* "$tmp/small.tbl"
+}
+
 bench_converter_speed() {
     local figures=("tbl2html-cpu vs wc -l, 3M rows" "tbl2html-cpu vs awk script, 3M rows")
     have tbl2html-cpu || { skip_rows "${figures[@]}"; return; }
+    say "converter: checking the awk script against tbl2html-cpu"
+    check_awk_script || failed=1
     say "converter: generating a table of $table_rows rows"
     "$tools/gen_table" $table_rows >"$tmp/table.tbl"
     local table_mb=$(($(stat -c %s "$tmp/table.tbl") / 1000000))
     say "converter: $table_mb MB; tbl2html-cpu, wc -l and the awk script, $converter_runs runs each"
     local result t_cpu t_wc t_awk r
     # The table was just written, so it is in the page cache: no warm-up run.
+    # Each run writes its page to a new file (see README.md).
     if result=$("$measure" -n "$converter_runs" -w 0 \
-        "$bin/tbl2html-cpu" "$tmp/table.tbl" "$tmp/table.html" \
+        -r "$tmp/table.html" "$bin/tbl2html-cpu" "$tmp/table.tbl" "$tmp/table.html" \
         :: wc -l "$tmp/table.tbl" \
-        :: -o "$tmp/table-awk.html" awk -f "$root/bench/tbl2html.awk" "$tmp/table.tbl"); then
+        :: -r "$tmp/table-awk.html" -o "$tmp/table-awk.html" \
+        awk -f "$root/bench/tbl2html.awk" "$tmp/table.tbl"); then
         { read -r t_cpu _; read -r t_wc _; read -r t_awk _; } <<<"$result"
         r=$(quotient "$t_cpu" "$t_wc")
         add_row "${figures[0]} ($table_mb MB)" "$(duration "$t_cpu")" \
@@ -127,10 +173,11 @@ bench_converter_speed() {
         add_row "${figures[1]}" "$(duration "$t_cpu")" "$(duration "$t_awk") (awk)" \
             "${r}x faster" ">= 15x" "$(meets "$r" ">=" 15)"
         if cmp -s "$tmp/table.html" "$tmp/table-awk.html"; then
-            notes+=("the awk script wrote the same bytes as tbl2html-cpu")
+            notes+=("on the timed table too, the awk script wrote the same bytes as tbl2html-cpu")
         else
-            notes+=("the awk script's output differs from tbl2html-cpu's, from $(cmp \
+            notes+=("on the timed table the awk script's output differs from tbl2html-cpu's, from $(cmp \
                 "$tmp/table.html" "$tmp/table-awk.html" 2>&1 | sed -n '1s/.*differ: //p')")
+            failed=1
         fi
     else
         skip_rows "${figures[@]}"
@@ -188,10 +235,10 @@ bench_assembler() {
     say "assembler: $runs runs each"
     local result t_big t_wc t_few t_small r
     if result=$("$measure" -n "$runs" \
-        "$bin/assembler" "$tmp/labels-10000.s" "$tmp/labels-10000.hex" \
+        -r "$tmp/labels-10000.hex" "$bin/assembler" "$tmp/labels-10000.s" "$tmp/labels-10000.hex" \
         :: wc -l "$tmp/labels-10000.s" \
-        :: "$bin/assembler" "$tmp/labels-10.s" "$tmp/labels-10.hex" \
-        :: "$bin/assembler" "$tmp/small.s" "$tmp/small.hex"); then
+        :: -r "$tmp/labels-10.hex" "$bin/assembler" "$tmp/labels-10.s" "$tmp/labels-10.hex" \
+        :: -r "$tmp/small.hex" "$bin/assembler" "$tmp/small.s" "$tmp/small.hex"); then
         { read -r t_big _; read -r t_wc _; read -r t_few _; read -r t_small _; } <<<"$result"
         r=$(quotient "$t_big" "$t_wc")
         add_row "${figures[0]}" "$(duration "$t_big")" "$(duration "$t_wc") (wc -l)" \
@@ -233,7 +280,8 @@ bench_simulators() {
         have "$simulator" || { skip_rows "$figure"; continue; }
         say "$simulator: $sim_runs runs"
         if result=$("$measure" -n "$sim_runs" \
-            -e "$tmp/$simulator.log" "$bin/$simulator" "$tmp/loop.hex" "$tmp/$simulator.html" \
+            -r "$tmp/$simulator.html" -r "$tmp/$simulator.log" -e "$tmp/$simulator.log" \
+            "$bin/$simulator" "$tmp/loop.hex" "$tmp/$simulator.html" \
             :: /bin/true); then
             { read -r t_sim _; read -r t_true _; } <<<"$result"
             r=$(quotient "$t_sim" "$t_true")

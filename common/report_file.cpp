@@ -6,7 +6,12 @@ constexpr std::size_t REPORT_BUFFER_SIZE = 1 << 20;
 
 } // namespace
 
-void buffer_report(std::FILE *out) { std::setvbuf(out, nullptr, _IOFBF, REPORT_BUFFER_SIZE); }
+void buffer_report(std::FILE *out) {
+    // The C library takes the size only together with the storage: given none,
+    // it allocates a block of the file's own size, a few KiB.
+    static char buffer[REPORT_BUFFER_SIZE];
+    std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
+}
 
 int finish_report(std::FILE *out, const char *name) {
     bool failed = std::fflush(out) != 0;

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 // Gives `out` a large buffer, so a report leaves in few big writes.
-// Call before the first write.
+// Call before the first write. The buffer serves one report stream at a time.
 void buffer_report(std::FILE *out);
 
 // Flushes and closes the report stream (a named file or standard output).

@@ -59,7 +59,9 @@ int tbl2html_main(int argc, char **argv) {
             return 1;
         }
     }
-    buffer_report(out);
+    // The page is laid out in blocks of its own (html_out.h), each handed to
+    // the system in one write: a stream buffer would only copy them once more.
+    std::setvbuf(out, nullptr, _IONBF, 0);
     int status =
         convert_table(table, out, argc > 3 ? argv[3] : nullptr, argc > 4 ? argv[4] : nullptr);
     std::fclose(table);

@@ -6,23 +6,55 @@
 #include "time_scan.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 constexpr std::size_t ROW_START_SIZE = sizeof "<TR ALIGN=CENTER><TD>" + TIME_TEXT_SIZE;
 
+// split_field(text, ' ') on a text that ends at `end`, its terminating zero.
+// Values are short and of varying length: eight characters are looked at
+// together, as long as they lie within the text, so that most values end
+// without a branch taken per character. The first blank, quote or zero among
+// them decides; at a quote or a zero the quote-aware cut takes over.
+char *cut_at_blank(char *text, const char *end) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr std::uint64_t ONES = 0x0101010101010101u;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080u;
+    for (; end - text >= 7; text += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text, sizeof word);
+        std::uint64_t blanks = word ^ (ONES * ' ');
+        std::uint64_t quotes = word ^ (ONES * '"');
+        // The high bit of each zero byte, and possibly of bytes after the
+        // first zero: the lowest one set is a true stop.
+        std::uint64_t stops =
+            ((word - ONES) & ~word) | ((blanks - ONES) & ~blanks) | ((quotes - ONES) & ~quotes);
+        stops &= HIGHS;
+        if (stops == 0) continue;
+        char *stop = text + __builtin_ctzll(stops) / 8;
+        if (*stop != ' ') break;
+        *stop = '\0';
+        return stop + 1;
+    }
+#else
+    (void)end;
+#endif
+    return split_field(text, ' ');
+}
+
 // Appends a cell for every output value in `text` (the rest of the line after
-// its first '='). Any run of blanks separates two values; a field beginning
-// with '=' is no value, one beginning with the line feed ends the row. Returns
-// true when a cell ended the table.
-bool write_values(HtmlOut &out, const Columns &columns, char *text) {
+// its first '=', up to `end`, the line's terminating zero). Any run of blanks
+// separates two values; a field beginning with '=' is no value, one beginning
+// with the line feed ends the row. Returns true when a cell ended the table.
+bool write_values(HtmlOut &out, const Columns &columns, char *text, const char *end) {
     bool ends_table = false;
     ColumnIndex column = 0;
     while (text != nullptr) {
         while (*text == ' ')
             ++text;
         char *field = text;
-        text = split_field(text, ' ');
+        text = cut_at_blank(text, end);
         if (field[0] == '=') continue;
         if (field[0] == '\n') break;
         ends_table = write_cell(out, columns, column, field) || ends_table;
@@ -78,14 +110,19 @@ void write_rows(LineReader &input, HtmlOut &out, const Columns &columns, double 
                 double period) {
     WholeGrid grid = whole_grid(start, period);
     char *line = nullptr;
-    while ((line = read_line(input)) != nullptr && line[0] != ';') {
+    std::size_t length = 0;
+    while ((line = read_line(input, &length)) != nullptr && line[0] != ';') {
         ScannedTime time;
         char *values = nullptr;
         // A plain decimal directly before the '>' is the time the cut and the
         // scan below would find: nothing it is made of is a quote or a '>'.
-        const char *end = scan_decimal(line, time);
-        if (end != nullptr && *end == '>') {
-            values = line + (end - line) + 1;
+        const char *gt = scan_whole_time(line, line + length, time);
+        if (gt == nullptr) {
+            const char *end = scan_decimal(line, time);
+            if (end != nullptr && *end == '>') gt = end;
+        }
+        if (gt != nullptr) {
+            values = line + (gt - line) + 1;
         } else {
             values = split_field(line, '>'); // `line` now holds the time
             if (!scan_time(line, time)) continue;
@@ -98,8 +135,8 @@ void write_rows(LineReader &input, HtmlOut &out, const Columns &columns, double 
         p += format_time(time, p);
         *p++ = '\n';
         html_advance(out, p);
-        bool ends_table = write_values(out, columns, split_field(values, '='));
-        html_text(out, "\n");
+        bool ends_table = write_values(out, columns, split_field(values, '='), line + length);
+        html_advance(out, put(html_room(out, 1), "\n"));
         if (ends_table) return;
     }
 }

@@ -24,6 +24,15 @@ const char *after_prefix(const char *field, std::size_t prefix) {
     return field + prefix;
 }
 
+// Whether `state` is HALT_STATE, compared in place: a state is read on every
+// row shown.
+bool is_halt(const char *state) {
+    for (std::size_t i = 0; i < sizeof HALT_STATE; ++i) {
+        if (state[i] != HALT_STATE[i]) return false;
+    }
+    return true;
+}
+
 // "%d" of the counter's 32 bits taken as a signed int.
 char *put_decimal(char *p, unsigned value) {
     char digits[12];
@@ -35,9 +44,10 @@ char *put_decimal(char *p, unsigned value) {
         magnitude /= 10;
     } while (magnitude > 0);
     if (negative) *--d = '-';
-    std::size_t length = digits + sizeof digits - d;
-    std::memcpy(p, d, length);
-    return p + length;
+    // A few characters: copied one by one, without a call.
+    for (const char *end = digits + sizeof digits; d != end; ++d)
+        *p++ = *d;
+    return p;
 }
 
 void ncycles_cell(HtmlOut &out, const char *field) {
@@ -50,7 +60,7 @@ void ncycles_cell(HtmlOut &out, const char *field) {
 bool state_cell(HtmlOut &out, const char *field) {
     const char *state = after_prefix(field, STATE_PREFIX);
     generic_cell(out, state);
-    return std::strcmp(state, HALT_STATE) == 0;
+    return is_halt(state);
 }
 
 enum CellKind { CELL_TEXT, CELL_IF, CELL_ID, CELL_EX, CELL_NCYCLES, CELL_STATE };
@@ -88,11 +98,9 @@ void stage_cell(HtmlOut &out, const char *field, StageKind kind) {
     if (v & HALT_FLAG) {
         p = put(p, "<BR>halt");
     } else if (kind == STAGE_IF) {
-        const char *name = mnemonic(static_cast<int>(v & 7));
-        std::size_t length = std::strlen(name);
         p = put(p, "<BR>");
-        std::memcpy(p, name, length);
-        p += length;
+        for (const char *name = mnemonic(static_cast<int>(v & 7)); *name != '\0'; ++name)
+            *p++ = *name;
     } else {
         p = put(p, "<br>");
         *p++ = static_cast<char>('0' + ((v >> 12) & 7));

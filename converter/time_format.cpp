@@ -63,10 +63,29 @@ std::size_t lay_out(bool negative, std::uint32_t digits, int exponent, char *tex
     return p - text;
 }
 
+// The digits of n, counted against the powers of ten (n below 10^19).
 int digit_count(std::uint64_t n) {
+    static const std::uint64_t powers[] = {10u,
+                                           100u,
+                                           1000u,
+                                           10000u,
+                                           100000u,
+                                           1000000u,
+                                           10000000u,
+                                           100000000u,
+                                           1000000000u,
+                                           10000000000u,
+                                           100000000000u,
+                                           1000000000000u,
+                                           10000000000000u,
+                                           100000000000000u,
+                                           1000000000000000u,
+                                           10000000000000000u,
+                                           100000000000000000u,
+                                           1000000000000000000u};
     int count = 1;
-    while (n >= 10)
-        n /= 10, ++count;
+    while (count <= 18 && n >= powers[count - 1])
+        ++count;
     return count;
 }
 
@@ -83,16 +102,23 @@ bool round_decimal(const ScannedTime &time, std::uint32_t &digits, int &exponent
     }
     int count = digit_count(n);
     exponent = time.exponent + count - 1;
-    std::uint64_t scale = 1;
     for (int i = count; i < PRECISION; ++i)
         n *= 10;
-    for (int i = PRECISION; i < count; ++i)
-        scale *= 10;
-    std::uint64_t kept = n / scale, twice_dropped = n % scale * 2;
-    if (twice_dropped == scale && scale > 1) {
+    // The digits beyond six are dropped one by one (a division by the
+    // constant 10 is a multiplication): what matters is the first of them
+    // and whether any after it is not 0.
+    std::uint64_t kept = n;
+    std::uint64_t first_dropped = 0;
+    bool more_dropped = false;
+    for (int i = PRECISION; i < count; ++i) {
+        more_dropped = more_dropped || first_dropped != 0;
+        first_dropped = kept % 10;
+        kept /= 10;
+    }
+    if (first_dropped == 5 && !more_dropped) { // a tie: exactly half way
         if (time.exponent != 0) return false;
         kept += kept & 1;
-    } else if (twice_dropped > scale) {
+    } else if (first_dropped >= 5) {
         ++kept;
     }
     if (kept == 10 * ONE_DIGIT_LESS) { // 999999.5 rounds up to 1.00000e+06

@@ -28,6 +28,14 @@ struct ScannedTime {
 // continue it: %lg would stop there too.
 const char *scan_decimal(const char *text, ScannedTime &time);
 
+// The usual time of a pattern line, right-aligned: one or more blanks and
+// then at most fifteen digits directly before the '>', read eight characters
+// at a time. `end` is the
+// line's terminating zero; nothing past it is read. Returns the place of the
+// '>', with `time` as scan_decimal reads it, or null, leaving `time` as it
+// was, when the line does not begin that way (scan_decimal then reads it).
+const char *scan_whole_time(const char *text, const char *end, ScannedTime &time);
+
 // Scans `text` like sscanf(text, "%lg", ...): leading white space, then the
 // longest number. Returns false when no number is there.
 bool scan_time(const char *text, ScannedTime &time);

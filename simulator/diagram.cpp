@@ -1,8 +1,11 @@
 #include "diagram.h"
 
+#include "cell_text.h"
+
 namespace {
 
 constexpr char EMPTY_CELL[] = "<td><br>";
+constexpr std::size_t ROW_SIZE = 256; // room for the longest row
 
 unsigned hex(Word word) { return static_cast<unsigned>(word); }
 
@@ -11,32 +14,35 @@ bool accesses_memory(Word word) {
     return op == OP_SW || op == OP_LW;
 }
 
-void write_row_start(std::FILE *out, int cycle) {
-    std::fprintf(out, "<tr align=center><td>%d", cycle);
+// "<tr align=center><td>%d"
+char *put_row_start(char *p, int cycle) {
+    return put_decimal(put_text(p, "<tr align=center><td>"), cycle);
 }
 
-void write_if_cell(std::FILE *out, const IfRecord &f) {
-    if (!f.valid) return (void)std::fputs("<TD><BR>", out);
-    stage_td(out, f.pc, f.shade);
-    std::fprintf(out, "<br>%s", f.halt ? "halt" : mnemonic(f.op));
+char *put_if_cell(char *p, const IfRecord &f) {
+    if (!f.valid) return put_text(p, "<TD><BR>");
+    p = put_stage_td(p, f.pc, f.shade);
+    return put_string(put_text(p, "<br>"), f.halt ? "halt" : mnemonic(f.op)); // "<br>%s"
 }
 
-void write_id_cell(std::FILE *out, const IdRecord &d) {
-    if (!d.valid) return (void)std::fputs(EMPTY_CELL, out);
-    stage_td(out, d.pc, d.shade);
-    std::fprintf(out, "<br>%d %d %d\n", d.rd, d.rs1, d.rs2);
+char *put_id_cell(char *p, const IdRecord &d) {
+    if (!d.valid) return put_text(p, EMPTY_CELL);
+    p = put_text(put_stage_td(p, d.pc, d.shade), "<br>"); // "<br>%d %d %d\n"
+    p = put_text(put_decimal(p, d.rd), " ");
+    p = put_text(put_decimal(p, d.rs1), " ");
+    return put_text(put_decimal(p, d.rs2), "\n");
 }
 
-void write_ex_cell(std::FILE *out, const ExRecord &x) {
-    if (!x.valid) return (void)std::fputs(EMPTY_CELL, out);
-    stage_td(out, x.pc, x.shade);
-    std::fprintf(out, "<br>%04x", hex(accesses_memory(x.word) ? x.address : x.result));
+char *put_ex_cell(char *p, const ExRecord &x) {
+    if (!x.valid) return put_text(p, EMPTY_CELL);
+    p = put_text(put_stage_td(p, x.pc, x.shade), "<br>"); // "<br>%04x"
+    return put_hex(p, hex(accesses_memory(x.word) ? x.address : x.result), 4);
 }
 
-void write_wb_cell(std::FILE *out, const WbRecord &w) {
-    if (!w.valid) return (void)std::fputs(EMPTY_CELL, out);
-    stage_td(out, w.pc, w.shade);
-    std::fprintf(out, "<br>%04x", hex(w.value));
+char *put_wb_cell(char *p, const WbRecord &w) {
+    if (!w.valid) return put_text(p, EMPTY_CELL);
+    p = put_text(put_stage_td(p, w.pc, w.shade), "<br>"); // "<br>%04x"
+    return put_hex(p, hex(w.value), 4);
 }
 
 } // namespace
@@ -49,30 +55,39 @@ void write_diagram_head(std::FILE *out) {
 
 void write_diagram_foot(std::FILE *out) { std::fputs("</table>\n", out); }
 
-void stage_td(std::FILE *out, int pc, bool shade) {
-    std::fputs(shade ? "<td bgcolor=E0E0E0" : "<td", out);
-    std::fprintf(out, " >%04x", hex(pc));
+char *put_stage_td(char *p, int pc, bool shade) {
+    p = shade ? put_text(p, "<td bgcolor=E0E0E0") : put_text(p, "<td");
+    return put_hex(put_text(p, " >"), hex(pc), 4); // " >%04x"
 }
 
 void write_stage_cells(std::FILE *out, const Pipeline &p) {
-    write_row_start(out, p.cycle);
-    write_if_cell(out, p.if_stage);
-    write_id_cell(out, p.id_stage);
-    write_ex_cell(out, p.ex_stage);
-    write_wb_cell(out, p.wb_stage);
+    char row[ROW_SIZE];
+    char *end = put_row_start(row, p.cycle);
+    end = put_if_cell(end, p.if_stage);
+    end = put_id_cell(end, p.id_stage);
+    end = put_ex_cell(end, p.ex_stage);
+    end = put_wb_cell(end, p.wb_stage);
+    write_text(out, row, end);
 }
 
 void write_ok_cell(std::FILE *out, const Retirement &retired) {
     if (!retired.valid) return (void)std::fputs("<td><br>\n", out);
-    std::fputs(retired.matches ? "<td>" : "<td bgcolor=FF0000>", out);
-    std::fprintf(out, "%04x<br>%04x\n", hex(retired.pc), hex(retired.value));
+    char cell[ROW_SIZE];
+    char *end = retired.matches ? put_text(cell, "<td>") : put_text(cell, "<td bgcolor=FF0000>");
+    end = put_text(put_hex(end, hex(retired.pc), 4), "<br>"); // "%04x<br>%04x\n"
+    end = put_text(put_hex(end, hex(retired.value), 4), "\n");
+    write_text(out, cell, end);
 }
 
 void write_memory_row(std::FILE *out, int cycle, const ExRecord &ex) {
-    write_row_start(out, cycle);
-    std::fputs("<td colspan=5 align=center>", out);
-    if (field_op(ex.word) == OP_LW)
-        std::fprintf(out, "qd = %04x from mem[0x%x]\n", hex(ex.result), hex(ex.address));
-    else
-        std::fprintf(out, "mem[0x%x] = %04x\n", hex(ex.address), hex(ex.result));
+    char row[ROW_SIZE];
+    char *end = put_text(put_row_start(row, cycle), "<td colspan=5 align=center>");
+    if (field_op(ex.word) == OP_LW) { // "qd = %04x from mem[0x%x]\n"
+        end = put_text(put_hex(put_text(end, "qd = "), hex(ex.result), 4), " from mem[0x");
+        end = put_text(put_hex(end, hex(ex.address), 1), "]\n");
+    } else { // "mem[0x%x] = %04x\n"
+        end = put_text(put_hex(put_text(end, "mem[0x"), hex(ex.address), 1), "] = ");
+        end = put_text(put_hex(end, hex(ex.result), 4), "\n");
+    }
+    write_text(out, row, end);
 }

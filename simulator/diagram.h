@@ -16,8 +16,9 @@
 void write_diagram_head(std::FILE *out);
 void write_diagram_foot(std::FILE *out);
 
-// Opens a non-empty stage cell: grey for shaded instructions, then the pc.
-void stage_td(std::FILE *out, int pc, bool shade);
+// Lays out the opening of a non-empty stage cell at `p`: grey for shaded
+// instructions, then the pc. Returns the place after it.
+char *put_stage_td(char *p, int pc, bool shade);
 
 // The cycle number and the IF, ID, EX and WB cells of `p`'s stages.
 void write_stage_cells(std::FILE *out, const Pipeline &p);

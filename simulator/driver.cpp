@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr std::size_t MESSAGE_BUFFER_SIZE = 1 << 16;
+
 void print_state(std::FILE *out) {
     std::fputs("<h3>Registers</h3>\n", out);
     print_registers(out);
@@ -54,8 +56,14 @@ int simulate(const char *hex_name, const char *out_name) {
         }
     }
     buffer_report(out);
+    // The messages of a run (forwardings, addresses out of range) are many
+    // short lines: they are gathered too, and leave before the report does,
+    // as they would unbuffered ahead of a report that leaves at the end.
+    static char message_buffer[MESSAGE_BUFFER_SIZE];
+    std::setvbuf(stderr, message_buffer, _IOFBF, sizeof message_buffer);
     write_report(input, hex_name, out, stderr);
     std::fclose(input);
+    std::fflush(stderr);
     return finish_report(out, out_name);
 }
 

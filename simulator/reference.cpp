@@ -1,5 +1,6 @@
 #include "reference.h"
 
+#include "cell_text.h"
 #include "machine.h"
 
 #include <cstring>
@@ -11,14 +12,20 @@ namespace {
 
 bool accesses_memory(int op) { return op == OP_SW || op == OP_LW; }
 
+// "<tr><td bgcolor=FFFFCC>%d<td>%02X", "<td>%s<td>%d<td>%04X<td>", then the
+// address "%04X\n" of a load or store, "<br>\n" for the others.
 void write_trace_row(std::FILE *out, int n, const TraceEntry &t) {
-    std::fprintf(out, "<tr><td bgcolor=FFFFCC>%d<td>%02X", n + 1, static_cast<unsigned>(t.pc));
-    std::fprintf(out, "<td>%s<td>%d<td>%04X<td>", mnemonic(t.op), t.rd,
-                 static_cast<unsigned>(t.value));
+    char row[128];
+    char *p = put_decimal(put_text(row, "<tr><td bgcolor=FFFFCC>"), n + 1);
+    p = put_upper_hex(put_text(p, "<td>"), static_cast<unsigned>(t.pc), 2);
+    p = put_string(put_text(p, "<td>"), mnemonic(t.op));
+    p = put_decimal(put_text(p, "<td>"), t.rd);
+    p = put_text(put_upper_hex(put_text(p, "<td>"), static_cast<unsigned>(t.value), 4), "<td>");
     if (accesses_memory(t.op))
-        std::fprintf(out, "%04X\n", static_cast<unsigned>(t.address));
+        p = put_text(put_upper_hex(p, static_cast<unsigned>(t.address), 4), "\n");
     else
-        std::fputs("<br>\n", out);
+        p = put_text(p, "<br>\n");
+    write_text(out, row, p);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tables.h"
 
+#include "cell_text.h"
 #include "machine.h"
 
 namespace {
@@ -36,12 +37,19 @@ void print_memory(std::FILE *out) {
         std::fprintf(out, "<th>%X", c);
     std::fputs("\n", out);
     int column = 0;
+    char row[512]; // a row of sixteen cells, laid out whole
+    char *p = row;
     for (int j = 0; j < mem_length; ++j) {
         column = j % ROW_WORDS;
-        if (column == 0) std::fprintf(out, "\n<tr align=center><td bgcolor=FFFFCC>%04X", j);
-        std::fprintf(out, HEX_CELL, hex(memory[j]));
-        if (column == 7) std::fputs("\n", out); // breaks the HTML source, not the row
+        if (column == 0) { // "\n<tr align=center><td bgcolor=FFFFCC>%04X"
+            write_text(out, row, p);
+            p = put_upper_hex(put_text(row, "\n<tr align=center><td bgcolor=FFFFCC>"),
+                              static_cast<unsigned>(j), 4);
+        }
+        p = put_upper_hex(put_text(p, "<td>"), hex(memory[j]), 4); // "<td>%04X"
+        if (column == 7) p = put_text(p, "\n"); // breaks the HTML source, not the row
     }
+    write_text(out, row, p);
     for (int c = column; c < ROW_WORDS - 1; ++c)
         std::fputs("<td><br>", out);
     std::fputs("\n</table>\n", out);

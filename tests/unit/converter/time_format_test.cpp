@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -99,4 +100,69 @@ TEST(TimeCell, AgreesWithTheCLibraryOnGeneratedTimes) {
         ASSERT_EQ(std::memcmp(&time.value, &expected, sizeof expected), 0) << text;
         ASSERT_EQ(time_cell(text.c_str()), widened_g(expected)) << text;
     }
+}
+
+TEST(WholeTime, ReadsWhatTheDecimalScanReads) {
+    // Blanks and digits around the eight of a word, the fifteen-digit limit,
+    // other forms left to the decimal scan, and lines that end too soon.
+    const char *lines[] = {
+        "         0> 1 1 = 0001",
+        "   2000030> 0 0 = 0002",
+        "50> = 1 2 3 4",
+        "        12345678> = 0",
+        "  123456789> = 0 0",
+        "123456789012345> = 1",
+        "1234567890123456> = 1",
+        "0000000000000042> = 1",
+        "   007> 1 = 2 3",
+        "        > 1 = 2 3 4",
+        "   12.5> 1 = 2 3",
+        "   +12> 1 = 2 3",
+        "   -12> 1 = 2 3",
+        "\t12> 1 = 2 3 4 5",
+        "   12 > 1 = 2 3",
+        "   1e3> 1 = 2 3",
+        "   0x10> 1 = 2 3",
+        "   12",
+        "50>",
+        "                 7>",
+        "   12\"> 1 = 2 3",
+    };
+    for (const char *line : lines) {
+        const char *end = line + std::strlen(line);
+        ScannedTime whole, decimal;
+        whole.value = decimal.value = -1;
+        const char *gt = scan_whole_time(line, end, whole);
+        const char *stop = scan_decimal(line, decimal);
+        if (gt == nullptr) {
+            EXPECT_EQ(whole.value, -1) << line; // left as it was
+            continue;
+        }
+        ASSERT_EQ(gt, stop) << line;
+        EXPECT_EQ(*gt, '>') << line;
+        EXPECT_EQ(whole.value, decimal.value) << line;
+        EXPECT_EQ(whole.digits, decimal.digits) << line;
+        EXPECT_EQ(whole.exponent, decimal.exponent) << line;
+        EXPECT_TRUE(whole.is_decimal && !whole.negative) << line;
+    }
+}
+
+TEST(WholeTime, TakesTheUsualTimes) {
+    const struct {
+        const char *line;
+        std::uint64_t digits;
+    } cases[] = {{"         0> 1 1 = 0001", 0},
+                 {"   2000030> 0 0 = 0002", 2000030},
+                 {" 123456789012345> = 1", 123456789012345u},
+                 {"  123456789> = 0 0", 123456789}};
+    for (const auto &c : cases) {
+        ScannedTime time;
+        const char *gt = scan_whole_time(c.line, c.line + std::strlen(c.line), time);
+        ASSERT_NE(gt, nullptr) << c.line;
+        EXPECT_EQ(time.digits, c.digits) << c.line;
+    }
+    // An unpadded time is left to the decimal scan.
+    const char unpadded[] = "50> 1 0 = 0003 00A1";
+    ScannedTime time;
+    EXPECT_EQ(scan_whole_time(unpadded, unpadded + std::strlen(unpadded), time), nullptr);
 }

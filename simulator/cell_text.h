@@ -1,0 +1,34 @@
+// Laying out the numbers of the report's cells in a piece of text, as the C
+// library's conversions write them, without its formatting machinery: a run
+// writes a few thousand cells, and at that count the formatting is most of
+// the run. A writer lays out a row or a cell this way and writes it whole.
+#ifndef SIMULATOR_CELL_TEXT_H
+#define SIMULATOR_CELL_TEXT_H
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+// Copies a string literal to `p` and returns the place after it.
+template <std::size_t N> inline char *put_text(char *p, const char (&text)[N]) {
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
+}
+
+// Copies `text` to `p` and returns the place after it.
+char *put_string(char *p, const char *text);
+
+// "%0Nx" with N = `digits` (at least that many digits, more when the value
+// needs them): "%04x" is put_hex(p, v, 4). put_upper_hex is "%0NX".
+char *put_hex(char *p, unsigned value, int digits);
+char *put_upper_hex(char *p, unsigned value, int digits);
+
+// "%d".
+char *put_decimal(char *p, int value);
+
+// Writes the text from `begin` to `end` on `out`.
+inline void write_text(std::FILE *out, const char *begin, const char *end) {
+    std::fwrite(begin, 1, static_cast<std::size_t>(end - begin), out);
+}
+
+#endif
