@@ -7,6 +7,9 @@
 #include "pass_two.h"
 #include "word_writer.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 // Large enough to live outside the stack; reset by every run.
@@ -19,6 +22,14 @@ int report(ErrorKind kind, const char *name) {
     fail(error, kind, name);
     print_error(stderr, error);
     return 1;
+}
+
+// Opening the machine-code file empties it: were it the source itself, the
+// program would be lost and its empty remains reported as assembled.
+bool is_the_source(const char *source_name, const char *output_name) {
+    std::error_code failed;
+    return std::filesystem::is_regular_file(source_name, failed) &&
+           std::filesystem::equivalent(source_name, output_name, failed);
 }
 
 bool readable_and_seekable(std::FILE *file) {
@@ -63,7 +74,8 @@ int assembler_main(int argc, char **argv) {
         source = nullptr;
     }
     if (source == nullptr) return report(ERROR_OPEN, source_name);
-    std::FILE *output = std::fopen(output_name, "w");
+    std::FILE *output =
+        is_the_source(source_name, output_name) ? nullptr : std::fopen(output_name, "w");
     if (output == nullptr) {
         std::fclose(source);
         return report(ERROR_OPEN, output_name);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The toolchain at work on the examples: assembles every program, simulates it
-# with and without forwarding into HTML reports, and converts every table
-# file with both converter builds. Everything lands in one folder.
+# The toolchain at work on the examples: assembles every program, simulates the
+# machine code with and without forwarding into HTML reports, and converts
+# every table file with both converter builds. Everything lands in one folder.
 #
 # usage: scripts/demo.sh [OUTPUT_DIR]   (default: out/)
 set -eu
@@ -17,14 +17,14 @@ mkdir -p "$out"
 shopt -s nullglob
 for source in "$root"/examples/*.asm; do
     name=$(basename "$source" .asm)
-    "$bin/assembler" "$source" "$out/$name.hex"
-    echo "assembled  examples/$name.asm -> $out/$name.hex"
-done
-for hex in "$out"/*.hex "$root"/examples/*.hex; do
-    name=$(basename "$hex" .hex)
-    "$bin/tavrin" "$hex" "$out/$name.html"
+    hex=$out/$name.hex
+    "$bin/assembler" "$source" "$hex"
+    echo "assembled  examples/$name.asm -> $hex"
+    # Without forwarding these programs meet their hazards: the stale operands
+    # show red in the report and may send loads and stores out of range.
+    "$bin/tavrin" "$hex" "$out/$name.html" 2>"$out/$name.log"
     "$bin/tavrin-fwd" "$hex" "$out/$name-fwd.html" 2>"$out/$name-fwd.log"
-    echo "simulated  $name -> $out/$name.html (plain), $out/$name-fwd.html (forwarding, log in $name-fwd.log)"
+    echo "simulated  $name -> $out/$name.html (plain, log in $name.log), $out/$name-fwd.html (forwarding, log in $name-fwd.log)"
 done
 for table in "$root"/examples/*.tbl; do
     name=$(basename "$table" .tbl)

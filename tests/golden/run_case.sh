@@ -6,7 +6,8 @@
 #              the built programs first on PATH (it may redirect, e.g. > /dev/full)
 #   setup      optional shell script run first in the scratch copy, to generate
 #              inputs too big to keep in the repository
-#   inputs     whatever files the command reads
+#   inputs     whatever files the command reads; a symbolic link is copied as
+#              the file it points to (cases that run a program of examples/)
 #   expected/  stdout, stderr, status (each optional: absent means empty, empty,
 #              0), and every file the command must write, compared whole
 #
@@ -22,7 +23,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 work=$scratch/work
 mkdir "$work"
-cp -R "$case_dir"/. "$work"/
+cp -RL "$case_dir"/. "$work"/
 rm -rf "$work/expected"
 
 cd "$work" || exit 2

@@ -24,12 +24,13 @@ template <typename Print> std::string printed(Print print) {
 TEST(Tables, RegistersInHexAndSigned16BitDecimal) {
     load_text("");
     registers[1] = 0xFFFF;
+    registers[2] = 0x18000; // only the low 16 bits count in the decimal row
     registers[7] = 0x8000;
     EXPECT_EQ(printed(print_registers),
               "<p><table border>\n"
               "<p><tr bgcolor=CCCCFF><th>format<th>r1<th>r2<th>r3<th>r4<th>r5<th>r6<th>r7\n"
-              "<tr align=center><th>hex<td>FFFF<td>2222<td>3333<td>4444<td>5555<td>6666<td>8000"
-              "<tr align=center><th>decimal<td>-1<td>8738<td>13107<td>17476<td>21845<td>26214"
+              "<tr align=center><th>hex<td>FFFF<td>18000<td>3333<td>4444<td>5555<td>6666<td>8000"
+              "<tr align=center><th>decimal<td>-1<td>-32768<td>13107<td>17476<td>21845<td>26214"
               "<td>-32768\n"
               "</table>\n");
 }
@@ -58,6 +59,13 @@ TEST(Tables, MemoryRowsOfSixteenBrokenInTheSourceAfterEight) {
                   "<td>0008<td>0009<td>000A<td>000B<td>000C<td>000D<td>000E<td>000F\n"
                   "<tr align=center><td bgcolor=FFFFCC>0010<td>FFFFFFFF" +
                   fillers(15) + "\n</table>\n");
+}
+
+TEST(Tables, ARowEndingAtColumn7BreaksBeforeItsFillers) {
+    load_text("0 1 2 3 4 5 6 7\n");
+    std::string table = printed(print_memory);
+    std::string end = "<td>0006<td>0007\n" + fillers(8) + "\n</table>\n";
+    EXPECT_EQ(table.substr(table.size() - end.size()), end);
 }
 
 TEST(Tables, AFullRowNeedsNoFiller) {

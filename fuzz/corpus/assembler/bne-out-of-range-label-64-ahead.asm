@@ -1,0 +1,3 @@
+bne r1, r2, forward
+.space 64
+forward: halt

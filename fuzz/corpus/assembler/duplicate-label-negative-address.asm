@@ -1,0 +1,3 @@
+.space -2
+back: nop
+back: nop

@@ -1,0 +1,2 @@
+fifteen_chars15: nop
+sixteen_chars_16: halt

@@ -1,0 +1,2 @@
+nop
+add R1, r2, r3

@@ -1,0 +1,1 @@
+jalr r1 # return

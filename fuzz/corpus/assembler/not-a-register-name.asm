@@ -1,0 +1,3 @@
+nop
+nop
+jalr x, r1

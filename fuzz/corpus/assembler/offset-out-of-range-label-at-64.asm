@@ -1,0 +1,3 @@
+sw r1, r0, data
+.space 63
+data: .fill 1

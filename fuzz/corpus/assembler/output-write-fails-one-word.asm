@@ -1,0 +1,2 @@
+# One word: the failure shows only when the file is closed
+halt

@@ -1,0 +1,2 @@
+nop
+add r1, r9, r8

@@ -1,0 +1,2 @@
+size: .fill 4
+.space size

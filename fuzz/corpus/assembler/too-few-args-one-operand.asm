@@ -1,0 +1,3 @@
+.space 3
+movi r1, 5
+exc

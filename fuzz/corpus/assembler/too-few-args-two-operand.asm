@@ -1,0 +1,3 @@
+nop
+halt
+jalr r1

@@ -1,0 +1,1 @@
+bne r1, r0, nowhere

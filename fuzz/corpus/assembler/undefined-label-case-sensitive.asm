@@ -1,0 +1,2 @@
+x1: nop
+lui r1, X1

@@ -1,0 +1,1 @@
+lw r1, r0, nowhere
