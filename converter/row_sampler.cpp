@@ -15,24 +15,22 @@ constexpr std::size_t ROW_START_SIZE = sizeof "<TR ALIGN=CENTER><TD>" + TIME_TEX
 // split_field(text, ' ') on a text that ends at `end`, its terminating zero.
 // Values are short and of varying length: eight characters are looked at
 // together, as long as they lie within the text, so that most values end
-// without a branch taken per character. The first blank, quote or zero among
-// them decides; at a quote or a zero the quote-aware cut takes over.
+// without a branch taken per character. The blank, the quote and the zero are
+// all at or below '"': the first such character decides, and when it is not
+// a blank the quote-aware cut takes over from the word it is in.
 char *cut_at_blank(char *text, const char *end) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    constexpr std::uint64_t ONES = 0x0101010101010101u;
+    constexpr std::uint64_t SEVENS = 0x7F7F7F7F7F7F7F7Fu;
     constexpr std::uint64_t HIGHS = 0x8080808080808080u;
+    constexpr std::uint64_t RAISE = 0x0101010101010101u * (0x7F - '"');
     for (; end - text >= 7; text += 8) {
         std::uint64_t word = 0;
         std::memcpy(&word, text, sizeof word);
-        std::uint64_t blanks = word ^ (ONES * ' ');
-        std::uint64_t quotes = word ^ (ONES * '"');
-        // The high bit of each zero byte, and possibly of bytes after the
-        // first zero: the lowest one set is a true stop.
-        std::uint64_t stops =
-            ((word - ONES) & ~word) | ((blanks - ONES) & ~blanks) | ((quotes - ONES) & ~quotes);
-        stops &= HIGHS;
-        if (stops == 0) continue;
-        char *stop = text + __builtin_ctzll(stops) / 8;
+        // The high bit of every byte at or below '"' (the first one is the
+        // lowest byte set).
+        std::uint64_t low = ~(((word & SEVENS) + RAISE) | word) & HIGHS;
+        if (low == 0) continue;
+        char *stop = text + __builtin_ctzll(low) / 8;
         if (*stop != ' ') break;
         *stop = '\0';
         return stop + 1;
