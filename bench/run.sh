@@ -24,7 +24,7 @@ sim_runs=${SIM_RUNS:-31}
 build=${BUILD_DIR:-$root/build-bench}
 tools=$build/bench-tools
 jobs=$(nproc)
-[ "$jobs" -le 8 ] || jobs=8
+[ "$jobs" -le 4 ] || jobs=4 # a small project; the machine may be shared
 
 say() { echo "bench: $*" >&2; }
 
