@@ -5,10 +5,8 @@
 #include "messages.h"
 #include "pass_one.h"
 #include "pass_two.h"
+#include "same_file.h"
 #include "word_writer.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -22,14 +20,6 @@ int report(ErrorKind kind, const char *name) {
     fail(error, kind, name);
     print_error(stderr, error);
     return 1;
-}
-
-// Opening the machine-code file empties it: were it the source itself, the
-// program would be lost and its empty remains reported as assembled.
-bool is_the_source(const char *source_name, const char *output_name) {
-    std::error_code failed;
-    return std::filesystem::is_regular_file(source_name, failed) &&
-           std::filesystem::equivalent(source_name, output_name, failed);
 }
 
 bool readable_and_seekable(std::FILE *file) {
@@ -75,7 +65,7 @@ int assembler_main(int argc, char **argv) {
     }
     if (source == nullptr) return report(ERROR_OPEN, source_name);
     std::FILE *output =
-        is_the_source(source_name, output_name) ? nullptr : std::fopen(output_name, "w");
+        is_same_file(source_name, output_name) ? nullptr : std::fopen(output_name, "w");
     if (output == nullptr) {
         std::fclose(source);
         return report(ERROR_OPEN, output_name);

@@ -6,6 +6,7 @@
 #include "line_reader.h"
 #include "report_file.h"
 #include "row_sampler.h"
+#include "same_file.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ int tbl2html_main(int argc, char **argv) {
     const char *out_name = nullptr; // standard output
     if (argc > 2) {
         out_name = argv[2];
-        out = std::fopen(out_name, "w");
+        out = is_same_file(argv[1], out_name) ? nullptr : std::fopen(out_name, "w");
         if (out == nullptr) {
             std::printf("file: %s could not be created\n", out_name);
             std::fclose(table);

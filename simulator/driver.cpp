@@ -6,6 +6,7 @@
 #include "pipeline.h"
 #include "reference.h"
 #include "report_file.h"
+#include "same_file.h"
 #include "tables.h"
 
 namespace {
@@ -28,14 +29,15 @@ void write_report(std::FILE *input, const char *hex_name, std::FILE *out, std::F
     if (!load_hex_file(reader))
         std::fprintf(messages, "file: %s holds more than %d words; the rest is ignored\n", hex_name,
                      MEMORY_SIZE);
+    static MemoryImage loaded;
+    save_memory(loaded);
     std::fputs("<html>\n", out);
     run_reference(out);
     print_state(out);
 
-    // The reload restores memory and resets the registers: the pipeline starts
-    // where the reference started. Its overflow was told already.
-    line_reader_rewind(reader);
-    load_hex_file(reader);
+    // The pipeline starts where the reference started: memory as loaded, the
+    // registers reset.
+    restore_memory(loaded);
     run_pipeline(out);
     print_state(out);
 }
@@ -48,7 +50,7 @@ int simulate(const char *hex_name, const char *out_name) {
     }
     std::FILE *out = stdout;
     if (out_name != nullptr) {
-        out = std::fopen(out_name, "w");
+        out = is_same_file(hex_name, out_name) ? nullptr : std::fopen(out_name, "w");
         if (out == nullptr) {
             std::printf("file: %s could not be opened\n", out_name);
             std::fclose(input);

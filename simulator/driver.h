@@ -16,8 +16,8 @@ int simulator_main(int argc, char **argv);
 // written (message on standard error), else 0.
 int simulate(const char *hex_name, const char *out_name);
 
-// The report itself, from an open machine-code file, which it reads twice:
-// the reference run, then the pipeline run from the same start.
+// The report itself, from an open machine-code file, read once (it may be a
+// pipe): the reference run, then the pipeline run from the same start.
 // Range messages and forwarding log lines go to `messages`.
 void write_report(std::FILE *input, const char *hex_name, std::FILE *out, std::FILE *messages);
 

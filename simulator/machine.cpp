@@ -10,6 +10,19 @@ void reset_registers() {
         registers[k] = k * 0x1111;
 }
 
+void save_memory(MemoryImage &image) {
+    for (int a = 0; a < MEMORY_SIZE; ++a)
+        image.words[a] = memory[a];
+    image.length = mem_length;
+}
+
+void restore_memory(const MemoryImage &image) {
+    for (int a = 0; a < MEMORY_SIZE; ++a)
+        memory[a] = image.words[a];
+    mem_length = image.length;
+    reset_registers();
+}
+
 Word read_register(int number) { return number < 1 ? 0 : registers[number]; }
 
 void write_register(int number, Word value) {

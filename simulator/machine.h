@@ -21,6 +21,17 @@ extern Word registers[REGISTER_COUNT];
 // programs, anything the caller likes in-process.
 extern std::FILE *message_stream;
 
+// Memory as the loader left it, kept so that the second run starts from the
+// very words the first one did, even when the machine-code file cannot be
+// read again (a pipe).
+struct MemoryImage {
+    Word words[MEMORY_SIZE];
+    int length;
+};
+void save_memory(MemoryImage &image);
+// Puts the saved words back and resets the registers: the machine as loaded.
+void restore_memory(const MemoryImage &image);
+
 // Register k holds k * 0x1111, so a value read before it is written stands out.
 void reset_registers();
 Word read_register(int number);
