@@ -15,7 +15,10 @@ constexpr int EXPONENT_DIGITS = 3;
 // 10 * ONE_DIGIT_LESS - 1, or 0 for zero), `exponent` being the power of ten
 // of the first one.
 std::size_t lay_out(bool negative, std::uint32_t digits, int exponent, char *text) {
-    char d[PRECISION];
+    // The digits are copied eight at a time, what follows them overwritten
+    // or left beyond the end (the text has the room): a copy of a fixed size
+    // is a move, where one of a varying size is a call.
+    char d[16] = {};
     for (int i = PRECISION - 1; i >= 0; --i, digits /= 10)
         d[i] = static_cast<char>('0' + digits % 10);
     int kept = PRECISION; // trailing zeros are dropped
@@ -28,27 +31,24 @@ std::size_t lay_out(bool negative, std::uint32_t digits, int exponent, char *tex
         *p++ = d[0];
         if (kept > 1) {
             *p++ = '.';
-            std::memcpy(p, d + 1, kept - 1);
+            std::memcpy(p, d + 1, 8);
             p += kept - 1;
         }
         *p++ = 'e';
         *p++ = exponent < 0 ? '-' : '+';
+        // A double's exponent has at most three digits.
         int magnitude = exponent < 0 ? -exponent : exponent;
-        char e[EXPONENT_DIGITS + 1]; // a double's exponent has at most three digits
-        int count = 0;
-        do {
-            e[count++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude > 0 || count < EXPONENT_DIGITS);
-        while (count > 0)
-            *p++ = e[--count];
+        static_assert(EXPONENT_DIGITS == 3, "three exponent digits");
+        *p++ = static_cast<char>('0' + magnitude / 100);
+        *p++ = static_cast<char>('0' + magnitude / 10 % 10);
+        *p++ = static_cast<char>('0' + magnitude % 10);
     } else if (exponent >= 0) {
         int whole = exponent + 1;
-        std::memcpy(p, d, whole);
+        std::memcpy(p, d, 8);
         p += whole;
         if (kept > whole) {
             *p++ = '.';
-            std::memcpy(p, d + whole, kept - whole);
+            std::memcpy(p, d + whole, 8);
             p += kept - whole;
         }
     } else {
@@ -56,7 +56,7 @@ std::size_t lay_out(bool negative, std::uint32_t digits, int exponent, char *tex
         *p++ = '.';
         for (int i = -1; i > exponent; --i)
             *p++ = '0';
-        std::memcpy(p, d, kept);
+        std::memcpy(p, d, 8);
         p += kept;
     }
     *p = '\0';
