@@ -10,16 +10,18 @@
 # Environment:
 #   BUILD_DIR        where the programs and tools are built (default build-bench/)
 #   BIN_DIR          take the programs from there instead of building them
-#   RUNS             timed runs per command, converter aside (default 5)
-#   CONVERTER_RUNS   timed runs of the converter figures (default 3: the awk
-#                    script takes some seconds a run)
+#   RUNS             timed runs of the assembler figures (default 9)
+#   CONVERTER_RUNS   timed runs of the converter against wc -l (default 9)
+#   AWK_RUNS         timed runs of the converter against the awk script
+#                    (default 3: the script takes some seconds a run)
 #   SIM_RUNS         timed runs of the simulator figures (default 31: a run
 #                    takes about a millisecond)
 #   TMPDIR           where the temporary folder goes (about 1 GB free needed)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=${RUNS:-5}
-converter_runs=${CONVERTER_RUNS:-3}
+runs=${RUNS:-9}
+converter_runs=${CONVERTER_RUNS:-9}
+awk_runs=${AWK_RUNS:-3}
 sim_runs=${SIM_RUNS:-31}
 build=${BUILD_DIR:-$root/build-bench}
 tools=$build/bench-tools
@@ -156,19 +158,28 @@ bench_converter_speed() {
     say "converter: generating a table of $table_rows rows"
     "$tools/gen_table" $table_rows >"$tmp/table.tbl"
     local table_mb=$(($(stat -c %s "$tmp/table.tbl") / 1000000))
-    say "converter: $table_mb MB; tbl2html-cpu, wc -l and the awk script, $converter_runs runs each"
     local result t_cpu t_wc t_awk r
     # The table was just written, so it is in the page cache: no warm-up run.
-    # Each run writes its page to a new file (see README.md).
+    # Each run writes its page to a new file (see README.md). The two
+    # comparisons are measured apart, each side by side: wc -l takes a tenth
+    # of a second, so it gets more runs than the awk script's ten seconds.
+    say "converter: $table_mb MB; tbl2html-cpu and wc -l, $converter_runs runs each"
     if result=$("$measure" -n "$converter_runs" -w 0 \
         -r "$tmp/table.html" "$bin/tbl2html-cpu" "$tmp/table.tbl" "$tmp/table.html" \
-        :: wc -l "$tmp/table.tbl" \
-        :: -r "$tmp/table-awk.html" -o "$tmp/table-awk.html" \
-        awk -f "$root/bench/tbl2html.awk" "$tmp/table.tbl"); then
-        { read -r t_cpu _; read -r t_wc _; read -r t_awk _; } <<<"$result"
+        :: wc -l "$tmp/table.tbl"); then
+        { read -r t_cpu _; read -r t_wc _; } <<<"$result"
         r=$(quotient "$t_cpu" "$t_wc")
         add_row "${figures[0]} ($table_mb MB)" "$(duration "$t_cpu")" \
             "$(duration "$t_wc") (wc -l)" "${r}x" "<= 6x" "$(meets "$r" "<=" 6)"
+    else
+        skip_rows "${figures[0]}"
+    fi
+    say "converter: tbl2html-cpu and the awk script, $awk_runs runs each"
+    if result=$("$measure" -n "$awk_runs" -w 0 \
+        -r "$tmp/table.html" "$bin/tbl2html-cpu" "$tmp/table.tbl" "$tmp/table.html" \
+        :: -r "$tmp/table-awk.html" -o "$tmp/table-awk.html" \
+        awk -f "$root/bench/tbl2html.awk" "$tmp/table.tbl"); then
+        { read -r t_cpu _; read -r t_awk _; } <<<"$result"
         r=$(quotient "$t_awk" "$t_cpu")
         add_row "${figures[1]}" "$(duration "$t_cpu")" "$(duration "$t_awk") (awk)" \
             "${r}x faster" ">= 15x" "$(meets "$r" ">=" 15)"
@@ -180,7 +191,7 @@ bench_converter_speed() {
             failed=1
         fi
     else
-        skip_rows "${figures[@]}"
+        skip_rows "${figures[1]}"
     fi
     rm -f "$tmp/table.tbl" "$tmp/table.html" "$tmp/table-awk.html"
 }
@@ -311,7 +322,8 @@ echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "machine: $(nproc) cores,$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2), $(uname -sr)"
 echo "compiler: $(c++ --version | head -1); awk: $(awk -W version 2>/dev/null | head -1 ||
     awk --version | head -1)"
-echo "runs: converter $converter_runs, assembler $runs, simulators $sim_runs; times are medians"
+echo "runs: converter $converter_runs (against awk $awk_runs), assembler $runs, simulators $sim_runs; times are medians"
+echo "load average when done: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 format="%-58s %-16s %-22s %-14s %-17s %s\n"
 # shellcheck disable=SC2059
