@@ -49,9 +49,6 @@ int tbl2html_main(int argc, char **argv) {
         std::printf("file: %s not found\n", argv[1]);
         return 1;
     }
-    // The line reader reads in large blocks of its own: each goes straight
-    // from the system into its buffer, in one read.
-    std::setvbuf(table, nullptr, _IONBF, 0);
     std::FILE *out = stdout;
     const char *out_name = nullptr; // standard output
     if (argc > 2) {
