@@ -196,12 +196,15 @@ bench_converter_speed() {
     rm -f "$tmp/table.tbl" "$tmp/table.html" "$tmp/table-awk.html"
 }
 
-# The peak memory of the converter on ROWS rows, the median of three runs. The
-# table streams from the generator through a named pipe, which the converter
-# opens like a file, so no size needs the disk. A pipe serves one run.
+# The peak memory of the converter on ROWS rows, the smallest of five runs.
+# The table streams from the generator through a named pipe, which the
+# converter opens like a file, so no size needs the disk. A pipe serves one
+# run. The kernel maps a program's code in blocks of pages around each page it
+# runs, and the peak of one and the same run differs by up to 32 pages from
+# run to run; the smallest peak is what the program needs.
 peak_of_stream() {
     local peaks=() result status generator
-    for _ in 1 2 3; do
+    for _ in 1 2 3 4 5; do
         rm -f "$tmp/table.fifo"
         mkfifo "$tmp/table.fifo"
         "$tools/gen_table" "$1" >"$tmp/table.fifo" &
@@ -215,13 +218,13 @@ peak_of_stream() {
         [ $status = 0 ] || return 1
         peaks+=("${result#* }")
     done
-    printf '%s\n' "${peaks[@]}" | sort -n | sed -n 2p
+    printf '%s\n' "${peaks[@]}" | sort -n | sed -n 1p
 }
 
 bench_converter_memory() {
     local figure="tbl2html-cpu peak memory, 12M rows vs 3M"
     have tbl2html-cpu || { skip_rows "$figure"; return; }
-    say "converter: peak memory at $table_rows and $((4 * table_rows)) rows, 3 runs each"
+    say "converter: peak memory at $table_rows and $((4 * table_rows)) rows, 5 runs each"
     local rss_1x rss_4x r
     if rss_1x=$(peak_of_stream $table_rows) && rss_4x=$(peak_of_stream $((4 * table_rows))); then
         r=$(quotient "$rss_4x" "$rss_1x")
