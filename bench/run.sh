@@ -46,6 +46,9 @@ else
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
     cmake --build "$build" -j"$jobs" >/dev/null
     bin=$build/bin
+    # Written out, the programs' files are settled in the page cache: their
+    # code maps the same way in every run.
+    sync "$bin"/*
 fi
 mkdir -p "$tools"
 for tool in gen_table gen_asm; do
@@ -196,43 +199,43 @@ bench_converter_speed() {
     rm -f "$tmp/table.tbl" "$tmp/table.html" "$tmp/table-awk.html"
 }
 
-# The peak memory of the converter on ROWS rows, the smallest of five runs.
-# The table streams from the generator through a named pipe, which the
-# converter opens like a file, so no size needs the disk. A pipe serves one
-# run. The kernel maps a program's code in blocks of pages around each page it
-# runs, and the peak of one and the same run differs by up to 32 pages from
-# run to run; the smallest peak is what the program needs.
+# The peak memory of one run of the converter on ROWS rows. The table streams
+# from the generator through a named pipe, which the converter opens like a
+# file, so no size needs the disk. A pipe serves one run.
 peak_of_stream() {
-    local peaks=() result status generator
-    for _ in 1 2 3 4 5; do
-        rm -f "$tmp/table.fifo"
-        mkfifo "$tmp/table.fifo"
-        "$tools/gen_table" "$1" >"$tmp/table.fifo" &
-        generator=$!
-        status=0
-        result=$("$measure" -n 1 -w 0 "$bin/tbl2html-cpu" "$tmp/table.fifo" /dev/null) || status=1
-        # A converter that failed may have left the generator waiting on the pipe.
-        [ $status = 0 ] || kill "$generator" 2>/dev/null || true
-        wait "$generator" 2>/dev/null || true
-        rm -f "$tmp/table.fifo"
-        [ $status = 0 ] || return 1
-        peaks+=("${result#* }")
-    done
-    printf '%s\n' "${peaks[@]}" | sort -n | sed -n 1p
+    local result status generator
+    rm -f "$tmp/table.fifo"
+    mkfifo "$tmp/table.fifo"
+    "$tools/gen_table" "$1" >"$tmp/table.fifo" &
+    generator=$!
+    status=0
+    result=$("$measure" -n 1 -w 0 "$bin/tbl2html-cpu" "$tmp/table.fifo" /dev/null) || status=1
+    # A converter that failed may have left the generator waiting on the pipe.
+    [ $status = 0 ] || kill "$generator" 2>/dev/null || true
+    wait "$generator" 2>/dev/null || true
+    rm -f "$tmp/table.fifo"
+    [ $status = 0 ] || return 1
+    echo "${result#* }"
 }
 
+# The two sizes take turns, five runs each, and each figure is the smallest
+# peak: the kernel maps a program's code in blocks of pages around each page
+# it runs, and the peak of one and the same run differs by up to 32 pages from
+# run to run; the smallest is what the program needs.
 bench_converter_memory() {
     local figure="tbl2html-cpu peak memory, 12M rows vs 3M"
     have tbl2html-cpu || { skip_rows "$figure"; return; }
     say "converter: peak memory at $table_rows and $((4 * table_rows)) rows, 5 runs each"
-    local rss_1x rss_4x r
-    if rss_1x=$(peak_of_stream $table_rows) && rss_4x=$(peak_of_stream $((4 * table_rows))); then
-        r=$(quotient "$rss_4x" "$rss_1x")
-        add_row "$figure" "$(mebibytes "$rss_4x") (12M)" "$(mebibytes "$rss_1x") (3M)" \
-            "${r}x" "equal (<= 1.02x)" "$(meets "$r" "<=" 1.02)"
-    else
-        skip_rows "$figure"
-    fi
+    local rss_1x="" rss_4x="" peak r
+    for _ in 1 2 3 4 5; do
+        peak=$(peak_of_stream $table_rows) || { skip_rows "$figure"; return; }
+        [ -n "$rss_1x" ] && [ "$rss_1x" -le "$peak" ] || rss_1x=$peak
+        peak=$(peak_of_stream $((4 * table_rows))) || { skip_rows "$figure"; return; }
+        [ -n "$rss_4x" ] && [ "$rss_4x" -le "$peak" ] || rss_4x=$peak
+    done
+    r=$(quotient "$rss_4x" "$rss_1x")
+    add_row "$figure" "$(mebibytes "$rss_4x") (12M)" "$(mebibytes "$rss_1x") (3M)" \
+        "${r}x" "equal (<= 1.02x)" "$(meets "$r" "<=" 1.02)"
 }
 
 # --- assembler: a million statements ----------------------------------------
