@@ -63,6 +63,32 @@ bool state_cell(HtmlOut &out, const char *field) {
     return is_halt(state);
 }
 
+// The mnemonics padded to a fixed size, with their lengths, so that a cell
+// copies one in a single move: the opcodes of a stage column change from row
+// to row, and a copy that stops at the name's end would guess wrong nearly
+// every time.
+struct MnemonicText {
+    char text[8];
+    std::size_t length;
+};
+struct MnemonicTexts {
+    MnemonicText of[OPCODE_COUNT];
+};
+static_assert(OPCODE_COUNT == 8, "an opcode is the value's three low bits");
+
+const MnemonicTexts &mnemonic_texts() {
+    static const MnemonicTexts texts = [] {
+        MnemonicTexts made{};
+        for (int op = 0; op < OPCODE_COUNT; ++op) {
+            const char *name = mnemonic(op);
+            made.of[op].length = std::strlen(name);
+            std::memcpy(made.of[op].text, name, made.of[op].length);
+        }
+        return made;
+    }();
+    return texts;
+}
+
 enum CellKind { CELL_TEXT, CELL_IF, CELL_ID, CELL_EX, CELL_NCYCLES, CELL_STATE };
 
 // How the values of `column` are written: the one place where the two builds
@@ -99,8 +125,9 @@ void stage_cell(HtmlOut &out, const char *field, StageKind kind) {
         p = put(p, "<BR>halt");
     } else if (kind == STAGE_IF) {
         p = put(p, "<BR>");
-        for (const char *name = mnemonic(static_cast<int>(v & 7)); *name != '\0'; ++name)
-            *p++ = *name;
+        const MnemonicText &name = mnemonic_texts().of[v & 7];
+        std::memcpy(p, name.text, sizeof name.text); // one move, whatever the length
+        p += name.length;
     } else {
         p = put(p, "<br>");
         *p++ = static_cast<char>('0' + ((v >> 12) & 7));
