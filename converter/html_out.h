@@ -11,7 +11,9 @@
 #include <cstring>
 #include <vector>
 
-constexpr std::size_t HTML_BLOCK_SIZE = 1 << 16;
+// A quarter of a MiB: a file system takes writes this large at a lower cost a
+// byte than writes of 64 KiB.
+constexpr std::size_t HTML_BLOCK_SIZE = 1 << 18;
 
 struct HtmlOut {
     std::FILE *file = nullptr;
