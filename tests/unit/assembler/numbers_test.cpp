@@ -83,7 +83,7 @@ const char *const probes[] = {
     "0x123456789abcdef0123",
     "1e5",
     "0b101",
-    "\xff"
+    "\xff",
     "1",
     "1\xff",
 };
