@@ -27,9 +27,9 @@ void html_escaped(HtmlOut &out, const char *text) {
                 continue;
             }
             switch (c) {
-            case '&': p = put(p, "&amp;"); break;
-            case '<': p = put(p, "&lt;"); break;
-            case '>': p = put(p, "&gt;"); break;
+            case '&': p = put_text(p, "&amp;"); break;
+            case '<': p = put_text(p, "&lt;"); break;
+            case '>': p = put_text(p, "&gt;"); break;
             default: html_advance(out, p); return; // the end of the text
             }
         }
@@ -38,6 +38,6 @@ void html_escaped(HtmlOut &out, const char *text) {
 }
 
 void generic_cell(HtmlOut &out, const char *field) {
-    html_advance(out, put(html_room(out, 4), "<TD>"));
+    html_advance(out, put_text(html_room(out, 4), "<TD>"));
     html_escaped(out, field);
 }

@@ -6,9 +6,10 @@
 #ifndef CONVERTER_HTML_OUT_H
 #define CONVERTER_HTML_OUT_H
 
+#include "text_layout.h" // cells are laid out in the block with put_text and friends
+
 #include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 // A quarter of a MiB: a file system takes writes this large at a lower cost a
@@ -34,12 +35,6 @@ inline char *html_room(HtmlOut &out, std::size_t size) {
     return out.next;
 }
 inline void html_advance(HtmlOut &out, char *end) { out.next = end; }
-
-// Copies a string literal to `p` and returns the place after it.
-template <std::size_t N> inline char *put(char *p, const char (&text)[N]) {
-    std::memcpy(p, text, N - 1);
-    return p + N - 1;
-}
 
 // Writes `text` of any length as it stands.
 void html_text(HtmlOut &out, const char *text, std::size_t length);

@@ -129,12 +129,12 @@ void write_rows(LineReader &input, HtmlOut &out, const Columns &columns, double 
                          ? on_whole_grid(grid, time.digits)
                          : on_grid(time.value, start, period);
         if (!shown) continue;
-        char *p = put(html_room(out, ROW_START_SIZE), "<TR ALIGN=CENTER><TD>");
+        char *p = put_text(html_room(out, ROW_START_SIZE), "<TR ALIGN=CENTER><TD>");
         p += format_time(time, p);
         *p++ = '\n';
         html_advance(out, p);
         bool ends_table = write_values(out, columns, split_field(values, '='), line + length);
-        html_advance(out, put(html_room(out, 1), "\n"));
+        html_advance(out, put_text(html_room(out, 1), "\n"));
         if (ends_table) return;
     }
 }

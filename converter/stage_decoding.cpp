@@ -13,7 +13,6 @@ constexpr std::size_t STATE_PREFIX = 6; // characters before a state name
 constexpr unsigned HALT_FLAG = 1u << 3;
 constexpr std::size_t CELL_SIZE = 32; // room for any decoded cell
 const char HALT_STATE[] = "HALT";
-const char hex_digits[] = "0123456789abcdef";
 
 // `field` without its first `prefix` characters; a shorter field leaves
 // nothing.
@@ -33,27 +32,12 @@ bool is_halt(const char *state) {
     return true;
 }
 
-// "%d" of the counter's 32 bits taken as a signed int.
-char *put_decimal(char *p, unsigned value) {
-    char digits[12];
-    char *d = digits + sizeof digits;
-    bool negative = value > 0x7FFFFFFFu;
-    unsigned magnitude = negative ? 0u - value : value;
-    do {
-        *--d = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    if (negative) *--d = '-';
-    // A few characters: copied one by one, without a call.
-    for (const char *end = digits + sizeof digits; d != end; ++d)
-        *p++ = *d;
-    return p;
-}
-
 void ncycles_cell(HtmlOut &out, const char *field) {
     unsigned count = 0;
     if (!scan_hex(field, &count)) return generic_cell(out, field);
-    html_advance(out, put_decimal(put(html_room(out, CELL_SIZE), "<TD>"), count));
+    // "%d" of the counter's 32 bits taken as a signed int.
+    html_advance(out,
+                 put_decimal(put_text(html_room(out, CELL_SIZE), "<TD>"), static_cast<int>(count)));
 }
 
 // Returns true for the state HALT.
@@ -114,22 +98,20 @@ void stage_cell(HtmlOut &out, const char *field, StageKind kind) {
     if (!scan_hex(after_prefix(field, STAGE_PREFIX), &v)) return generic_cell(out, field);
     char *p = html_room(out, CELL_SIZE);
     if (v == 0) { // an empty stage
-        html_advance(out, put(p, "<TD><BR>"));
+        html_advance(out, put_text(p, "<TD><BR>"));
         return;
     }
     unsigned pc = (v >> 4) & 0xFF;
-    p = put(p, "<TD>00");
-    *p++ = hex_digits[pc >> 4];
-    *p++ = hex_digits[pc & 0xF];
+    p = put_hex(put_text(p, "<TD>"), pc, 4);
     if (v & HALT_FLAG) {
-        p = put(p, "<BR>halt");
+        p = put_text(p, "<BR>halt");
     } else if (kind == STAGE_IF) {
-        p = put(p, "<BR>");
+        p = put_text(p, "<BR>");
         const MnemonicText &name = mnemonic_texts().of[v & 7];
         std::memcpy(p, name.text, sizeof name.text); // one move, whatever the length
         p += name.length;
     } else {
-        p = put(p, "<br>");
+        p = put_text(p, "<br>");
         *p++ = static_cast<char>('0' + ((v >> 12) & 7));
         *p++ = ' ';
         *p++ = static_cast<char>('0' + ((v >> 16) & 7));

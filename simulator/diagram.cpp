@@ -1,6 +1,6 @@
 #include "diagram.h"
 
-#include "cell_text.h"
+#include "text_layout.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "tables.h"
 
-#include "cell_text.h"
 #include "machine.h"
+#include "text_layout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cell_text.h"
+#include "text_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ std::string laid_out(char *(*put)(char *, unsigned, int), unsigned value, int di
 
 } // namespace
 
-TEST(CellText, WritesNumbersAsTheCLibraryConversions) {
+TEST(TextLayout, WritesNumbersAsTheCLibraryConversions) {
     const unsigned values[] = {0, 7, 0xA, 0xff, 0x1F, 0xE071, 0xFFFF, 0x12345, 0xFFFFFFFF};
     for (unsigned v : values) {
         for (int digits : {1, 2, 4}) {

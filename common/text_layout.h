@@ -1,9 +1,10 @@
-// Laying out the numbers of the report's cells in a piece of text, as the C
-// library's conversions write them, without its formatting machinery: a run
-// writes a few thousand cells, and at that count the formatting is most of
-// the run. A writer lays out a row or a cell this way and writes it whole.
-#ifndef SIMULATOR_CELL_TEXT_H
-#define SIMULATOR_CELL_TEXT_H
+// Laying out text and numbers in a piece of memory, as the C library's
+// conversions write them, without its formatting machinery: the reports
+// write thousands to millions of cells, and at that count the formatting is
+// most of the run. A writer lays out a row or a cell this way and writes it
+// whole.
+#ifndef COMMON_TEXT_LAYOUT_H
+#define COMMON_TEXT_LAYOUT_H
 
 #include <cstddef>
 #include <cstdio>
