@@ -6,9 +6,10 @@
 namespace {
 
 constexpr int ROW_WORDS = 16;
-constexpr char HEX_CELL[] = "<td>%04X";
-
 unsigned hex(Word word) { return static_cast<unsigned>(word); }
+
+// "<td>%04X": a word in the register and memory tables.
+char *put_hex_cell(char *p, Word word) { return put_upper_hex(put_text(p, "<td>"), hex(word), 4); }
 
 // The low 16 bits as a two's complement number: 0xFFFF is -1.
 int signed_16(Word word) {
@@ -22,9 +23,11 @@ void print_registers(std::FILE *out) {
     std::fputs("<p><table border>\n<p><tr bgcolor=CCCCFF><th>format", out);
     for (int r = 1; r < REGISTER_COUNT; ++r)
         std::fprintf(out, "<th>r%d", r);
-    std::fputs("\n<tr align=center><th>hex", out);
+    char row[128];
+    char *p = put_text(row, "\n<tr align=center><th>hex");
     for (int r = 1; r < REGISTER_COUNT; ++r)
-        std::fprintf(out, HEX_CELL, hex(read_register(r)));
+        p = put_hex_cell(p, read_register(r));
+    write_text(out, row, p);
     std::fputs("<tr align=center><th>decimal", out);
     for (int r = 1; r < REGISTER_COUNT; ++r)
         std::fprintf(out, "<td>%d", signed_16(read_register(r)));
@@ -46,7 +49,7 @@ void print_memory(std::FILE *out) {
             p = put_upper_hex(put_text(row, "\n<tr align=center><td bgcolor=FFFFCC>"),
                               static_cast<unsigned>(j), 4);
         }
-        p = put_upper_hex(put_text(p, "<td>"), hex(memory[j]), 4); // "<td>%04X"
+        p = put_hex_cell(p, memory[j]);
         if (column == 7) p = put_text(p, "\n"); // breaks the HTML source, not the row
     }
     write_text(out, row, p);
