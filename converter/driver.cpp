@@ -7,6 +7,7 @@
 #include "report_file.h"
 #include "row_sampler.h"
 #include "same_file.h"
+#include "time_scan.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ constexpr double DEFAULT_PERIOD = 20;
 constexpr double DEFAULT_START = 30;
 
 double scan_argument(const char *text, double fallback) {
-    double value = 0;
-    if (text != nullptr && std::sscanf(text, "%lg", &value) == 1) return value;
-    return fallback;
+    double value = fallback;
+    if (text != nullptr) scan_number(text, value);
+    return value;
 }
 
 } // namespace

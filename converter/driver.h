@@ -12,7 +12,7 @@
 
 // Converts the table file read from `table` into the HTML table written on
 // `out`. `period_text` and `start_text` are the sampling arguments as given,
-// or null; one that does not scan as a number (%lg) leaves its default.
+// or null; one that does not scan as a number (scan_number) leaves its default.
 // Leaves both streams open and returns the exit status (0).
 int convert_table(std::FILE *table, std::FILE *out, const char *period_text,
                   const char *start_text);

@@ -4,7 +4,7 @@
 // read here directly, giving the very double %lg gives, and their decimal
 // digits are kept so that the time cell can be written without going through
 // the C library either. Anything else (exponents, hexadecimal, inf, nan, more
-// than fifteen digits) is left to %lg itself.
+// than fifteen digits) is left to scan_number.
 #ifndef CONVERTER_TIME_SCAN_H
 #define CONVERTER_TIME_SCAN_H
 
@@ -36,8 +36,13 @@ const char *scan_decimal(const char *text, ScannedTime &time);
 // was, when the line does not begin that way (scan_decimal then reads it).
 const char *scan_whole_time(const char *text, const char *end, ScannedTime &time);
 
-// Scans `text` like sscanf(text, "%lg", ...): leading white space, then the
-// longest number. Returns false when no number is there.
+// Reads a number at the start of `text` the way the C library's
+// sscanf(text, "%lg", &value) does where it reads all it can (GNU): leading
+// white space, then the longest number, decimal, hexadecimal, inf or nan.
+// Returns false, leaving `value` as it was, when %lg would take none.
+bool scan_number(const char *text, double &value);
+
+// Scans `text` like scan_number, keeping a plain decimal's digits.
 bool scan_time(const char *text, ScannedTime &time);
 
 #endif

@@ -11,6 +11,13 @@ if [ "${NEED_CLANG:-0}" = 1 ]; then
     ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
         missing+=(libclang-rt-dev)
 fi
+if [ "${NEED_WEB:-0}" = 1 ]; then
+    # The WebAssembly build and its tests: Emscripten (which brings Node), and
+    # Chromium for the page's test unless CHROMIUM names one.
+    command -v em++ >/dev/null || missing+=(emscripten)
+    command -v node >/dev/null || missing+=(nodejs)
+    [ -n "${CHROMIUM:-}" ] || command -v chromium >/dev/null || missing+=(chromium)
+fi
 if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"
     sudo_cmd=""

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The toolchain in a browser: the programs built to WebAssembly with
+# Emscripten from the very sources of the native ones, and one static page
+# that runs them. Everything lands in build-web/site/: open index.html there,
+# or serve the folder from any static web server.
+#
+# usage: scripts/web.sh [build]          builds build-web/site/
+#        scripts/web.sh serve [PORT]     builds, then serves it on http://127.0.0.1:PORT/ (8000)
+#        scripts/web.sh test NATIVE_BIN  builds, then tests it against the native programs
+#                                        in NATIVE_BIN: every golden case and the examples
+#                                        under Node, and the page in headless Chromium
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$root/build-web
+site=$out/site
+NEED_WEB=1 "$root/scripts/install-deps.sh"
+# Emscripten's optimizer loads acorn as a Node module, from where Debian puts it.
+acorn=$(dpkg -L node-acorn 2>/dev/null | grep '/acorn/package.json$' | head -n 1 || true)
+export NODE_PATH=${acorn:+$(dirname "$(dirname "$acorn")")}${NODE_PATH:+:$NODE_PATH}
+
+build() { # build FOLDER [cmake arguments...]: every program the project defines
+    emcmake cmake -S "$root" -B "$out/$1" -DBUILD_TESTING=OFF -DWERROR=ON "${@:2}" >/dev/null
+    cmake --build "$out/$1" -j2 >/dev/null
+}
+
+build wasm
+rm -rf "$site"
+mkdir -p "$site/programs"
+cp "$root"/web/index.html "$root"/web/page.js "$root"/web/run.js "$root"/web/style.css "$site"/
+cp "$out"/wasm/bin/*.js "$site/programs/"
+# The examples go into the page as a script, so that it needs nothing else
+# to fetch, and works opened from disk too.
+node - "$root/examples" "$site/examples.js" <<'SCRIPT'
+const fs = require('fs');
+const [folder, target] = process.argv.slice(2);
+const examples = fs.readdirSync(folder).filter(name => /\.(asm|tbl)$/.test(name)).sort()
+    .map(name => ({ name, text: fs.readFileSync(`${folder}/${name}`, 'utf8') }));
+fs.writeFileSync(target, '// Generated from examples/ by scripts/web.sh.\nconst EXAMPLES = ' +
+    JSON.stringify(examples, null, 1) + ';\n');
+SCRIPT
+echo "built $site ($(du -sk "$site" | cut -f1) KiB)"
+
+case ${1:-build} in
+build) ;;
+serve) exec node "$root/scripts/static-server.js" "$site" "${2:-8000}" 127.0.0.1 ;;
+test)
+    native=$(cd "${2:?usage: scripts/web.sh test NATIVE_BIN}" && pwd)
+    build node -DWEB_NODE_FILES=ON
+    bash "$root/tests/web/golden.sh" "$out/node/bin"
+    node "$root/tests/web/memfs.js" "$out/wasm/bin" "$native"
+    node "$root/tests/web/browser.js" "$site" "$native"
+    ;;
+*) echo "usage: scripts/web.sh [build | serve [PORT] | test NATIVE_BIN]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Every golden case, run on the WebAssembly programs under Node instead of
+# the native ones: the same command lines, with small wrappers on PATH that
+# run each program's script on Node's real file system, compared with the
+# same expected files. Cases that cannot agree because of the host are listed
+# below with the reason; they must still differ (so that the list stays true).
+#
+# usage: tests/web/golden.sh NODE_BIN   (the scripts of the WEB_NODE_FILES build)
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+golden=$(cd "$here/../golden" && pwd)
+programs=$(cd "$1" && pwd)
+
+declare -A host_differences=(
+    # Emscripten's Node file system reads a file opened by name at a position
+    # of its own, and a pipe has none: /dev/stdin opened by name from a pipe
+    # reads nothing there, so the program loads no words.
+    [tavrin/input-from-pipe]="/dev/stdin from a pipe reads nothing"
+)
+
+wrappers=$(mktemp -d)
+trap 'rm -rf "$wrappers"' EXIT
+for script in "$programs"/*.js; do
+    name=$(basename "$script" .js)
+    printf '#!/bin/sh\nexec node "%s" "%s" %s "$@"\n' "$here/run-program.js" "$script" "$name" \
+        >"$wrappers/$name"
+    chmod +x "$wrappers/$name"
+done
+
+passed=0 failed=0
+for case_dir in "$golden"/*/*/; do
+    [ -f "$case_dir/cmd" ] || continue
+    case_name=${case_dir#"$golden"/}
+    case_name=${case_name%/}
+    result=$(bash "$golden/run_case.sh" "$wrappers" "$case_dir" 2>&1)
+    status=$?
+    reason=${host_differences[$case_name]:-}
+    if [ -n "$reason" ]; then
+        if [ $status = 0 ]; then
+            echo "FAIL $case_name: agrees now, though listed as a host difference ($reason)"
+            failed=$((failed + 1))
+        else
+            echo "ok   $case_name differs, as listed: $reason"
+            passed=$((passed + 1))
+        fi
+    elif [ $status = 0 ]; then
+        passed=$((passed + 1))
+    else
+        echo "FAIL $case_name"
+        echo "$result"
+        failed=$((failed + 1))
+    fi
+done
+echo "golden-under-node: $passed passed, $failed failed"
+[ $failed = 0 ]

@@ -1,0 +1,129 @@
+// The page's way of running the programs, compared with the native programs:
+// every example and the fixtures here go through web/run.js (the page's
+// runner: a fresh module instance a run, files in memory) and through the
+// native program on real files, with the same command line. Exit status,
+// standard output, standard error and every file the folder holds after the
+// run must be the same bytes.
+//
+// usage: node tests/web/memfs.js MODULES NATIVE_BIN
+'use strict';
+const childProcess = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { runProgram } = require('../../web/run.js');
+
+const [modules, native] = process.argv.slice(2).map(folder => path.resolve(folder));
+const examples = path.join(__dirname, '../../examples');
+// Every module instance under Node listens for the process's uncaught errors.
+process.setMaxListeners(0);
+
+function read(folder, name) {
+    return { [name]: fs.readFileSync(path.join(folder, name)) };
+}
+
+// The command lines: what the page runs for each example, the table
+// converters' other forms, and the errors the page shows.
+function cases() {
+    const list = [];
+    const add = (name, args, files) => list.push({ name, args, files });
+    for (const file of fs.readdirSync(examples).sort()) {
+        const base = file.replace(/\.\w+$/, '');
+        const source = read(examples, file);
+        if (file.endsWith('.asm')) {
+            add('assembler', [file, `${base}.hex`], source);
+            add('assembler', ['--locations', file, `${base}.hex`], source);
+            const hex = native_run('assembler', [file, `${base}.hex`], source).files;
+            add('tavrin', [`${base}.hex`, `${base}.html`], hex);
+            add('tavrin-fwd', [`${base}.hex`, `${base}.html`], hex);
+            add('tavrin-fwd', [`${base}.hex`], hex);
+        } else if (file.endsWith('.tbl')) {
+            for (const converter of ['tbl2html', 'tbl2html-cpu']) {
+                add(converter, [file, `${base}.html`, '20', '30'], source);
+                add(converter, [file, `${base}.html`, '2.5', '0'], source);
+                add(converter, [file], source);
+                add(converter, [file, '/dev/stdout'], source);
+            }
+        }
+    }
+    const broken = read(__dirname, 'broken.asm');
+    add('assembler', ['broken.asm', 'broken.hex'], broken);
+    add('assembler', ['--locations', 'broken.asm', 'broken.hex'], broken);
+    add('tavrin', ['missing.hex', 'missing.html'], {});
+    // Every program the build made, called without arguments: its usage.
+    for (const script of fs.readdirSync(modules).filter(name => name.endsWith('.js')))
+        add(script.slice(0, -3), [], {});
+    return list;
+}
+
+// The native program `name` run in a new folder holding `files`, its
+// standard output and error going to files (Node's pipes to a child are
+// sockets, which /dev/stdout cannot be opened on).
+function native_run(name, args, files) {
+    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'memfs-'));
+    const folder = path.join(scratch, 'run');
+    fs.mkdirSync(folder);
+    try {
+        for (const [file, contents] of Object.entries(files))
+            fs.writeFileSync(path.join(folder, file), contents);
+        const streams = ['stdout', 'stderr'].map(stream => path.join(scratch, stream));
+        const [stdout, stderr] = streams.map(file => fs.openSync(file, 'w'));
+        const run = childProcess.spawnSync(path.join(native, name), args, {
+            argv0: name,
+            cwd: folder,
+            stdio: ['ignore', stdout, stderr],
+        });
+        fs.closeSync(stdout);
+        fs.closeSync(stderr);
+        const written = {};
+        for (const file of fs.readdirSync(folder)) written[file] = read(folder, file)[file];
+        const [out, err] = streams.map(file => fs.readFileSync(file));
+        return { status: run.status, stdout: out, stderr: err, files: written };
+    } finally {
+        fs.rmSync(scratch, { recursive: true, force: true });
+    }
+}
+
+// The differences between two runs, as lines.
+function differences(expected, actual) {
+    const lines = [];
+    if (expected.status !== actual.status)
+        lines.push(`status: native ${expected.status}, WebAssembly ${actual.status}`);
+    for (const stream of ['stdout', 'stderr']) {
+        if (!Buffer.from(actual[stream]).equals(expected[stream]))
+            lines.push(`${stream}: native ${JSON.stringify(expected[stream].toString())},` +
+                ` WebAssembly ${JSON.stringify(Buffer.from(actual[stream]).toString())}`);
+    }
+    const names = new Set([...Object.keys(expected.files), ...Object.keys(actual.files)]);
+    for (const name of names) {
+        const [want, got] = [expected.files[name], actual.files[name]];
+        if (want === undefined) lines.push(`${name}: written by WebAssembly only`);
+        else if (got === undefined) lines.push(`${name}: written natively only`);
+        else if (!Buffer.from(got).equals(want)) lines.push(`${name}: the contents differ`);
+    }
+    return lines;
+}
+
+async function main() {
+    let passed = 0;
+    let failed = 0;
+    for (const { name, args, files } of cases()) {
+        const factory = require(path.join(modules, `${name}.js`));
+        const actual = await runProgram(factory, name, args, files);
+        const found = differences(native_run(name, args, files), actual);
+        if (found.length === 0) {
+            passed++;
+            continue;
+        }
+        failed++;
+        console.log(`FAIL ${name} ${args.join(' ')}`);
+        for (const line of found) console.log(`  ${line}`);
+    }
+    console.log(`memfs: ${passed} passed, ${failed} failed`);
+    process.exitCode = failed === 0 ? 0 : 1;
+}
+
+main().catch(error => {
+    console.error(error);
+    process.exitCode = 1;
+});
