@@ -48,7 +48,7 @@ test)
     build node -DWEB_NODE_FILES=ON
     bash "$root/tests/web/golden.sh" "$out/node/bin"
     node "$root/tests/web/memfs.js" "$out/wasm/bin" "$native"
-    node "$root/tests/web/browser.js" "$site" "$native"
+    node "$root/tests/web/browser.js" "$site" "$native" "$out/screenshot.png"
     ;;
 *) echo "usage: scripts/web.sh [build | serve [PORT] | test NATIVE_BIN]" >&2; exit 2 ;;
 esac

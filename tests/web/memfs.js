@@ -7,11 +7,10 @@
 //
 // usage: node tests/web/memfs.js MODULES NATIVE_BIN
 'use strict';
-const childProcess = require('child_process');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 const { runProgram } = require('../../web/run.js');
+const { nativeRun } = require('./native.js');
 
 const [modules, native] = process.argv.slice(2).map(folder => path.resolve(folder));
 const examples = path.join(__dirname, '../../examples');
@@ -33,7 +32,7 @@ function cases() {
         if (file.endsWith('.asm')) {
             add('assembler', [file, `${base}.hex`], source);
             add('assembler', ['--locations', file, `${base}.hex`], source);
-            const hex = native_run('assembler', [file, `${base}.hex`], source).files;
+            const hex = nativeRun(native, 'assembler', [file, `${base}.hex`], source).files;
             add('tavrin', [`${base}.hex`, `${base}.html`], hex);
             add('tavrin-fwd', [`${base}.hex`, `${base}.html`], hex);
             add('tavrin-fwd', [`${base}.hex`], hex);
@@ -54,34 +53,6 @@ function cases() {
     for (const script of fs.readdirSync(modules).filter(name => name.endsWith('.js')))
         add(script.slice(0, -3), [], {});
     return list;
-}
-
-// The native program `name` run in a new folder holding `files`, its
-// standard output and error going to files (Node's pipes to a child are
-// sockets, which /dev/stdout cannot be opened on).
-function native_run(name, args, files) {
-    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'memfs-'));
-    const folder = path.join(scratch, 'run');
-    fs.mkdirSync(folder);
-    try {
-        for (const [file, contents] of Object.entries(files))
-            fs.writeFileSync(path.join(folder, file), contents);
-        const streams = ['stdout', 'stderr'].map(stream => path.join(scratch, stream));
-        const [stdout, stderr] = streams.map(file => fs.openSync(file, 'w'));
-        const run = childProcess.spawnSync(path.join(native, name), args, {
-            argv0: name,
-            cwd: folder,
-            stdio: ['ignore', stdout, stderr],
-        });
-        fs.closeSync(stdout);
-        fs.closeSync(stderr);
-        const written = {};
-        for (const file of fs.readdirSync(folder)) written[file] = read(folder, file)[file];
-        const [out, err] = streams.map(file => fs.readFileSync(file));
-        return { status: run.status, stdout: out, stderr: err, files: written };
-    } finally {
-        fs.rmSync(scratch, { recursive: true, force: true });
-    }
 }
 
 // The differences between two runs, as lines.
@@ -110,7 +81,7 @@ async function main() {
     for (const { name, args, files } of cases()) {
         const factory = require(path.join(modules, `${name}.js`));
         const actual = await runProgram(factory, name, args, files);
-        const found = differences(native_run(name, args, files), actual);
+        const found = differences(nativeRun(native, name, args, files), actual);
         if (found.length === 0) {
             passed++;
             continue;

@@ -1,0 +1,299 @@
+// The page in a real browser: headless Chromium (driven over its DevTools
+// protocol on a pipe) loads it from a server on the loopback address, and
+// the DOM it builds is checked against what the native programs write: the
+// example links' reports with their red and yellow cells, a table
+// converted, and an assembler error for a broken source typed into the
+// editor, its line highlighted when the assembler names it. Takes the
+// screenshot for the README on the way.
+//
+// usage: node tests/web/browser.js SITE NATIVE_BIN [SCREENSHOT.png]
+// Chromium is `chromium` on PATH, or the program CHROMIUM names.
+'use strict';
+const childProcess = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { serve } = require('../../scripts/static-server.js');
+const { nativeRun } = require('./native.js');
+
+const [site, native, screenshot] = process.argv.slice(2).map(name => path.resolve(name));
+const examples = path.join(__dirname, '../../examples');
+const TIMEOUT_MS = 30000;
+
+// --- Chromium over --remote-debugging-pipe: JSON messages ended by a NUL,
+// commands written on its descriptor 3, answers and events read on 4.
+function startBrowser() {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'chromium-'));
+    const flags = [
+        '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync',
+        `--user-data-dir=${profile}`, '--remote-debugging-pipe', '--window-size=1100,1000',
+    ];
+    // Chromium's sandbox refuses to run as root (as in CI); users are not.
+    if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+    const child = childProcess.spawn(process.env.CHROMIUM || 'chromium', [...flags, 'about:blank'], {
+        stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
+    });
+    let log = '';
+    child.stderr.on('data', data => (log = (log + data).slice(-4000)));
+    const pending = new Map();
+    const listeners = [];
+    let nextId = 1;
+    let input = '';
+    child.stdio[4].on('data', data => {
+        input += data;
+        let end;
+        while ((end = input.indexOf('\0')) >= 0) {
+            const message = JSON.parse(input.slice(0, end));
+            input = input.slice(end + 1);
+            if (message.id && pending.has(message.id)) {
+                const { resolve, reject } = pending.get(message.id);
+                pending.delete(message.id);
+                if (message.error) reject(new Error(`${message.error.message} (${message.error.code})`));
+                else resolve(message.result);
+            } else {
+                for (const listener of listeners) listener(message);
+            }
+        }
+    });
+    const exited = new Promise(resolve => child.on('exit', resolve));
+    exited.then(() => {
+        for (const { reject } of pending.values()) reject(new Error(`chromium exited:\n${log}`));
+    });
+    return {
+        send(method, params = {}, sessionId) {
+            const id = nextId++;
+            child.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
+            return new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
+        },
+        event(method) {
+            return new Promise(resolve => {
+                const listener = message => {
+                    if (message.method !== method) return;
+                    listeners.splice(listeners.indexOf(listener), 1);
+                    resolve(message.params);
+                };
+                listeners.push(listener);
+            });
+        },
+        async close() {
+            child.stdio[3].write(JSON.stringify({ id: nextId++, method: 'Browser.close' }) + '\0');
+            const timer = setTimeout(() => child.kill(), 5000);
+            await exited;
+            clearTimeout(timer);
+            fs.rmSync(profile, { recursive: true, force: true });
+        },
+    };
+}
+
+// A tab: opens addresses and evaluates expressions in the page.
+async function openTab(browser) {
+    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
+    const send = (method, params) => browser.send(method, params, sessionId);
+    await send('Page.enable');
+    const tab = {
+        send,
+        async open(url) {
+            const loaded = browser.event('Page.loadEventFired');
+            await send('Page.navigate', { url });
+            await loaded;
+        },
+        // The value of `expression` (awaited, if a promise) in the page.
+        async evaluate(expression) {
+            const { result, exceptionDetails } = await send('Runtime.evaluate', {
+                expression,
+                awaitPromise: true,
+                returnByValue: true,
+            });
+            if (exceptionDetails) throw new Error(`in the page: ${exceptionDetails.exception.description}`);
+            return result.value;
+        },
+        // Waits until the page has run all it was asked to.
+        async settle() {
+            const ready = await tab.evaluate(`new Promise(resolve => {
+                const start = Date.now();
+                (function poll() {
+                    if (document.body.dataset.state === 'ready') resolve(true);
+                    else if (Date.now() - start > ${TIMEOUT_MS}) resolve(false);
+                    else setTimeout(poll, 20);
+                })();
+            })`);
+            if (!ready) throw new Error('the page did not finish its runs');
+        },
+    };
+    return tab;
+}
+
+// --- Checks ---------------------------------------------------------------
+
+let failures = 0;
+let passes = 0;
+function check(label, actual, expected) {
+    const [want, got] = [expected, actual].map(value => JSON.stringify(value));
+    if (want === got) {
+        passes++;
+        return;
+    }
+    failures++;
+    // Long texts are shown from a little before where they first differ.
+    let from = 0;
+    while (from < want.length && want[from] === got[from]) from++;
+    from = Math.max(0, from - 60);
+    const near = text => (from > 0 ? '...' : '') + text.slice(from, from + 240);
+    console.log(`FAIL ${label}\n  expected ${near(want)}\n  actual   ${near(got)}`);
+}
+
+const count = (text, what) => text.split(what).length - 1;
+
+// What the page shows after a run: the runs' command lines and streams, the
+// report, its cells as the browser laid them out, and the offered downloads.
+const PAGE_STATE = `(async () => {
+    const frame = document.getElementById('report');
+    const cells = color => frame.contentDocument.querySelectorAll('td[bgcolor=' + color + ']').length;
+    const downloads = {};
+    for (const link of document.querySelectorAll('#program-downloads a'))
+        downloads[link.download] = await (await fetch(link.href)).text();
+    return {
+        steps: [...document.querySelectorAll('#program-output .step')].map(step => ({
+            command: step.querySelector('.command').textContent,
+            streams: step.querySelector('pre').textContent,
+            failed: step.classList.contains('failed'),
+        })),
+        report: frame.srcdoc,
+        red: frame.srcdoc ? cells('FF0000') : 0,
+        yellow: frame.srcdoc ? cells('FFFF00') : 0,
+        downloads,
+        highlighted: [...document.querySelectorAll('#gutter .error')].map(line => line.textContent),
+        notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent,
+    };
+})()`;
+
+// The native programs run with the command lines the page shows, in order,
+// each on the files the ones before it wrote.
+function nativeSteps(steps, files) {
+    return steps.map(step => {
+        const [name, ...args] = step.command.split(' ');
+        const result = nativeRun(native, name, args, files);
+        files = result.files;
+        return { result, files };
+    });
+}
+
+async function exampleLinks(tab, base) {
+    const source = fs.readFileSync(path.join(examples, 'hazard.asm'));
+    for (const [mode, simulator] of [['plain', 'tavrin'], ['forwarding', 'tavrin-fwd']]) {
+        await tab.open(`${base}?example=hazard&run=${mode}`);
+        await tab.settle();
+        const page = await tab.evaluate(PAGE_STATE);
+        const label = `?example=hazard&run=${mode}`;
+        check(`${label}: programs run`, page.steps.map(step => step.command.split(' ')[0]), ['assembler', simulator]);
+        if (page.steps.length !== 2) continue;
+        const [assembled, simulated] = nativeSteps(page.steps, { 'hazard.asm': source });
+        const report = page.steps[1].command.split(' ')[2];
+        check(`${label}: the report is the native one`, page.report, simulated.files[report].toString());
+        check(`${label}: streams`, page.steps.map(step => step.streams), [
+            assembled.result.stdout.toString() + assembled.result.stderr.toString(),
+            simulated.result.stdout.toString() + simulated.result.stderr.toString(),
+        ]);
+        const nativeReport = simulated.files[report].toString();
+        check(`${label}: red cells`, page.red, count(nativeReport, 'bgcolor=FF0000'));
+        check(`${label}: yellow cells`, page.yellow, count(nativeReport, 'bgcolor=FFFF00'));
+        check(`${label}: downloads`, page.downloads, {
+            'hazard.hex': assembled.files['hazard.hex'].toString(),
+            [report]: nativeReport,
+        });
+        check(`${label}: no notice`, page.notice, '');
+        if (mode === 'plain') check(`${label}: hazards show red`, page.red > 0, true);
+        else check(`${label}: forwardings show yellow, no red`, [page.yellow > 0, page.red], [true, 0]);
+        if (mode === 'forwarding' && screenshot) {
+            // The picture for the README: the program's code and the
+            // pipeline diagram with its forwardings.
+            await tab.evaluate(`(() => {
+                const source = document.getElementById('source');
+                source.scrollTop = source.scrollHeight;
+                const report = document.getElementById('report').contentWindow;
+                const headings = [...report.document.querySelectorAll('h3')];
+                const pipeline = headings.find(heading => heading.textContent === 'Pipeline Results');
+                report.scrollTo(0, pipeline.offsetTop - 8);
+            })()`);
+            const { data } = await tab.send('Page.captureScreenshot', { format: 'png' });
+            fs.writeFileSync(screenshot, Buffer.from(data, 'base64'));
+        }
+    }
+}
+
+async function brokenSource(tab, base) {
+    const broken = fs.readFileSync(path.join(__dirname, 'broken.asm'), 'utf8');
+    await tab.open(`${base}?example=hazard`);
+    await tab.settle();
+    // Typed into the editor, then run from the keyboard (Ctrl+Enter).
+    await tab.evaluate(`document.getElementById('source').focus(), document.getElementById('source').select()`);
+    await tab.send('Input.insertText', { text: broken });
+    const key = { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, modifiers: 2 };
+    await tab.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...key });
+    await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+    await tab.settle();
+    const page = await tab.evaluate(PAGE_STATE);
+    check('broken source: only the assembler runs', page.steps.map(step => step.command.split(' ')[0]), ['assembler']);
+    if (page.steps.length !== 1) return;
+    const command = page.steps[0].command.split(' ');
+    const name = command[command.length - 2];
+    const [assembled] = nativeSteps(page.steps, { [name]: broken });
+    const stderr = assembled.result.stderr.toString();
+    check('broken source: the assembler fails', [page.steps[0].failed, assembled.result.status], [true, 1]);
+    check('broken source: its messages, as the program writes them', page.steps[0].streams,
+        assembled.result.stdout.toString() + stderr);
+    check('broken source: no report', page.report, '');
+    // The location line FILE:LINE: names the line, when the assembler writes it.
+    const place = stderr.split('\n').find(line => line.startsWith(`${name}:`));
+    check('broken source: the line highlighted', page.highlighted, place ? [place.split(':')[1]] : []);
+}
+
+async function tableLink(tab, base) {
+    await tab.open(`${base}?example=cpu-run&run=cpu`);
+    await tab.settle();
+    const page = await tab.evaluate(`({
+        command: document.querySelector('#table-output .command').textContent,
+        report: document.getElementById('table-report').srcdoc,
+        tabShown: !document.getElementById('panel-table').hidden,
+    })`);
+    const [name, ...args] = page.command.split(' ');
+    check('?example=cpu-run&run=cpu: the converter', [name, page.tabShown], ['tbl2html-cpu', true]);
+    const table = { 'cpu-run.tbl': fs.readFileSync(path.join(examples, 'cpu-run.tbl')) };
+    const converted = nativeRun(native, name, args, table);
+    check('?example=cpu-run&run=cpu: the table is the native one', page.report, converted.files[args[1]].toString());
+}
+
+async function main() {
+    const server = await serve(site, 0, '127.0.0.1');
+    const base = `http://127.0.0.1:${server.address().port}/`;
+    const browser = startBrowser();
+    const watchdog = setTimeout(() => {
+        console.log('FAIL: the browser test took too long');
+        process.exit(1);
+    }, 4 * TIMEOUT_MS);
+    try {
+        const tab = await openTab(browser);
+        await tab.send('Emulation.setDeviceMetricsOverride', {
+            width: 1100,
+            height: 1000,
+            deviceScaleFactor: 1,
+            mobile: false,
+        });
+        await exampleLinks(tab, base);
+        await brokenSource(tab, base);
+        await tableLink(tab, base);
+    } finally {
+        clearTimeout(watchdog);
+        await browser.close();
+        server.close();
+    }
+    console.log(`browser: ${passes} passed, ${failures} failed`);
+    process.exitCode = failures === 0 ? 0 : 1;
+}
+
+main().catch(error => {
+    console.error(error);
+    process.exitCode = 1;
+});
