@@ -20,6 +20,8 @@ const CONVERTERS = [
     { program: 'tbl2html-cpu', run: 'cpu', label: 'tbl2html-cpu: stages and states decoded' },
 ];
 
+const FIRST_EXAMPLE = 'hazard.asm';
+
 const $ = id => document.getElementById(id);
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -47,10 +49,17 @@ function program(name) {
 
 // Runs `name` with `args` on `files`.
 async function run(name, args, files) {
+    let factory;
     try {
-        return await runProgram(await program(name), name, args, files);
+        factory = await program(name);
     } catch (error) {
-        notice(`${error.message}. Serve this folder over HTTP (scripts/web.sh serve) and open it there.`);
+        notice(`${error.message}: open the page in the folder scripts/web.sh builds, or serve that folder (scripts/web.sh serve).`);
+        throw error;
+    }
+    try {
+        return await runProgram(factory, name, args, files);
+    } catch (error) {
+        notice(`${name} stopped: ${error.message}`);
         throw error;
     }
 }
@@ -152,19 +161,18 @@ function placeHighlight() {
 
 // Marks `line` (1 and up, 0 for none) in the editor and scrolls it into view.
 function highlightLine(line) {
-    for (const number of $('gutter').querySelectorAll('.error')) number.classList.remove('error');
     highlighted = line;
-    const number = $('gutter').children[line - 1];
-    if (number) {
-        number.classList.add('error');
+    drawGutter();
+    [...$('gutter').children].forEach((number, index) => number.classList.toggle('error', index + 1 === line));
+    if (line > 0) {
         const wanted = (line - 1) * lineHeight();
         if (wanted < source.scrollTop || wanted > source.scrollTop + source.clientHeight - 40)
             source.scrollTop = Math.max(0, wanted - source.clientHeight / 3);
         let start = 0;
         for (let n = 1; n < line; n++) start = source.value.indexOf('\n', start) + 1;
         source.setSelectionRange(start, start);
+        drawGutter();
     }
-    drawGutter();
 }
 
 source.addEventListener('input', () => {
@@ -211,11 +219,15 @@ async function assemble() {
         .find(match => match);
     if (place) highlightLine(Number(place[1]));
     if (result.status !== 0 || !result.files[hex]) return null;
+    addNote(step, `${hex}: ${decoder.decode(result.files[hex]).split('\n').length - 1} words`);
+    return { name: hex, bytes: result.files[hex] };
+}
+
+function addNote(step, text) {
     const note = document.createElement('p');
     note.className = 'note';
-    note.textContent = `${hex}: ${decoder.decode(result.files[hex]).split('\n').length - 1} words`;
+    note.textContent = text;
     step.appendChild(note);
-    return { name: hex, bytes: result.files[hex] };
 }
 
 async function assembleOnly() {
@@ -362,7 +374,10 @@ function start() {
     $('convert').addEventListener('click', () => convert(chosenConverter()));
     $('example').addEventListener('change', () => {
         loadExample($('example').value);
-        history.replaceState(null, '', `?example=${$('example').value.replace(/\.asm$/, '')}`);
+        // The address names the example, for a link to it (not from disk,
+        // where the browser may refuse to change it).
+        const address = `?example=${$('example').value.replace(/\.asm$/, '')}`;
+        if (location.protocol !== 'file:') history.replaceState(null, '', address);
     });
     $('table-example').addEventListener('change', () => {
         chosenTable = null;
@@ -379,7 +394,9 @@ function start() {
     const wanted = query.get('example');
     const asm = wanted && example(`${wanted}.asm`);
     const tbl = wanted && example(`${wanted}.tbl`);
-    loadExample(asm ? asm.name : $('example').options[0].value);
+    // The first visit opens the smallest hazard, ready for its first run.
+    const first = example(FIRST_EXAMPLE) ? FIRST_EXAMPLE : $('example').options[0].value;
+    loadExample(asm ? asm.name : first);
     if (wanted && !asm && !tbl) notice(`There is no example named ${wanted}.`);
     document.body.dataset.state = 'ready';
     if (asm) {

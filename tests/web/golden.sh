@@ -18,8 +18,13 @@ declare -A host_differences=(
     [tavrin/input-from-pipe]="/dev/stdin from a pipe reads nothing"
 )
 
-wrappers=$(mktemp -d)
-trap 'rm -rf "$wrappers"' EXIT
+# The wrappers, and the cases' scratch folders, beside the build.
+work=$programs/../golden-run
+rm -rf "$work"
+mkdir -p "$work/bin" "$work/tmp"
+wrappers=$(cd "$work/bin" && pwd)
+export TMPDIR=$(cd "$work/tmp" && pwd)
+trap 'rm -rf "$work"' EXIT
 for script in "$programs"/*.js; do
     name=$(basename "$script" .js)
     printf '#!/bin/sh\nexec node "%s" "%s" %s "$@"\n' "$here/run-program.js" "$script" "$name" \
