@@ -10,7 +10,7 @@ namespace {
 
 Pipeline pipeline;
 
-CycleRecord record_of(const Pipeline &p) {
+CycleRecord record_of(const Pipeline &p, const IfRecord &fetched, const IdRecord &decoded) {
     CycleRecord c;
     std::memset(&c, 0, sizeof c); // records compare and copy as plain bytes
     c.number = p.cycle;
@@ -20,6 +20,11 @@ CycleRecord record_of(const Pipeline &p) {
     c.wb_stage = p.wb_stage;
     c.operands = p.operands;
     c.out_of_range = p.out_of_range;
+    c.redirected = p.redirected;
+    if (c.redirected) {
+        c.fetched = fetched;
+        c.decoded = decoded;
+    }
     return c;
 }
 
@@ -34,11 +39,13 @@ void run_pipeline(const ReferenceRun &reference, bool forwarding, PipelineRun &r
     for (;;) {
         stage_if(p);
         stage_id(p);
+        IfRecord fetched = p.if_stage;
+        IdRecord decoded = p.id_stage;
         stage_ex(p);
         stage_wb(p);
         p.cycle += 1;
         CycleRecord &c = run.cycles[run.count++];
-        c = record_of(p);
+        c = record_of(p, fetched, decoded);
         // The stopping cycle has done its work (a store, a write-back) but gets no row.
         run.halted = p.wb_stage.word == HALT_WORD;
         if (p.cycle >= CYCLE_LIMIT || run.halted) break;

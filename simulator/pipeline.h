@@ -85,6 +85,7 @@ struct Pipeline {
 
     Operands operands;
     bool out_of_range; // EX's data address lay outside the loaded words
+    bool redirected;   // a taken bne or a jalr in EX squashed IF and ID
 };
 
 // What the ok column shows for the instruction leaving WB.
@@ -107,6 +108,12 @@ struct CycleRecord {
     Operands operands;
     bool out_of_range;
     Retirement retired;
+    // When EX took a branch or jump: IF and ID as they stood before it
+    // emptied them (hardware whose stage registers change at the clock edge
+    // still shows them in this cycle).
+    bool redirected;
+    IfRecord fetched;
+    IdRecord decoded;
 };
 
 // Every clock cycle of a run. The last one is the stopping cycle: the halt

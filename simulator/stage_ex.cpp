@@ -8,6 +8,7 @@ namespace {
 // A taken branch or jump: the two instructions fetched behind it go.
 void redirect(Pipeline &p, int target) {
     p.pc = target;
+    p.redirected = true;
     squash_if(p.if_stage);
     squash_id(p.id_stage);
 }
@@ -32,6 +33,7 @@ void stage_ex(Pipeline &p) {
     x.address = a + imm7;
     x.mem_access = false;
     p.out_of_range = false;
+    p.redirected = false;
     switch (op) {
     case OP_ADD: p.result = a + b; break;
     case OP_ADDI: p.result = a + imm7; break;
