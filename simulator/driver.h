@@ -7,8 +7,9 @@
 
 #include <cstdio>
 
-// The command line: usage, then simulate().
-int simulator_main(int argc, char **argv);
+// The command line: usage, help and version, then simulate(). `program_name`
+// is what --help and --version call it.
+int simulator_main(int argc, char **argv, const char *program_name);
 
 // Opens the machine-code file and the report (standard output when
 // `out_name` is null), writes the report, and closes it. Returns 1 when a file
