@@ -29,7 +29,7 @@ const char help[] = "Assembles a source for the 16-bit teaching processor into m
                     "  0  assembled\n"
                     "  1  an error, said on standard error\n";
 
-constexpr int OPTION_WHERE = 0;
+[[maybe_unused]] constexpr int OPTION_WHERE = 0;
 constexpr OptionSpec options[] = {{"--where", false}};
 // Large enough to live outside the stack; reset by every run.
 LabelTable labels;

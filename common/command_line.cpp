@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "scan_number.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -9,10 +11,10 @@ namespace {
 // the top CMakeLists.txt and handed to this file alone.
 constexpr const char *version = TOOLCHAIN_VERSION;
 
-// A word at whose start the converters' %lg reading finds a number.
+// A word at whose start the converters' reading finds a number.
 bool reads_as_number(const char *word) {
     double number = 0;
-    return std::sscanf(word, "%lg", &number) == 1;
+    return scan_number(word, number);
 }
 
 // The option `word` names, as `--name` or `--name=value`, or -1; `inline_value`

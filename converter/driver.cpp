@@ -8,7 +8,7 @@
 #include "report_file.h"
 #include "row_sampler.h"
 #include "same_file.h"
-#include "time_scan.h"
+#include "scan_number.h"
 
 namespace {
 

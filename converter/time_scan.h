@@ -36,12 +36,6 @@ const char *scan_decimal(const char *text, ScannedTime &time);
 // was, when the line does not begin that way (scan_decimal then reads it).
 const char *scan_whole_time(const char *text, const char *end, ScannedTime &time);
 
-// Reads a number at the start of `text` the way the C library's
-// sscanf(text, "%lg", &value) does where it reads all it can (GNU): leading
-// white space, then the longest number, decimal, hexadecimal, inf or nan.
-// Returns false, leaving `value` as it was, when %lg would take none.
-bool scan_number(const char *text, double &value);
-
 // Scans `text` like scan_number, keeping a plain decimal's digits.
 bool scan_time(const char *text, ScannedTime &time);
 

@@ -38,7 +38,11 @@ const examples = fs.readdirSync(folder).filter(name => /\.(asm|tbl)$/.test(name)
 fs.writeFileSync(target, '// Generated from examples/ by scripts/web.sh.\nconst EXAMPLES = ' +
     JSON.stringify(examples, null, 1) + ';\n');
 SCRIPT
-echo "built $site ($(du -sk "$site" | cut -f1) KiB)"
+# What the page weighs: as stored, and as a server compressing it sends it.
+files=$(find "$site" -type f)
+bytes=$(cat $files | wc -c)
+compressed=$(for file in $files; do gzip -9c "$file" | wc -c; done | awk '{ n += $1 } END { print n }')
+echo "built $site: $((bytes / 1024)) KiB, $((compressed / 1024)) KiB compressed"
 
 case ${1:-build} in
 build) ;;

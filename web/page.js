@@ -189,9 +189,11 @@ source.addEventListener('keydown', event => {
 // --- Assembling and running -----------------------------------------------
 
 const programView = outputView('program');
-// Whether the assembler takes --locations (the lines that say where an error
-// is); an assembler that does not answers with its usage message.
-let locations = true;
+// The options that ask the assembler for the location lines beneath each
+// error (FILE:LINE: and the source line), tried in turn until one is taken:
+// an assembler that does not know an option answers with its usage message.
+const LOCATION_OPTIONS = ['--where', '--locations'];
+let locationOption = 0; // the one to try, LOCATION_OPTIONS.length for none
 
 function sourceName() {
     return $('example').value || 'program.asm';
@@ -205,12 +207,15 @@ async function assemble() {
     const name = sourceName();
     const hex = name.replace(/\.asm$/, '') + '.hex';
     const files = { [name]: encoder.encode(source.value) };
-    let args = [...(locations ? ['--locations'] : []), name, hex];
-    let result = await run('assembler', args, files);
-    if (locations && result.status !== 0 && decoder.decode(result.stderr).startsWith('error: usage:')) {
-        locations = false;
-        args = [name, hex];
+    let args;
+    let result;
+    for (;;) {
+        const option = LOCATION_OPTIONS[locationOption];
+        args = [...(option ? [option] : []), name, hex];
         result = await run('assembler', args, files);
+        const refused = result.status !== 0 && decoder.decode(result.stderr).includes('error: usage:');
+        if (!option || !refused) break;
+        locationOption++;
     }
     const step = showRun(programView, 'assembler', args, result);
     // A location line: FILE:LINE: followed by the source line.

@@ -31,7 +31,7 @@ function cases() {
         const source = read(examples, file);
         if (file.endsWith('.asm')) {
             add('assembler', [file, `${base}.hex`], source);
-            add('assembler', ['--locations', file, `${base}.hex`], source);
+            for (const option of ['--where', '--locations']) add('assembler', [option, file, `${base}.hex`], source);
             const hex = nativeRun(native, 'assembler', [file, `${base}.hex`], source).files;
             add('tavrin', [`${base}.hex`, `${base}.html`], hex);
             add('tavrin-fwd', [`${base}.hex`, `${base}.html`], hex);
@@ -47,7 +47,7 @@ function cases() {
     }
     const broken = read(__dirname, 'broken.asm');
     add('assembler', ['broken.asm', 'broken.hex'], broken);
-    add('assembler', ['--locations', 'broken.asm', 'broken.hex'], broken);
+    for (const option of ['--where', '--locations']) add('assembler', [option, 'broken.asm', 'broken.hex'], broken);
     add('tavrin', ['missing.hex', 'missing.html'], {});
     // Every program the build made, called without arguments: its usage.
     for (const script of fs.readdirSync(modules).filter(name => name.endsWith('.js')))
