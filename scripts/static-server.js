@@ -20,7 +20,13 @@ const TYPES = {
 function serve(folder, port, host) {
     const root = path.resolve(folder);
     const server = http.createServer((request, response) => {
-        const name = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+        let name;
+        try {
+            name = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+        } catch (error) {
+            response.writeHead(400).end();
+            return;
+        }
         let file = path.join(root, name);
         if (file.endsWith(path.sep)) file = path.join(file, 'index.html');
         const inside = file === root || file.startsWith(root + path.sep);

@@ -419,3 +419,9 @@ function start() {
 }
 
 start();
+// The programs of the first tab load while the student reads the example,
+// so that the first run waits for nothing (a failure shows when one runs).
+window.addEventListener('load', () => {
+    for (const name of ['assembler', ...SIMULATORS.map(simulator => simulator.program)])
+        program(name).catch(() => {});
+});
