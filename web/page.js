@@ -274,10 +274,12 @@ async function convert(converter) {
     await busy(async () => {
         clearView(tableView);
         $('table-report').srcdoc = '';
-        const table = chosenTable || {
-            name: $('table-example').value,
-            bytes: encoder.encode(example($('table-example').value).text),
-        };
+        const chosen = example($('table-example').value);
+        const table = chosenTable || (chosen && { name: chosen.name, bytes: encoder.encode(chosen.text) });
+        if (!table) {
+            tableView.transcript.textContent = 'Choose a table file or an example first.';
+            return;
+        }
         const html = table.name.replace(/\.\w*$/, '') + '.html';
         const args = [table.name, html, $('period').value.trim(), $('start').value.trim()];
         const result = await run(converter.program, args, { [table.name]: table.bytes });
@@ -388,9 +390,16 @@ function start() {
         chosenTable = null;
         $('table-file').value = '';
     });
+    // A table from disk stands in place of the examples (shown as "-") until
+    // an example is chosen again.
+    const fromDisk = document.createElement('option');
+    fromDisk.value = '';
+    fromDisk.textContent = '-';
+    $('table-example').appendChild(fromDisk);
     $('table-file').addEventListener('change', async () => {
         const file = $('table-file').files[0];
         chosenTable = file ? { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) } : null;
+        if (chosenTable) $('table-example').value = '';
     });
 
     // ?example=NAME&run=plain|forwarding (a table: run=plain|cpu) opens the

@@ -109,17 +109,21 @@ async function openTab(browser) {
             if (exceptionDetails) throw new Error(`in the page: ${exceptionDetails.exception.description}`);
             return result.value;
         },
-        // Waits until the page has run all it was asked to.
-        async settle() {
-            const ready = await tab.evaluate(`new Promise(resolve => {
+        // Waits until `condition` (an expression) holds in the page.
+        async waitFor(condition, what) {
+            const held = await tab.evaluate(`new Promise(resolve => {
                 const start = Date.now();
                 (function poll() {
-                    if (document.body.dataset.state === 'ready') resolve(true);
+                    if (${condition}) resolve(true);
                     else if (Date.now() - start > ${TIMEOUT_MS}) resolve(false);
                     else setTimeout(poll, 20);
                 })();
             })`);
-            if (!ready) throw new Error('the page did not finish its runs');
+            if (!held) throw new Error(`the page did not ${what}`);
+        },
+        // Waits until the page has run all it was asked to.
+        settle() {
+            return tab.waitFor(`document.body.dataset.state === 'ready'`, 'finish its runs');
         },
     };
     return tab;
@@ -263,6 +267,29 @@ async function tableLink(tab, base) {
     const table = { 'cpu-run.tbl': fs.readFileSync(path.join(examples, 'cpu-run.tbl')) };
     const converted = nativeRun(native, name, args, table);
     check('?example=cpu-run&run=cpu: the table is the native one', page.report, converted.files[args[1]].toString());
+
+    // A table chosen from disk, with the other converter and other sampling.
+    const grid = path.join(__dirname, '../golden/tbl2html/sampling/grid.tbl');
+    const { root } = await tab.send('DOM.getDocument');
+    const { nodeId } = await tab.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#table-file' });
+    await tab.send('DOM.setFileInputFiles', { nodeId, files: [grid] });
+    await tab.waitFor(`document.getElementById('table-example').value === ''`, 'take the file');
+    await tab.evaluate(`(() => {
+        document.getElementById('converter-tbl2html').checked = true;
+        document.getElementById('period').value = '2.5';
+        document.getElementById('start').value = '0';
+        document.getElementById('convert').click();
+    })()`);
+    await tab.settle();
+    const converted2 = await tab.evaluate(`({
+        command: document.querySelector('#table-output .command').textContent,
+        report: document.getElementById('table-report').srcdoc,
+    })`);
+    check('a table from disk: the command', converted2.command, 'tbl2html grid.tbl grid.html 2.5 0');
+    const native2 = nativeRun(native, 'tbl2html', ['grid.tbl', 'grid.html', '2.5', '0'], {
+        'grid.tbl': fs.readFileSync(grid),
+    });
+    check('a table from disk: the table is the native one', converted2.report, native2.files['grid.html'].toString());
 }
 
 async function main() {
