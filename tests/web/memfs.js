@@ -1,5 +1,5 @@
 // The page's way of running the programs, compared with the native programs:
-// every example and the fixtures here go through web/run.js (the page's
+// every example, the fixtures here and the fuzz corpora go through web/run.js (the page's
 // runner: a fresh module instance a run, files in memory) and through the
 // native program on real files, with the same command line. Exit status,
 // standard output, standard error and every file the folder holds after the
@@ -44,6 +44,17 @@ function cases() {
                 add(converter, [file, '/dev/stdout'], source);
             }
         }
+    }
+    // The fuzz targets' corpora: arbitrary bytes as each program's input,
+    // the tables with a grid that lets every line whose time scans through.
+    const corpora = path.join(__dirname, '../../fuzz/corpus');
+    const inputs = { assembler: 'in.asm', tavrin: 'in.hex', 'tavrin-fwd': 'in.hex', tbl2html: 'in.tbl' };
+    inputs['tbl2html-cpu'] = inputs.tbl2html;
+    for (const [name, input] of Object.entries(inputs)) {
+        const folder = path.join(corpora, name);
+        const extra = input.endsWith('.tbl') ? ['0', '-inf'] : [];
+        for (const file of fs.existsSync(folder) ? fs.readdirSync(folder).sort() : [])
+            add(name, [input, 'out', ...extra], { [input]: fs.readFileSync(path.join(folder, file)) });
     }
     const broken = read(__dirname, 'broken.asm');
     add('assembler', ['broken.asm', 'broken.hex'], broken);
