@@ -12,17 +12,19 @@ const ProgramSpec program{"prog", "[options] file", "Does things.\n", options, 2
 
 struct Parsed {
     CommandOutcome outcome;
+    std::vector<std::string> words;     // the command line, which `line` points into
     std::vector<std::string> arguments; // after argv[0]
     CommandLine line;
     std::string out, err;
 };
 
-Parsed run(std::vector<std::string> words) {
-    words.insert(words.begin(), "prog");
-    std::vector<char *> argv;
-    for (std::string &word : words)
-        argv.push_back(&word[0]);
+Parsed run(const std::vector<std::string> &words) {
     Parsed result;
+    result.words = words;
+    result.words.insert(result.words.begin(), "prog");
+    std::vector<char *> argv;
+    for (std::string &word : result.words)
+        argv.push_back(&word[0]);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     result.outcome =
