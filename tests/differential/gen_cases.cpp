@@ -483,8 +483,11 @@ std::vector<Word> machine_program(Random &random) {
     int length = between(random, 2, 50);
     int data = between(random, 0, 8);
     int size = length + 1 + data; // the words loaded
+    // Data addresses inside the loaded words, at their edges, and beyond.
     auto address = [&]() {
-        return chance(random, 85) ? below(random, size) : between(random, -64, 63);
+        int edges[] = {size - 1, size, size + 1, 0, -1};
+        if (chance(random, 30)) return edges[below(random, 5)];
+        return chance(random, 80) ? below(random, size) : between(random, -64, 63);
     };
     bool loop = chance(random, 40);
     if (loop) words.push_back(encode_rri(OP_ADDI, 1, 0, between(random, 1, 9)));
@@ -605,7 +608,8 @@ std::string stage_value(Random &random) {
 
 std::string column_value(Random &random, const std::string &name, int cycle) {
     static const char *const STATES[] = {"000010RUN",  "000001RESET", "000100HALT", "0000",
-                                         "XXXXXXXXXX", "000010RUN",   "000010WAIT", "HALT"};
+                                         "XXXXXXXXXX", "000010WAIT",  "HALT",       "000100HALTED",
+                                         "000100HAL",  "000100halt"};
     static const char *const OTHER[] = {"0", "1", "XXXX", "a&b", "<x>", "zz", "0f0f", "-"};
     if (name == "IF" || name == "ID" || name == "EX") return stage_value(random);
     if (name == "state")
