@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static std::FILE *sink = std::fopen("/dev/null", "w");
     std::FILE *input = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
     if (input == nullptr) return 0;
-    write_report(input, "fuzz.hex", sink, sink);
+    report_program(input, "fuzz.hex", FORWARDING != 0, sink, sink);
     std::fclose(input);
     return 0;
 }

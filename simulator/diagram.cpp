@@ -1,5 +1,6 @@
 #include "diagram.h"
 
+#include "forwarding.h"
 #include "text_layout.h"
 
 namespace {
@@ -47,26 +48,33 @@ char *put_wb_cell(char *p, const WbRecord &w) {
 
 } // namespace
 
-void write_diagram_head(std::FILE *out) {
+void write_diagram(std::FILE *out, const PipelineRun &run) {
     std::fputs("<h3>Pipeline Results</h3>\n<p><table border>\n"
                "<tr bgcolor=CCCCFF><th>#<th>IF<th>ID<th>EX<th>WB<th>ok\n",
                out);
+    for (int n = 0; n < run.count; ++n) {
+        const CycleRecord &c = run.cycles[n];
+        write_forwarding_rows(out, c);
+        if (n == run.count - 1) break; // the stopping cycle
+        write_stage_cells(out, c);
+        write_ok_cell(out, c.retired);
+        if (c.ex_stage.mem_access) write_memory_row(out, c.number + 1, c.ex_stage);
+    }
+    std::fputs("</table>\n", out);
 }
-
-void write_diagram_foot(std::FILE *out) { std::fputs("</table>\n", out); }
 
 char *put_stage_td(char *p, int pc, bool shade) {
     p = shade ? put_text(p, "<td bgcolor=E0E0E0") : put_text(p, "<td");
     return put_hex(put_text(p, " >"), hex(pc), 4); // " >%04x"
 }
 
-void write_stage_cells(std::FILE *out, const Pipeline &p) {
+void write_stage_cells(std::FILE *out, const CycleRecord &cycle) {
     char row[ROW_SIZE];
-    char *end = put_row_start(row, p.cycle);
-    end = put_if_cell(end, p.if_stage);
-    end = put_id_cell(end, p.id_stage);
-    end = put_ex_cell(end, p.ex_stage);
-    end = put_wb_cell(end, p.wb_stage);
+    char *end = put_row_start(row, cycle.number);
+    end = put_if_cell(end, cycle.if_stage);
+    end = put_id_cell(end, cycle.id_stage);
+    end = put_ex_cell(end, cycle.ex_stage);
+    end = put_wb_cell(end, cycle.wb_stage);
     write_text(out, row, end);
 }
 

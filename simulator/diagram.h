@@ -13,15 +13,16 @@
 
 #include <cstdio>
 
-void write_diagram_head(std::FILE *out);
-void write_diagram_foot(std::FILE *out);
+// The "Pipeline Results" table of a run: for each cycle its forwarding rows,
+// its row and, for a sw or lw in EX, its memory row.
+void write_diagram(std::FILE *out, const PipelineRun &run);
 
 // Lays out the opening of a non-empty stage cell at `p`: grey for shaded
 // instructions, then the pc. Returns the place after it.
 char *put_stage_td(char *p, int pc, bool shade);
 
-// The cycle number and the IF, ID, EX and WB cells of `p`'s stages.
-void write_stage_cells(std::FILE *out, const Pipeline &p);
+// The cycle number and the IF, ID, EX and WB cells of the cycle's stages.
+void write_stage_cells(std::FILE *out, const CycleRecord &cycle);
 void write_ok_cell(std::FILE *out, const Retirement &retired);
 
 // The extra numbered row of a sw or lw in EX.

@@ -2,13 +2,9 @@
 
 #include "command_line.h"
 #include "line_reader.h"
-#include "loader.h"
-#include "machine.h"
-#include "pipeline.h"
-#include "reference.h"
+#include "report.h"
 #include "report_file.h"
 #include "same_file.h"
-#include "tables.h"
 
 namespace {
 
@@ -33,36 +29,20 @@ const char help[] = "Runs a machine-code file on the sequential reference model,
 
 void print_usage() { std::fputs("usage: tavrin hexfile [output file]\n", stdout); }
 
-void print_state(std::FILE *out) {
-    std::fputs("<h3>Registers</h3>\n", out);
-    print_registers(out);
-    std::fputs("<h3>Memory</h3>\n", out);
-    print_memory(out);
-}
-
 } // namespace
 
-void write_report(std::FILE *input, const char *hex_name, std::FILE *out, std::FILE *messages) {
-    message_stream = messages;
+const Simulation &report_program(std::FILE *input, const char *hex_name, bool forwarding,
+                                 std::FILE *out, std::FILE *messages) {
+    static Simulation sim;
     LineReader reader;
     line_reader_open(reader, input);
-    if (!load_hex_file(reader))
-        std::fprintf(messages, "file: %s holds more than %d words; the rest is ignored\n", hex_name,
-                     MEMORY_SIZE);
-    static MemoryImage loaded;
-    save_memory(loaded);
-    std::fputs("<html>\n", out);
-    run_reference(out);
-    print_state(out);
-
-    // The pipeline starts where the reference started: memory as loaded, the
-    // registers reset.
-    restore_memory(loaded);
-    run_pipeline(out);
-    print_state(out);
+    simulate_program(reader, forwarding, sim);
+    write_messages(messages, hex_name, sim);
+    write_report(out, sim);
+    return sim;
 }
 
-int simulate(const char *hex_name, const char *out_name) {
+int simulate(const char *hex_name, const char *out_name, bool forwarding) {
     std::FILE *input = std::fopen(hex_name, "r");
     if (input == nullptr) {
         std::printf("file: %s not found\n", hex_name);
@@ -83,13 +63,13 @@ int simulate(const char *hex_name, const char *out_name) {
     // as they would unbuffered ahead of a report that leaves at the end.
     static char message_buffer[MESSAGE_BUFFER_SIZE];
     std::setvbuf(stderr, message_buffer, _IOFBF, sizeof message_buffer);
-    write_report(input, hex_name, out, stderr);
+    report_program(input, hex_name, forwarding, out, stderr);
     std::fclose(input);
     std::fflush(stderr);
     return finish_report(out, out_name);
 }
 
-int simulator_main(int argc, char **argv, const char *program_name) {
+int simulator_main(int argc, char **argv, const char *program_name, bool forwarding) {
     const ProgramSpec program{program_name, "hexfile [output file]", help, nullptr, 0,
                               program_name};
     CommandLine line;
@@ -99,5 +79,5 @@ int simulator_main(int argc, char **argv, const char *program_name) {
         print_usage();
         return 1;
     }
-    return simulate(line.argv[1], line.argc > 2 ? line.argv[2] : nullptr);
+    return simulate(line.argv[1], line.argc > 2 ? line.argv[2] : nullptr, forwarding);
 }

@@ -1,5 +1,4 @@
-// The machine state both models run on: memory, the register file, and the
-// stream that takes the run-time messages.
+// The machine state both models run on: memory and the register file.
 #ifndef SIMULATOR_MACHINE_H
 #define SIMULATOR_MACHINE_H
 
@@ -17,29 +16,28 @@ extern int mem_length; // words loaded; valid data addresses are 0 .. mem_length
 // r1..r7; r0 is never written and reads as 0.
 extern Word registers[REGISTER_COUNT];
 
-// Where range messages and forwarding log lines go: standard error in the
-// programs, anything the caller likes in-process.
-extern std::FILE *message_stream;
-
-// Memory as the loader left it, kept so that the second run starts from the
-// very words the first one did, even when the machine-code file cannot be
-// read again (a pipe).
-struct MemoryImage {
+// The machine as it stood at one moment: as loaded, so that the second run
+// starts from the very words the first one did even when the machine-code
+// file cannot be read again (a pipe), and as each run left it, for the
+// register and memory tables.
+struct MachineImage {
     Word words[MEMORY_SIZE];
     int length;
+    Word registers[REGISTER_COUNT];
 };
-void save_memory(MemoryImage &image);
+void save_machine(MachineImage &image);
 // Puts the saved words back and resets the registers: the machine as loaded.
-void restore_memory(const MemoryImage &image);
+void restore_memory(const MachineImage &image);
 
 // Register k holds k * 0x1111, so a value read before it is written stands out.
 void reset_registers();
 Word read_register(int number);
 void write_register(int number, Word value);
 
-// True for a valid data address; otherwise says "address %x out of range" on
-// the message stream.
+// True for a valid data address. The models note a miss in their records;
+// write_range_message says it.
 bool in_range(int address);
+void write_range_message(std::FILE *out, int address);
 
 // The word an instruction fetch sees: memory[pc] inside the array, 0 (an add
 // that changes nothing) anywhere else.

@@ -1,36 +1,67 @@
-// The clock: runs the stages cycle by cycle and writes the diagram.
+// The clock: runs the stages cycle by cycle and records each cycle.
 #include "pipeline.h"
 
-#include "diagram.h"
+#include "forwarding.h"
+#include "machine.h"
+
+#include <cstring>
 
 namespace {
 
 Pipeline pipeline;
 
+CycleRecord record_of(const Pipeline &p, const IfRecord &fetched, const IdRecord &decoded) {
+    CycleRecord c;
+    std::memset(&c, 0, sizeof c); // records compare and copy as plain bytes
+    c.number = p.cycle;
+    c.if_stage = p.if_stage;
+    c.id_stage = p.id_stage;
+    c.ex_stage = p.ex_stage;
+    c.wb_stage = p.wb_stage;
+    c.operands = p.operands;
+    c.out_of_range = p.out_of_range;
+    c.redirected = p.redirected;
+    if (c.redirected) {
+        c.fetched = fetched;
+        c.decoded = decoded;
+    }
+    return c;
+}
+
 } // namespace
 
-void run_pipeline(std::FILE *out) {
-    write_diagram_head(out);
+void run_pipeline(const ReferenceRun &reference, bool forwarding, PipelineRun &run) {
     Pipeline &p = pipeline;
     p = Pipeline{}; // empty latches: the first cycles carry the word 0, writing nothing
+    p.forwarding = forwarding;
+    p.reference = &reference;
+    run.count = 0;
     for (;;) {
         stage_if(p);
         stage_id(p);
-        stage_ex(p, out);
+        IfRecord fetched = p.if_stage;
+        IdRecord decoded = p.id_stage;
+        stage_ex(p);
         stage_wb(p);
         p.cycle += 1;
+        CycleRecord &c = run.cycles[run.count++];
+        c = record_of(p, fetched, decoded);
         // The stopping cycle has done its work (a store, a write-back) but gets no row.
-        if (p.cycle >= CYCLE_LIMIT || p.wb_stage.word == HALT_WORD) break;
-        write_stage_cells(out, p);
-        write_ok_cell(out, retire(p));
-        if (p.ex_stage.mem_access) {
-            // The memory access takes a numbered row of its own; the stages do not stall.
-            p.cycle += 1;
-            write_memory_row(out, p.cycle, p.ex_stage);
-        }
+        run.halted = p.wb_stage.word == HALT_WORD;
+        if (p.cycle >= CYCLE_LIMIT || run.halted) break;
+        c.retired = retire(p);
+        // The memory access takes a numbered row of its own; the stages do not stall.
+        if (p.ex_stage.mem_access) p.cycle += 1;
         p.if_id = p.if_stage;
         p.id_ex = p.id_stage;
         p.ex_wb = p.ex_stage;
     }
-    write_diagram_foot(out);
+}
+
+void write_pipeline_messages(std::FILE *out, const PipelineRun &run) {
+    for (int n = 0; n < run.count; ++n) {
+        const CycleRecord &c = run.cycles[n];
+        write_forwarding_log(out, c);
+        if (c.out_of_range) write_range_message(out, c.ex_stage.address);
+    }
 }

@@ -12,6 +12,7 @@
 #define SIMULATOR_PIPELINE_H
 
 #include "isa.h"
+#include "reference.h"
 
 #include <cstdio>
 
@@ -53,7 +54,18 @@ struct WbRecord {
     Word value;
 };
 
+// What EX read this cycle: the source registers named in ID, the values it
+// computed with, and which of them came from WB instead of the register file.
+struct Operands {
+    int rs1, rs2;
+    Word a, b;
+    bool forwarded_a, forwarded_b;
+};
+
 struct Pipeline {
+    bool forwarding;               // EX takes an operand WB is about to write from WB
+    const ReferenceRun *reference; // the trace the ok column compares with
+
     // The stages as this cycle fills them.
     IfRecord if_stage;
     IdRecord id_stage;
@@ -70,6 +82,10 @@ struct Pipeline {
     // One value shared by EX, WB and the ok column and kept from cycle to
     // cycle: an EX case that computes nothing passes on what it last held.
     Word result;
+
+    Operands operands;
+    bool out_of_range; // EX's data address lay outside the loaded words
+    bool redirected;   // a taken bne or a jalr in EX squashed IF and ID
 };
 
 // What the ok column shows for the instruction leaving WB.
@@ -80,10 +96,39 @@ struct Retirement {
     Word value;
 };
 
+// One clock cycle as the diagram and every other reader sees it: the stages
+// as the cycle left them (after a squash in EX), what EX read, and what the
+// ok column compared.
+struct CycleRecord {
+    int number; // the cycle row's number; a memory row takes number + 1
+    IfRecord if_stage;
+    IdRecord id_stage;
+    ExRecord ex_stage;
+    WbRecord wb_stage;
+    Operands operands;
+    bool out_of_range;
+    Retirement retired;
+    // When EX took a branch or jump: IF and ID as they stood before it
+    // emptied them (hardware whose stage registers change at the clock edge
+    // still shows them in this cycle).
+    bool redirected;
+    IfRecord fetched;
+    IdRecord decoded;
+};
+
+// Every clock cycle of a run. The last one is the stopping cycle: the halt
+// word reached WB or the count reached CYCLE_LIMIT. It has done its work (a
+// store, a write-back, a forwarding) but gets no row.
+struct PipelineRun {
+    CycleRecord cycles[CYCLE_LIMIT];
+    int count;
+    bool halted; // the halt word in WB stopped it, not the limit
+};
+
 // The stages of one cycle, in the order the cycle runs them.
 void stage_if(Pipeline &p);
 void stage_id(Pipeline &p);
-void stage_ex(Pipeline &p, std::FILE *out); // `out` takes the forwarding rows
+void stage_ex(Pipeline &p);
 void stage_wb(Pipeline &p);
 
 // Compares the instruction in WB with the next trace entry and moves on.
@@ -94,7 +139,13 @@ Retirement retire(Pipeline &p);
 void squash_if(IfRecord &record);
 void squash_id(IdRecord &record);
 
-// Runs the program in memory from address 0 and writes the diagram.
-void run_pipeline(std::FILE *out);
+// Runs the program in memory from address 0, with or without forwarding,
+// comparing what retires with `reference`. Memory and the registers are left
+// as the run ends them.
+void run_pipeline(const ReferenceRun &reference, bool forwarding, PipelineRun &run);
+
+// The forwarding log and the range messages of the run, in the order the
+// cycles made them.
+void write_pipeline_messages(std::FILE *out, const PipelineRun &run);
 
 #endif

@@ -5,9 +5,6 @@
 
 #include <cstring>
 
-TraceEntry trace[TRACE_CAPACITY];
-int trace_count;
-
 namespace {
 
 bool accesses_memory(int op) { return op == OP_SW || op == OP_LW; }
@@ -30,22 +27,22 @@ void write_trace_row(std::FILE *out, int n, const TraceEntry &t) {
 
 } // namespace
 
-void run_reference(std::FILE *out) {
-    std::fputs("<h3>Simulation Results</h3>\n<p><table border>\n"
-               "<tr bgcolor=CCCCFF><th>#<th>pc<th>op<th>rd<th>qd<th>addr\n",
-               out);
-    std::memset(trace, 0, sizeof trace);
-    trace_count = 0;
+void run_reference(ReferenceRun &run) {
+    std::memset(&run, 0, sizeof run);
     int pc = 0;
     Word result = 0; // kept from one instruction to the next: a failed load delivers it again
-    while (trace_count < TRACE_CAPACITY) {
+    while (run.count < TRACE_CAPACITY) {
         Word word = fetch_word(pc);
         int op = field_op(word), ra = field_ra(word), imm7 = field_imm7(word);
         Word b = read_register(field_rb(word));
         Word c = read_register(field_rc(word));
         int address = b + imm7;
-        if (word == HALT_WORD) break;
+        if (word == HALT_WORD) {
+            run.halted = true;
+            break;
+        }
         int this_pc = pc;
+        bool reached = !accesses_memory(op) || in_range(address);
         pc += 1;
         switch (op) {
         case OP_ADD: result = b + c; break;
@@ -54,10 +51,10 @@ void run_reference(std::FILE *out) {
         case OP_LUI: result = field_imm10(word) << 6; break;
         case OP_SW:
             result = read_register(ra);
-            if (in_range(address)) memory[address] = result;
+            if (reached) memory[address] = result;
             break;
         case OP_LW:
-            if (in_range(address)) result = memory[address];
+            if (reached) result = memory[address];
             break;
         case OP_BNE:
             if (read_register(ra) != b) {
@@ -76,10 +73,24 @@ void run_reference(std::FILE *out) {
         result &= RESULT_MASK;
         if (op != OP_SW && op != OP_BNE) write_register(ra, result);
 
-        TraceEntry &t = trace[trace_count];
-        t = TraceEntry{this_pc, op, ra, result, accesses_memory(op) ? address : 0};
-        write_trace_row(out, trace_count, t);
-        trace_count += 1;
+        run.trace[run.count] =
+            TraceEntry{this_pc, op, ra, result, accesses_memory(op) ? address : 0};
+        run.out_of_range[run.count] = !reached;
+        run.count += 1;
     }
+}
+
+void write_trace_table(std::FILE *out, const ReferenceRun &run) {
+    std::fputs("<h3>Simulation Results</h3>\n<p><table border>\n"
+               "<tr bgcolor=CCCCFF><th>#<th>pc<th>op<th>rd<th>qd<th>addr\n",
+               out);
+    for (int n = 0; n < run.count; ++n)
+        write_trace_row(out, n, run.trace[n]);
     std::fputs("</table>\n", out);
+}
+
+void write_reference_messages(std::FILE *out, const ReferenceRun &run) {
+    for (int n = 0; n < run.count; ++n) {
+        if (run.out_of_range[n]) write_range_message(out, run.trace[n].address);
+    }
 }

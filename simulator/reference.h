@@ -1,9 +1,9 @@
 // The sequential reference model and its trace.
 //
 // It runs the program one instruction at a time from address 0 until the halt
-// word or TRACE_CAPACITY instructions, writes the "Simulation Results" table,
-// and leaves a trace of every instruction it ran: the outcome the pipeline's
-// ok column expects.
+// word or TRACE_CAPACITY instructions and leaves a trace of every instruction
+// it ran: the outcome the pipeline's ok column expects, and the rows of the
+// report's "Simulation Results" table.
 #ifndef SIMULATOR_REFERENCE_H
 #define SIMULATOR_REFERENCE_H
 
@@ -21,10 +21,23 @@ struct TraceEntry {
     int address; // effective data address of sw and lw, else 0
 };
 
-// Entries from trace_count on are all zero.
-extern TraceEntry trace[TRACE_CAPACITY];
-extern int trace_count;
+struct ReferenceRun {
+    TraceEntry trace[TRACE_CAPACITY]; // entries from count on are all zero
+    int count;
+    bool halted; // stopped at the halt word, not at the limit
+    // Which entries are a sw or lw whose data address lay outside the loaded
+    // words: the store was skipped, the load delivered the previous result.
+    bool out_of_range[TRACE_CAPACITY];
+};
 
-void run_reference(std::FILE *out);
+// Runs the program in memory from address 0; memory and the registers are
+// left as the run ends them.
+void run_reference(ReferenceRun &run);
+
+// The "Simulation Results" table of the trace.
+void write_trace_table(std::FILE *out, const ReferenceRun &run);
+
+// The range messages of the run, in the order the instructions ran.
+void write_reference_messages(std::FILE *out, const ReferenceRun &run);
 
 #endif

@@ -8,13 +8,14 @@ namespace {
 // A taken branch or jump: the two instructions fetched behind it go.
 void redirect(Pipeline &p, int target) {
     p.pc = target;
+    p.redirected = true;
     squash_if(p.if_stage);
     squash_id(p.id_stage);
 }
 
 } // namespace
 
-void stage_ex(Pipeline &p, std::FILE *out) {
+void stage_ex(Pipeline &p) {
     const IdRecord &in = p.id_ex;
     ExRecord &x = p.ex_stage;
     x.valid = in.valid;
@@ -24,16 +25,15 @@ void stage_ex(Pipeline &p, std::FILE *out) {
     x.rd = in.rd;
     int op = field_op(x.word), imm7 = field_imm7(x.word);
 
-    Word a = read_register(in.rs1);
-    Word b = read_register(in.rs2);
-#if FORWARDING
-    forward_operands(p, out, a, b);
-#else
-    (void)out;
-#endif
+    Operands &o = p.operands;
+    o = Operands{in.rs1, in.rs2, read_register(in.rs1), read_register(in.rs2), false, false};
+    if (p.forwarding) forward_operands(p, o);
+    Word a = o.a, b = o.b;
 
     x.address = a + imm7;
     x.mem_access = false;
+    p.out_of_range = false;
+    p.redirected = false;
     switch (op) {
     case OP_ADD: p.result = a + b; break;
     case OP_ADDI: p.result = a + imm7; break;
@@ -42,11 +42,13 @@ void stage_ex(Pipeline &p, std::FILE *out) {
     case OP_SW:
         x.mem_access = true;
         p.result = b;
-        if (in_range(x.address)) memory[x.address] = b;
+        p.out_of_range = !in_range(x.address);
+        if (!p.out_of_range) memory[x.address] = b;
         break;
     case OP_LW:
         x.mem_access = true;
-        if (in_range(x.address)) p.result = memory[x.address];
+        p.out_of_range = !in_range(x.address);
+        if (!p.out_of_range) p.result = memory[x.address];
         break;
     case OP_BNE:
         if (a != b) {

@@ -20,7 +20,7 @@ Retirement retire(Pipeline &p) {
     const WbRecord &w = p.wb_stage;
     if (!w.valid) return Retirement{};
     // Past the recorded entries the trace is all zero.
-    TraceEntry expected = p.retired < TRACE_CAPACITY ? trace[p.retired] : TraceEntry{};
+    TraceEntry expected = p.retired < TRACE_CAPACITY ? p.reference->trace[p.retired] : TraceEntry{};
     p.retired += 1;
     p.result = expected.value;
     bool matches = w.value == expected.value && w.pc == expected.pc;

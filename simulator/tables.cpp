@@ -19,22 +19,22 @@ int signed_16(Word word) {
 
 } // namespace
 
-void print_registers(std::FILE *out) {
+void print_registers(std::FILE *out, const MachineImage &machine) {
     std::fputs("<p><table border>\n<p><tr bgcolor=CCCCFF><th>format", out);
     for (int r = 1; r < REGISTER_COUNT; ++r)
         std::fprintf(out, "<th>r%d", r);
     char row[128];
     char *p = put_text(row, "\n<tr align=center><th>hex");
     for (int r = 1; r < REGISTER_COUNT; ++r)
-        p = put_hex_cell(p, read_register(r));
+        p = put_hex_cell(p, machine.registers[r]);
     write_text(out, row, p);
     std::fputs("<tr align=center><th>decimal", out);
     for (int r = 1; r < REGISTER_COUNT; ++r)
-        std::fprintf(out, "<td>%d", signed_16(read_register(r)));
+        std::fprintf(out, "<td>%d", signed_16(machine.registers[r]));
     std::fputs("\n</table>\n", out);
 }
 
-void print_memory(std::FILE *out) {
+void print_memory(std::FILE *out, const MachineImage &machine) {
     std::fputs("<p><table border>\n<p><tr bgcolor=CCCCFF><th>addr", out);
     for (int c = 0; c < ROW_WORDS; ++c)
         std::fprintf(out, "<th>%X", c);
@@ -42,14 +42,14 @@ void print_memory(std::FILE *out) {
     int column = 0;
     char row[512]; // a row of sixteen cells, laid out whole
     char *p = row;
-    for (int j = 0; j < mem_length; ++j) {
+    for (int j = 0; j < machine.length; ++j) {
         column = j % ROW_WORDS;
         if (column == 0) { // "\n<tr align=center><td bgcolor=FFFFCC>%04X"
             write_text(out, row, p);
             p = put_upper_hex(put_text(row, "\n<tr align=center><td bgcolor=FFFFCC>"),
                               static_cast<unsigned>(j), 4);
         }
-        p = put_hex_cell(p, memory[j]);
+        p = put_hex_cell(p, machine.words[j]);
         if (column == 7) p = put_text(p, "\n"); // breaks the HTML source, not the row
     }
     write_text(out, row, p);

@@ -2,12 +2,14 @@
 #ifndef SIMULATOR_TABLES_H
 #define SIMULATOR_TABLES_H
 
+#include "machine.h"
+
 #include <cstdio>
 
 // r1..r7 in hexadecimal and as signed 16-bit decimals.
-void print_registers(std::FILE *out);
+void print_registers(std::FILE *out, const MachineImage &machine);
 
 // The loaded words, sixteen a row, each row headed by its first address.
-void print_memory(std::FILE *out);
+void print_memory(std::FILE *out, const MachineImage &machine);
 
 #endif

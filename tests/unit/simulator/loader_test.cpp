@@ -92,15 +92,16 @@ TEST(Machine, FetchOutsideMemoryReadsZero) {
 
 TEST(Machine, RangeCheckNamesTheAddressInHex) {
     load_text("1 2\n");
-    char *text = nullptr;
-    std::size_t size = 0;
-    message_stream = open_memstream(&text, &size);
     EXPECT_TRUE(in_range(0));
     EXPECT_TRUE(in_range(1));
     EXPECT_FALSE(in_range(2));
     EXPECT_FALSE(in_range(-64));
-    std::fclose(message_stream);
-    message_stream = stderr;
+    char *text = nullptr;
+    std::size_t size = 0;
+    std::FILE *messages = open_memstream(&text, &size);
+    write_range_message(messages, 2);
+    write_range_message(messages, -64);
+    std::fclose(messages);
     EXPECT_EQ(std::string(text, size), "address 2 out of range\naddress ffffffc0 out of range\n");
     std::free(text);
 }

@@ -1,5 +1,6 @@
 // A run is simulated on fixed-size state: neither model allocates once the
 // program is loaded, however long it runs and whatever it prints.
+#include "diagram.h"
 #include "machine.h"
 #include "pipeline.h"
 #include "reference.h"
@@ -88,15 +89,21 @@ TEST(NoAllocation, NeitherModelAllocatesWhileItRuns) {
     ASSERT_TRUE(out && messages);
     std::setvbuf(out, out_buffer, _IOFBF, sizeof out_buffer);
     std::setvbuf(messages, message_buffer, _IOFBF, sizeof message_buffer);
-    std::FILE *saved = message_stream;
-    message_stream = messages;
+    static Simulation sim;
 
     ASSERT_TRUE(load_text(hex_text(program)));
-    Allocations reference = allocations_of([&] { run_reference(out); });
+    Allocations reference = allocations_of([&] {
+        run_reference(sim.reference);
+        write_trace_table(out, sim.reference);
+        write_reference_messages(messages, sim.reference);
+    });
     ASSERT_TRUE(load_text(hex_text(program)));
-    Allocations pipeline = allocations_of([&] { run_pipeline(out); });
+    Allocations pipeline = allocations_of([&] {
+        run_pipeline(sim.reference, FORWARDING != 0, sim.pipeline);
+        write_diagram(out, sim.pipeline);
+        write_pipeline_messages(messages, sim.pipeline);
+    });
 
-    message_stream = saved;
     std::fclose(messages);
     std::fclose(out);
     EXPECT_EQ(reference.news, 0);

@@ -50,3 +50,49 @@ TEST(Pipeline, TheStoppingCycleStillStoresAndTheFinalTablesShowIt) {
 }
 
 } // namespace
+
+// The records a run leaves, as any reader of them sees them.
+namespace {
+
+TEST(PipelineRun, RecordsEveryCycleTheStoppingOneLast) {
+    run_words({addi(1, 0, 5), HALT_WORD});
+    const PipelineRun &run = simulated().pipeline;
+    ASSERT_EQ(run.count, 5); // four rows, then the halt in WB
+    EXPECT_TRUE(run.halted);
+    for (int n = 0; n < run.count; ++n)
+        EXPECT_EQ(run.cycles[n].number, n + 1);
+    EXPECT_EQ(run.cycles[4].wb_stage.word, HALT_WORD);
+    EXPECT_TRUE(run.cycles[3].retired.valid && run.cycles[3].retired.matches);
+    EXPECT_FALSE(run.cycles[4].retired.valid); // the stopping cycle compares nothing
+
+    run_words({encode_rri(OP_BNE, 1, 0, -1)});
+    EXPECT_FALSE(simulated().pipeline.halted);
+    EXPECT_FALSE(simulated().reference.halted);
+}
+
+TEST(PipelineRun, ATakenBranchKeepsWhatItSquashed) {
+    // bne r1, r0 taken to 3: the words at 1 and 2 are in ID and IF when it is in EX.
+    run_words({encode_rri(OP_BNE, 1, 0, 2), addi(2, 3, 1), addi(4, 5, 1), HALT_WORD});
+    const CycleRecord &c = simulated().pipeline.cycles[2];
+    ASSERT_TRUE(c.redirected);
+    EXPECT_FALSE(c.if_stage.valid || c.id_stage.valid);
+    EXPECT_TRUE(c.fetched.valid && c.decoded.valid);
+    EXPECT_EQ(c.fetched.pc, 2);
+    EXPECT_EQ(c.fetched.rd, 4);
+    EXPECT_EQ(c.decoded.pc, 1);
+    EXPECT_EQ(c.decoded.rd, 2);
+    EXPECT_EQ(c.decoded.rs1, 3);
+    EXPECT_FALSE(simulated().pipeline.cycles[1].redirected);
+}
+
+TEST(PipelineRun, RecordsWhatExReadAndARangeMiss) {
+    run_words({addi(1, 0, 5), encode_rri(OP_LW, 2, 1, 60), HALT_WORD});
+    const CycleRecord &c = simulated().pipeline.cycles[3]; // the lw in EX, behind the addi in WB
+    EXPECT_EQ(c.operands.rs1, 1);
+    EXPECT_EQ(c.operands.forwarded_a, FORWARDING != 0);
+    EXPECT_EQ(c.operands.a, FORWARDING ? 5 : 0x1111);
+    EXPECT_TRUE(c.out_of_range);
+    EXPECT_TRUE(simulated().reference.out_of_range[1]);
+}
+
+} // namespace

@@ -23,8 +23,9 @@ std::ostream &operator<<(std::ostream &os, const Step &s) {
 
 std::vector<Step> recorded_steps() {
     std::vector<Step> steps;
-    for (int n = 0; n < trace_count; ++n)
-        steps.push_back({trace[n].pc, trace[n].value, trace[n].address});
+    for (int n = 0; n < simulated().reference.count; ++n)
+        steps.push_back({simulated().reference.trace[n].pc, simulated().reference.trace[n].value,
+                         simulated().reference.trace[n].address});
     return steps;
 }
 
@@ -68,7 +69,8 @@ TEST_P(Reference, RecordsEachInstructionItRuns) {
     const ReferenceCase &c = GetParam();
     run_words(c.words);
     std::vector<Step> steps = recorded_steps();
-    if (trace_count == TRACE_CAPACITY) steps.resize(c.steps.size()); // an endless loop: its start
+    if (simulated().reference.count == TRACE_CAPACITY)
+        steps.resize(c.steps.size()); // an endless loop: its start
     EXPECT_EQ(steps, c.steps) << c.what;
 }
 
@@ -77,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Opcodes, Reference, testing::ValuesIn(reference_cases),
 
 TEST(Reference, WritesRegistersButNeverR0) {
     Outcome run = run_words({addi(0, 0, 5), addi(1, 0, 6), encode_rri(OP_SW, 1, 0, 0), HALT_WORD});
-    EXPECT_EQ(trace[0].value, 5); // shown, though r0 stays 0
+    EXPECT_EQ(simulated().reference.trace[0].value, 5); // shown, though r0 stays 0
     EXPECT_EQ(registers[0], 0);
     EXPECT_NE(run.report.find("<tr><td bgcolor=FFFFCC>1<td>00<td>addi<td>0<td>0005<td><br>\n"),
               std::string::npos);
@@ -87,7 +89,7 @@ TEST(Reference, WritesRegistersButNeverR0) {
 
 TEST(Reference, StopsAfter256InstructionsOfALoop) {
     Outcome run = run_words({encode_rri(OP_BNE, 1, 0, -1)}); // branches to itself
-    EXPECT_EQ(trace_count, TRACE_CAPACITY);
+    EXPECT_EQ(simulated().reference.count, TRACE_CAPACITY);
     EXPECT_EQ(count_of(run.report, "<td>bne<td>1<td>0000<td><br>\n"), TRACE_CAPACITY);
 }
 

@@ -14,6 +14,8 @@ std::FILE *reading(const std::string &bytes) {
     return fmemopen(const_cast<char *>(bytes.data()), bytes.size(), "r");
 }
 
+const Simulation *last = nullptr;
+
 std::string take(char *buffer, std::size_t size) {
     std::string text(buffer, size);
     std::free(buffer);
@@ -42,12 +44,14 @@ Outcome run_text(const std::string &text) {
     std::size_t report_size = 0, messages_size = 0;
     std::FILE *out = open_memstream(&report, &report_size);
     std::FILE *log = open_memstream(&messages, &messages_size);
-    write_report(input, "prog.hex", out, log);
+    last = &report_program(input, "prog.hex", FORWARDING != 0, out, log);
     std::fclose(input);
     std::fclose(out);
     std::fclose(log);
     return Outcome{take(report, report_size), take(messages, messages_size)};
 }
+
+const Simulation &simulated() { return *last; }
 
 Outcome run_words(const std::vector<Word> &words) { return run_text(hex_text(words)); }
 

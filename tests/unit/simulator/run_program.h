@@ -3,6 +3,7 @@
 #define TESTS_SIMULATOR_RUN_PROGRAM_H
 
 #include "isa.h"
+#include "simulation.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ std::string hex_text(const std::vector<Word> &words);
 // registers and the trace are left as the run ends them.
 Outcome run_text(const std::string &text);
 Outcome run_words(const std::vector<Word> &words);
+
+// The simulation behind the last run_text or run_words.
+const Simulation &simulated();
 
 // Loads `text` as the machine-code file; returns load_hex_file's answer.
 bool load_text(const std::string &text);

@@ -97,14 +97,14 @@ Pipeline entering_ex(Word word, int pc, bool halt = false) {
 TEST(StageEx, TakenBranchSquashesTheTwoYoungerInstructions) {
     load_text(hex_text({}));
     Pipeline p = entering_ex(encode_rri(OP_BNE, 1, 0, -5), 10);
-    stage_ex(p, stdout);
+    stage_ex(p);
     EXPECT_EQ(p.pc, 6);
     EXPECT_EQ(p.ex_stage.result, 6);
     EXPECT_FALSE(p.if_stage.valid);
     EXPECT_FALSE(p.id_stage.valid);
 
     p = entering_ex(encode_rri(OP_BNE, 0, 0, -5), 10);
-    stage_ex(p, stdout);
+    stage_ex(p);
     EXPECT_EQ(p.pc, 21);
     EXPECT_EQ(p.ex_stage.result, 0);
     EXPECT_TRUE(p.if_stage.valid && p.id_stage.valid);
@@ -113,14 +113,14 @@ TEST(StageEx, TakenBranchSquashesTheTwoYoungerInstructions) {
 TEST(StageEx, JalrJumpsToRbUnlessItIsTheHalt) {
     load_text(hex_text({}));
     Pipeline p = entering_ex(encode_rri(OP_JALR, 5, 3, 0), 10);
-    stage_ex(p, stdout);
+    stage_ex(p);
     EXPECT_EQ(p.pc, 0x3333);
     EXPECT_EQ(p.ex_stage.result, 11);
     EXPECT_FALSE(p.if_stage.valid || p.id_stage.valid);
 
     p = entering_ex(HALT_WORD, 10, true);
     p.result = 0x77;
-    stage_ex(p, stdout);
+    stage_ex(p);
     EXPECT_EQ(p.pc, 21);
     EXPECT_EQ(p.ex_stage.result, 0x77); // nothing computed: the shared result stands
     EXPECT_TRUE(p.if_stage.valid && p.id_stage.valid);
@@ -129,24 +129,23 @@ TEST(StageEx, JalrJumpsToRbUnlessItIsTheHalt) {
 TEST(StageEx, StoresAndLoadsInsideMemoryOnly) {
     load_text(hex_text({0, 0, 0, 0x4321}));
     Pipeline p = entering_ex(encode_rri(OP_SW, 2, 0, 2), 0);
-    stage_ex(p, stdout);
+    stage_ex(p);
     EXPECT_TRUE(p.ex_stage.mem_access);
     EXPECT_EQ(p.ex_stage.address, 2);
     EXPECT_EQ(memory[2], 0x2222);
 
     p = entering_ex(encode_rri(OP_LW, 1, 0, 3), 0);
-    stage_ex(p, stdout);
+    stage_ex(p);
     EXPECT_EQ(p.ex_stage.result, 0x4321);
 
-    std::FILE *discard = std::fopen("/dev/null", "w");
-    message_stream = discard;
+    EXPECT_FALSE(p.out_of_range);
+
     p = entering_ex(encode_rri(OP_LW, 1, 0, 4), 0);
     p.result = 0x55;
-    stage_ex(p, stdout);
+    stage_ex(p);
     EXPECT_TRUE(p.ex_stage.mem_access);
+    EXPECT_TRUE(p.out_of_range);
     EXPECT_EQ(p.ex_stage.result, 0x55);
-    message_stream = stderr;
-    std::fclose(discard);
 }
 
 TEST(StageWb, WritesTheDestinationWhetherOrNotTheRecordIsValid) {
@@ -162,6 +161,7 @@ TEST(StageWb, WritesTheDestinationWhetherOrNotTheRecordIsValid) {
 TEST(Retire, ComparesPcAndValueWithTheNextTraceEntry) {
     run_words({addi(1, 0, 5), addi(2, 0, 6), HALT_WORD});
     Pipeline p{};
+    p.reference = &simulated().reference;
     p.wb_stage = WbRecord{true, false, 0, 0, 1, 5};
     Retirement r = retire(p);
     EXPECT_TRUE(r.valid && r.matches);

@@ -10,11 +10,14 @@
 
 namespace {
 
+// What `print` writes of the machine as it stands.
 template <typename Print> std::string printed(Print print) {
+    static MachineImage machine;
+    save_machine(machine);
     char *text = nullptr;
     std::size_t size = 0;
     std::FILE *out = open_memstream(&text, &size);
-    print(out);
+    print(out, machine);
     std::fclose(out);
     std::string result(text, size);
     std::free(text);
