@@ -52,6 +52,27 @@ bool readable_and_seekable(std::FILE *file) {
     return !std::ferror(file) && std::fseek(file, 0, SEEK_SET) == 0;
 }
 
+// The machine-code file, created or emptied; null, with the message written,
+// when it cannot be opened, is the source itself, or holds text.
+std::FILE *open_output(const char *source_name, const char *output_name, bool where) {
+    TextFound text;
+    bool same = is_same_file(source_name, output_name);
+    bool replaceable = same || may_replace(output_name, text);
+    std::FILE *output = same || !replaceable ? nullptr : std::fopen(output_name, "w");
+    if (output != nullptr) return output;
+    report(ERROR_OPEN, output_name);
+    if (replaceable || !where) return nullptr;
+    std::string name = output_name;
+    if (text.line == 0) {
+        print_hint(stderr, name + " cannot be read, so it is not replaced");
+        return nullptr;
+    }
+    print_source_line(stderr, output_name, text.line, text.text.c_str(), -1, 0);
+    print_hint(stderr, name + " holds text, not machine code, and is left as it is (are the "
+                              "arguments swapped? the source comes first)");
+    return nullptr;
+}
+
 } // namespace
 
 int assemble(std::FILE *source, const char *source_name, std::FILE *output, const char *output_name,
@@ -100,20 +121,9 @@ int assembler_main(int argc, char **argv, const char *program_name) {
     // Where errors are said: always for a person at a terminal; for a script
     // that reads standard error only when it asks, so it gets the one line.
     bool where = line.given[OPTION_WHERE] || isatty(STDERR_FILENO) == 1;
-    TextFound text;
-    bool same = is_same_file(source_name, output_name);
-    bool replaceable = same || may_replace(output_name, text);
-    std::FILE *output = same || !replaceable ? nullptr : std::fopen(output_name, "w");
+    std::FILE *output = open_output(source_name, output_name, where);
     if (output == nullptr) {
         std::fclose(source);
-        report(ERROR_OPEN, output_name);
-        if (!replaceable && where) {
-            if (text.line > 0)
-                print_source_line(stderr, output_name, text.line, text.text.c_str(), -1, 0);
-            print_hint(stderr, std::string(output_name) +
-                                   " holds text, not machine code, and is left as it is (are the "
-                                   "arguments swapped? the source comes first)");
-        }
         return 1;
     }
     int status = assemble(source, source_name, output, output_name, stderr, where);
