@@ -11,12 +11,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 golden=$(cd "$here/../golden" && pwd)
 programs=$(cd "$1" && pwd)
 
-declare -A host_differences=(
-    # Emscripten's Node file system reads a file opened by name at a position
-    # of its own, and a pipe has none: /dev/stdin opened by name from a pipe
-    # reads nothing there, so the program loads no words.
-    [tavrin/input-from-pipe]="/dev/stdin from a pipe reads nothing"
-)
+# None today: run-program.js sets right what Emscripten's view of Node's
+# file system would show (terminals, pipes opened by name). An entry reads
+#   [family/case]="the reason"
+declare -A host_differences=()
 
 # The wrappers, and the cases' scratch folders, beside the build.
 work=$programs/../golden-run
