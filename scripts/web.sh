@@ -9,6 +9,9 @@
 #        scripts/web.sh test NATIVE_BIN  builds, then tests it against the native programs
 #                                        in NATIVE_BIN: every golden case and the examples
 #                                        under Node, and the page in headless Chromium
+#        scripts/web.sh differential NATIVE_BIN [COUNT]
+#                                        builds, then runs scripts/differential.sh's
+#                                        generated cases on both (a few minutes)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/build-web
@@ -54,5 +57,12 @@ test)
     node "$root/tests/web/memfs.js" "$out/wasm/bin" "$native"
     node "$root/tests/web/browser.js" "$site" "$native" "$out/screenshot.png"
     ;;
-*) echo "usage: scripts/web.sh [build | serve [PORT] | test NATIVE_BIN]" >&2; exit 2 ;;
+differential)
+    native=$(cd "${2:?usage: scripts/web.sh differential NATIVE_BIN [COUNT]}" && pwd)
+    build node -DWEB_NODE_FILES=ON
+    rm -rf "$out/wrappers"
+    bash "$root/tests/web/wrappers.sh" "$out/node/bin" "$out/wrappers"
+    "$root/scripts/differential.sh" --bins "$native" "$out/wrappers" ${3:+"$3"}
+    ;;
+*) echo "usage: scripts/web.sh [build | serve [PORT] | test NATIVE_BIN | differential NATIVE_BIN [COUNT]]" >&2; exit 2 ;;
 esac

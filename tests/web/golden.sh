@@ -23,12 +23,7 @@ mkdir -p "$work/bin" "$work/tmp"
 wrappers=$(cd "$work/bin" && pwd)
 export TMPDIR=$(cd "$work/tmp" && pwd)
 trap 'rm -rf "$work"' EXIT
-for script in "$programs"/*.js; do
-    name=$(basename "$script" .js)
-    printf '#!/bin/sh\nexec node "%s" "%s" %s "$@"\n' "$here/run-program.js" "$script" "$name" \
-        >"$wrappers/$name"
-    chmod +x "$wrappers/$name"
-done
+bash "$here/wrappers.sh" "$programs" "$wrappers"
 
 passed=0 failed=0
 for case_dir in "$golden"/*/*/; do

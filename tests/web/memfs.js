@@ -1,9 +1,9 @@
 // The page's way of running the programs, compared with the native programs:
-// every example, the fixtures here and the fuzz corpora go through web/run.js (the page's
-// runner: a fresh module instance a run, files in memory) and through the
-// native program on real files, with the same command line. Exit status,
-// standard output, standard error and every file the folder holds after the
-// run must be the same bytes.
+// every example, the fixtures here and the fuzz corpora go through
+// web/run.js (the page's runner: a fresh module instance a run, files in
+// memory) and through the native program on real files, with the same
+// command line. Exit status, standard output, standard error and every file
+// the folder holds after the run must be the same bytes.
 //
 // usage: node tests/web/memfs.js MODULES NATIVE_BIN
 'use strict';
@@ -21,8 +21,8 @@ function read(folder, name) {
     return { [name]: fs.readFileSync(path.join(folder, name)) };
 }
 
-// The command lines: what the page runs for each example, the table
-// converters' other forms, and the errors the page shows.
+// The command lines: what the page runs for each example, the converters'
+// other forms, the fuzz corpora, and the errors the page shows.
 function cases() {
     const list = [];
     const add = (name, args, files) => list.push({ name, args, files });
