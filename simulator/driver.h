@@ -1,4 +1,5 @@
-// The simulator's entry points: `tavrin hexfile [output file]`.
+// The simulator's entry points:
+// `tavrin [--explain] [--summary FILE] hexfile [output file]`.
 //
 // None of them ends the process; each returns the exit status, so tests and
 // the fuzz targets drive the whole program in-process.
@@ -9,15 +10,30 @@
 
 #include <cstdio>
 
+// What the command line asks for.
+struct SimulatorOptions {
+    const char *hex_name;     // the machine-code file
+    const char *out_name;     // the report; null: standard output
+    bool explain;             // append the section explaining the red ok cells
+    const char *summary_name; // the JSON summary; null: none, "-": standard output
+};
+
 // The command line: usage, then simulate(). `forwarding` is the build's:
 // tavrin-fwd forwards from WB into EX, tavrin does not.
 int simulator_main(int argc, char **argv, bool forwarding);
 
-// Opens the machine-code file and the report (standard output when
-// `out_name` is null), writes the report, and closes it. Returns 1 when a file
-// cannot be opened (message on standard output) or the report could not be
-// written (message on standard error), else 0.
-int simulate(const char *hex_name, const char *out_name, bool forwarding);
+// --explain and --summary FILE (or --summary=FILE) anywhere; every other
+// word is the machine-code file, then the report, as without them. Returns
+// false after saying on standard error what is wrong: --summary without a
+// file, or a summary on standard output beside a report there.
+bool parse_command_line(int argc, char **argv, SimulatorOptions &options);
+
+// Opens the machine-code file, the summary and the report (standard output
+// when `out_name` is null), writes the report, and closes it, then the
+// summary. Returns 1 when a file cannot be opened (the machine-code file and
+// the report: message on standard output as ever; the summary: on standard
+// error) or a file could not be written (message on standard error), else 0.
+int simulate(const SimulatorOptions &options, bool forwarding);
 
 // The report itself, from an open machine-code file, read once (it may be a
 // pipe): the reference run, then the pipeline run from the same start.
