@@ -267,6 +267,25 @@ int begin_end(Tracker &t, bool aligned, const Previous &previous, const CycleRec
     return index;
 }
 
+// The pipeline halted on the reference's path but short of its end: the
+// branch or jump retired last went to the halt word. Its own red cell says
+// so; a white one (a jalr) gets a paragraph of its own.
+void end_early(Tracker &t, const Previous &previous, int expected_pc) {
+    Explanation &e = *t.explanation;
+    const PipelineRun &run = t.sim->pipeline;
+    if (previous.index <= 0 || !is_control(run.cycles[previous.index])) return;
+    const CycleRecord &halt = run.cycles[run.count - 1];
+    bool own_cell = previous.entry_index >= 0;
+    Entry &entry = own_cell ? e.entries[previous.entry_index] : e.early_halt;
+    if (!own_cell) {
+        entry.row = halt.number;
+        entry.last_row = halt.number;
+    }
+    entry.kind = ENTRY_WRONG_PATH;
+    entry.to_halt = true;
+    name_branch(t, entry, previous, halt, expected_pc);
+}
+
 // An instruction retiring while the pipeline still runs the reference's:
 // its registers settle and a red cell gets its entry. Returns the entry's
 // index, or -1.
@@ -337,4 +356,6 @@ void explain_run(const Simulation &sim, Explanation &explanation) {
         if (field_op(x.word) == OP_SW)
             store(t, c, expected, !reference.out_of_range[retired], t.faults[n]);
     }
+    if (aligned && run.halted && retired < reference.count)
+        end_early(t, previous, reference.trace[retired].pc);
 }

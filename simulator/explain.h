@@ -95,6 +95,7 @@ struct Entry {
     int branch_row, branch_pc, branch_op;
     Fault branch_fault;
     int next_pc, expected_next_pc;
+    bool to_halt; // the pipeline went on to its halt word and stopped there
     int more;     // red cells after this one that it stands for
     int last_row; // the row of the last of them
 };
@@ -106,6 +107,9 @@ struct Explanation {
     int root_count;
     Entry entries[CYCLE_LIMIT];
     int entry_count;
+    // The pipeline halted before it had retired all the reference ran: the
+    // last branch or jump went to the halt word (row 0: it did not).
+    Entry early_halt;
 };
 
 // What the instruction of opcode `op` computes with its first (0) or second

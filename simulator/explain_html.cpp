@@ -220,11 +220,13 @@ void write_branch(std::FILE *out, const Explanation &e, const Entry &entry, bool
         write_fault(out, e, f, entry.branch_op, forwarding);
     else
         std::fputs(" It read its operands as the reference did; the records do not show why.", out);
-    std::fputs(" From here on the pipeline runs a different program.", out);
 }
 
 void write_wrong_path(std::FILE *out, const Explanation &e, const Entry &entry, bool forwarding) {
     write_branch(out, e, entry, forwarding);
+    std::fputs(entry.to_halt ? " There the pipeline halted, short of the reference's end."
+                             : " From here on the pipeline runs a different program.",
+               out);
     write_following(out, entry, "come from that path and are not explained one by one",
                     "comes from that path");
 }
@@ -240,7 +242,10 @@ void write_ended(std::FILE *out, const Explanation &e, const Simulation &sim, co
     std::fputs(" The pipeline still retires instructions, and each is compared with an empty "
                "trace entry (pc 0000, value 0000).",
                out);
-    if (entry.branch_pc >= 0) write_branch(out, e, entry, sim.forwarding);
+    if (entry.branch_pc >= 0) {
+        write_branch(out, e, entry, sim.forwarding);
+        std::fputs(" From there on the pipeline ran a different program.", out);
+    }
     write_following(out, entry, "are red for the same reason", "is red for the same reason");
 }
 
@@ -354,6 +359,14 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
         write_index(out, explanation, counts, sim.forwarding);
     for (int k = 0; k < explanation.entry_count; ++k)
         write_entry(out, sim, explanation, explanation.entries[k]);
+    if (explanation.early_halt.row != 0) {
+        std::fprintf(out,
+                     "<p>The pipeline halted in cycle %d after %d of the %d instructions the "
+                     "reference ran.",
+                     explanation.early_halt.row, counts.retired, sim.reference.count);
+        write_wrong_path(out, explanation, explanation.early_halt, sim.forwarding);
+        std::fputs("\n", out);
+    }
     write_figures(out, sim, counts);
     std::fputs("</html>\n", out);
 }
