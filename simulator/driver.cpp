@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include "command_line.h"
 #include "explain.h"
 #include "line_reader.h"
 #include "report.h"
@@ -12,7 +13,34 @@
 namespace {
 
 constexpr std::size_t MESSAGE_BUFFER_SIZE = 1 << 16;
-constexpr char SUMMARY_OPTION[] = "--summary";
+
+const char help[] = "Runs a machine-code file on the sequential reference model, then on the\n"
+                    "four-stage pipeline model (tavrin-fwd: with forwarding from WB into EX), and\n"
+                    "writes an HTML report: the trace, the pipeline diagram checked against it,\n"
+                    "and the registers and memory after each run.\n"
+                    "\n"
+                    "arguments:\n"
+                    "  hexfile      machine code: hexadecimal words separated by blanks and lines\n"
+                    "  output file  the report (default: standard output)\n"
+                    "options:\n"
+                    "  --explain    append a section that says why each red ok cell is red, and\n"
+                    "               the run's figures (cycles, cycles per instruction, ...)\n"
+                    "  --summary FILE\n"
+                    "               write the run as one JSON object to FILE (- for standard\n"
+                    "               output, when the report goes to its output file)\n"
+                    "  -h, --help   this help\n"
+                    "  --version    the version\n"
+                    "  --           ends the options\n"
+                    "exit status:\n"
+                    "  0  the report was written (addresses out of range and forwardings are\n"
+                    "     logged on standard error)\n"
+                    "  1  a file could not be opened, or the report or the summary could not be\n"
+                    "     written\n";
+
+constexpr int OPTION_EXPLAIN = 0, OPTION_SUMMARY = 1;
+constexpr OptionSpec options[] = {{"--explain", false}, {"--summary", true}};
+
+void print_usage() { std::fputs("usage: tavrin hexfile [output file]\n", stdout); }
 
 // The summary's own file, opened before the report's so that a summary that
 // cannot be written leaves the report untouched. Null after a message.
@@ -83,48 +111,27 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     return status;
 }
 
-bool parse_command_line(int argc, char **argv, SimulatorOptions &options) {
-    options = SimulatorOptions{};
-    int positional = 0;
-    for (int i = 1; i < argc; ++i) {
-        const char *word = argv[i];
-        std::size_t length = sizeof SUMMARY_OPTION - 1;
-        if (std::strcmp(word, "--explain") == 0) {
-            options.explain = true;
-        } else if (std::strcmp(word, SUMMARY_OPTION) == 0) {
-            if (i + 1 == argc) {
-                std::fputs("option --summary needs a file name (- for standard output)\n", stderr);
-                return false;
-            }
-            options.summary_name = argv[++i];
-        } else if (std::strncmp(word, SUMMARY_OPTION, length) == 0 && word[length] == '=') {
-            options.summary_name = word + length + 1;
-        } else if (positional++ == 0) {
-            options.hex_name = word;
-        } else if (positional == 2) {
-            options.out_name = word;
-        }
-    }
-    if (options.summary_name != nullptr && options.summary_name[0] == '\0') {
-        std::fputs("option --summary needs a file name (- for standard output)\n", stderr);
-        return false;
-    }
-    if (options.hex_name != nullptr && options.out_name == nullptr &&
-        options.summary_name != nullptr && std::strcmp(options.summary_name, "-") == 0) {
-        std::fputs("option --summary -: the summary takes standard output, so the report needs "
-                   "an output file\n",
-                   stderr);
-        return false;
-    }
-    return true;
-}
-
-int simulator_main(int argc, char **argv, bool forwarding) {
-    SimulatorOptions options;
-    if (!parse_command_line(argc, argv, options)) return 1;
-    if (options.hex_name == nullptr) {
-        std::fputs("usage: tavrin hexfile [output file]\n", stdout);
+int simulator_main(int argc, char **argv, const char *program_name, bool forwarding) {
+    const ProgramSpec program{
+        program_name, "[--explain] [--summary FILE] hexfile [output file]", help, options, 2,
+        program_name};
+    CommandLine line;
+    CommandOutcome outcome = read_command_line(program, argc, argv, line);
+    if (outcome == COMMAND_DONE) return finish_standard_output();
+    if (outcome == COMMAND_REFUSED || line.argc < 2) {
+        print_usage();
         return 1;
     }
-    return simulate(options, forwarding);
+    SimulatorOptions chosen{line.argv[1], line.argc > 2 ? line.argv[2] : nullptr,
+                            line.given[OPTION_EXPLAIN], line.value[OPTION_SUMMARY]};
+    // Standard output carries one of them: a summary there needs the report in a file.
+    if (chosen.summary_name != nullptr && std::strcmp(chosen.summary_name, "-") == 0 &&
+        chosen.out_name == nullptr) {
+        std::fprintf(stderr,
+                     "%s: --summary - takes standard output; name an output file for "
+                     "the report\n",
+                     program_name);
+        return 1;
+    }
+    return simulate(chosen, forwarding);
 }

@@ -18,15 +18,12 @@ struct SimulatorOptions {
     const char *summary_name; // the JSON summary; null: none, "-": standard output
 };
 
-// The command line: usage, then simulate(). `forwarding` is the build's:
-// tavrin-fwd forwards from WB into EX, tavrin does not.
-int simulator_main(int argc, char **argv, bool forwarding);
-
-// --explain and --summary FILE (or --summary=FILE) anywhere; every other
-// word is the machine-code file, then the report, as without them. Returns
-// false after saying on standard error what is wrong: --summary without a
-// file, or a summary on standard output beside a report there.
-bool parse_command_line(int argc, char **argv, SimulatorOptions &options);
+// The command line: usage, help and version, then simulate(). `program_name`
+// is what --help and --version call it; `forwarding` is the build's:
+// tavrin-fwd forwards from WB into EX, tavrin does not. --explain and
+// --summary FILE choose the additions; a summary on standard output (-)
+// needs the report in its output file.
+int simulator_main(int argc, char **argv, const char *program_name, bool forwarding);
 
 // Opens the machine-code file, the summary and the report (standard output
 // when `out_name` is null), writes the report, and closes it, then the
