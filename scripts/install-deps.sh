@@ -5,6 +5,7 @@ missing=()
 command -v cmake >/dev/null || missing+=(cmake)
 command -v g++ >/dev/null || missing+=(g++)
 command -v make >/dev/null || missing+=(make)
+command -v jq >/dev/null || missing+=(jq) # the summary's tests and the README's grading loop
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 if [ "${NEED_CLANG:-0}" = 1 ]; then
     command -v clang++ >/dev/null || missing+=(clang)

@@ -280,7 +280,7 @@ void write_index(std::FILE *out, const Explanation &e, const RunCounts &counts, 
     if (forwarding && counts.forwardings > 0)
         std::fprintf(out,
                      " Forwarding supplied every operand read directly behind its write "
-                     "(%d forwardings); what is red has other causes.",
+                     "(forwardings: %d); what is red has other causes.",
                      counts.forwardings);
     std::fputs("\n", out);
 }
@@ -291,9 +291,9 @@ void write_all_agree(std::FILE *out, const RunCounts &counts, bool forwarding) {
                out);
     if (forwarding && counts.forwardings > 0)
         std::fprintf(out,
-                     " Forwarding supplied the %d operands that the instruction in WB had not "
+                     " Forwarding supplied %d operand%s that the instruction in WB had not "
                      "yet written back.",
-                     counts.forwardings);
+                     counts.forwardings, counts.forwardings == 1 ? "" : "s");
     else if (forwarding)
         std::fputs(" No instruction needed a value from the one directly ahead of it.", out);
     std::fputs("\n", out);
