@@ -41,7 +41,7 @@ EXPECTED='
 */dash*-x            an unknown option is refused (issue 9)
 */dash*-negabc       -abc is no number, so it is an unknown option (issue 9)
 */dash*-dashdash     -- ends the options instead of being a file name or an argument (issue 9)
-assembler/locations-*        --locations adds the location lines beneath a message (issue 9)
+assembler/locations-*        --where adds the location lines beneath a message (issue 9)
 assembler/out-text-*         a machine-code file that holds text is never overwritten (issue 9)
 assembler/swapped-*          swapped names: the source holds text and is left alone (issue 9)
 tavrin*/explain-*    --explain appends the explanation to the report (issue 10)

@@ -457,9 +457,9 @@ void assembler_cases(const CaseList &cases, int count) {
         put_command(cases, c, "assembler prog.hex prog.asm");
     }
     // An option asking for the location lines beneath each message.
-    static const char *const LOCATIONS[] = {"assembler --locations prog.asm prog.hex",
-                                            "assembler prog.asm prog.hex --locations",
-                                            "assembler prog.asm --locations prog.hex"};
+    static const char *const LOCATIONS[] = {"assembler --where prog.asm prog.hex",
+                                            "assembler prog.asm prog.hex --where",
+                                            "assembler prog.asm --where prog.hex"};
     for (int n = 0; n < count / 5 + 1; ++n) {
         Case c = open_case(cases, "assembler", numbered("locations", n));
         Source source = valid_source(c.random);
