@@ -35,6 +35,8 @@ struct Tracker {
     RootSet register_roots[REGISTER_COUNT];
     Word reference_memory[MEMORY_SIZE], pipeline_memory[MEMORY_SIZE];
     RootSet memory_roots[MEMORY_SIZE];
+    // The reference's last store to each word, as a root cause in waiting.
+    Root last_store[MEMORY_SIZE];
     Fault faults[CYCLE_LIMIT];
 };
 
@@ -117,10 +119,29 @@ bool result_differs(const CycleRecord &c, const TraceEntry &expected) {
     return x.result != expected.value;
 }
 
+// Whether the word the pipeline fetched at its pc is the one the reference
+// ran there. IF fetches two instructions ahead of EX, so a store to either
+// of the two words behind it comes after the pipeline fetched them.
+bool check_code(Tracker &t, const CycleRecord &c, Fault &f) {
+    int pc = c.ex_stage.pc;
+    if (pc < 0 || pc >= MEMORY_SIZE || c.ex_stage.word == t.reference_memory[pc]) return false;
+    f.code = true;
+    f.word = c.ex_stage.word;
+    f.reference_word = t.reference_memory[pc];
+    if (t.pipeline_memory[pc] != t.reference_memory[pc])
+        f.code_roots = t.memory_roots[pc]; // a store wrote the wrong word, or elsewhere
+    else
+        add_root(f.code_roots, new_root(t, t.last_store[pc]));
+    add_roots(f.roots, f.code_roots);
+    if (f.roots.total == 0) add_root(f.roots, new_root(t, root_at(ROOT_UNKNOWN, c)));
+    return true;
+}
+
 // The instruction in EX in cycle `c`, which the reference ran as `expected`.
 Fault check_instruction(Tracker &t, const CycleRecord &c, const TraceEntry &expected) {
     Fault f{};
     f.row = c.number;
+    if (check_code(t, c, f)) return f;
     int op = field_op(c.ex_stage.word);
     bool operands_right = true;
     for (int k = 0; k < 2; ++k) {
@@ -159,7 +180,12 @@ void settle(RootSet &roots, Word pipeline, Word reference, const RootSet &causes
 
 void store(Tracker &t, const CycleRecord &c, const TraceEntry &expected, bool reference_reached,
            const Fault &f) {
-    if (reference_reached) t.reference_memory[expected.address] = expected.value;
+    if (reference_reached) {
+        t.reference_memory[expected.address] = expected.value;
+        Root &root = t.last_store[expected.address];
+        root = root_at(ROOT_EARLY_FETCH, c);
+        root.address = expected.address;
+    }
     if (!c.out_of_range) t.pipeline_memory[c.ex_stage.address] = c.ex_stage.result;
     const int addresses[2] = {reference_reached ? expected.address : -1,
                               c.out_of_range ? -1 : c.ex_stage.address};
@@ -198,6 +224,7 @@ void count_in(Entry &entry, const CycleRecord &c) {
 bool any_operand_wrong(const Fault &f) { return f.operands[0].wrong || f.operands[1].wrong; }
 
 EntryKind kind_of(const Fault &f) {
+    if (f.code) return ENTRY_CODE;
     if (any_operand_wrong(f)) return ENTRY_OPERANDS;
     if (f.memory) return ENTRY_MEMORY;
     return f.leftover ? ENTRY_LEFTOVER : ENTRY_UNKNOWN;

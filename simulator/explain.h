@@ -29,6 +29,7 @@ enum RootKind {
     ROOT_STALE_READ,    // an operand read in EX while the instruction in WB was writing it
     ROOT_LEFTOVER_LOAD, // a load outside the loaded words passed on the value left over
     ROOT_LEFTOVER_WORD, // a word with no opcode passed on the value left over
+    ROOT_EARLY_FETCH,   // a store wrote an instruction the pipeline had fetched already
     ROOT_UNKNOWN,       // a wrong result the records do not account for
 };
 
@@ -41,7 +42,7 @@ struct Root {
     int producer_pc, producer_op; // stale read: the instruction in WB
     Word read, wanted;            // what the pipeline read or delivered, what the reference had
     Word written;                 // stale read: what the instruction in WB was writing
-    int address;                  // leftover load: its data address
+    int address;                  // leftover load: its data address; early fetch: the word stored
     bool fixable;                 // stale read: the instruction in WB wrote what the reference had
 };
 
@@ -63,7 +64,12 @@ struct OperandFault {
 
 // What went wrong with one instruction in EX.
 struct Fault {
-    int row;                  // the diagram row of its cycle in EX
+    int row; // the diagram row of its cycle in EX
+    // The pipeline ran another word at this pc than the reference (a store
+    // changed it): nothing else compares.
+    bool code;
+    Word word, reference_word;
+    RootSet code_roots;
     OperandFault operands[2]; // the first (rs1) and second (rs2) operand
     bool memory;              // a load found a wrong word at the right address
     int address;
@@ -74,6 +80,7 @@ struct Fault {
 };
 
 enum EntryKind {
+    ENTRY_CODE,       // another word than the reference's at its pc
     ENTRY_OPERANDS,   // it read one or both operands wrong
     ENTRY_MEMORY,     // a load of a wrong memory word
     ENTRY_LEFTOVER,   // it passed on a leftover value

@@ -69,6 +69,12 @@ void write_root(std::FILE *out, const Root &r) {
                      "left over, %04x where the reference had %04x",
                      hex(r.pc), r.row, hex(r.read), hex(r.wanted));
         break;
+    case ROOT_EARLY_FETCH:
+        std::fprintf(out,
+                     "the store at %04x in cycle %d, which wrote mem[0x%x] after the pipeline "
+                     "had fetched the word there: IF runs two instructions ahead of EX",
+                     hex(r.pc), r.row, hex(r.address));
+        break;
     case ROOT_UNKNOWN:
         write_instruction(out, r.pc, r.op);
         std::fprintf(out, " in cycle %d, whose result the records do not account for", r.row);
@@ -148,11 +154,19 @@ void write_operand(std::FILE *out, const Explanation &e, const OperandFault &o, 
 }
 
 bool any_wrong(const Fault &f) {
-    return f.operands[0].wrong || f.operands[1].wrong || f.memory || f.leftover;
+    return f.code || f.operands[0].wrong || f.operands[1].wrong || f.memory || f.leftover;
 }
 
 // What went wrong in EX with the instruction of opcode `op`.
 void write_fault(std::FILE *out, const Explanation &e, const Fault &f, int op, bool forwarding) {
+    if (f.code) {
+        std::fprintf(out,
+                     " The pipeline ran another word here than the reference: %04x (%s) where "
+                     "the reference ran %04x (%s).",
+                     hex(f.word), mnemonic(field_op(f.word)), hex(f.reference_word),
+                     mnemonic(field_op(f.reference_word)));
+        return write_roots(out, e, f.code_roots, forwarding);
+    }
     const OperandFault &first = f.operands[0], &second = f.operands[1];
     // One register read for both operands (nand r5, r5, r5) is one read.
     bool one_read = first.wrong && second.wrong && first.reg == second.reg;
@@ -253,6 +267,7 @@ void write_entry(std::FILE *out, const Simulation &sim, const Explanation &e, co
     std::fprintf(out, "<p id=\"cycle-%d\"><b>cycle %d</b>: %04x %s.", entry.row, entry.row,
                  hex(entry.pc), mnemonic(entry.op));
     switch (entry.kind) {
+    case ENTRY_CODE:
     case ENTRY_OPERANDS:
     case ENTRY_MEMORY:
     case ENTRY_LEFTOVER: write_fault(out, e, entry.fault, entry.op, sim.forwarding); break;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The simulators' additions against the report itself, over every machine-code
-# file of the golden cases and every example, in both builds:
+# file of the golden cases, every example and forty generated programs, in
+# both builds:
 #   - the report with --explain begins with the report without it, byte for
 #     byte, and the explanation follows it;
 #   - the summary's figures are those the report and its messages show: red
@@ -20,6 +21,21 @@ for source in "$root"/examples/*.asm; do
     "$bin/assembler" "$source" "$hex"
     inputs+=("$hex")
 done
+
+# Generated programs: random instructions on r0..r3 with small immediates
+# (loops, stale reads, stores and loads in and out of range, jumps astray),
+# then the halt word and a data word; the same on every run.
+awk 'BEGIN {
+    srand(10)
+    for (p = 1; p <= 40; p++) {
+        file = sprintf("'"$scratch"'/generated-%02d.hex", p)
+        for (n = 4 + int(rand() * 16); n > 0; n--)
+            printf "%04x\n", int(rand() * 8) * 8192 + int(rand() * 4) * 1024 + int(rand() * 4) * 128 + int(rand() * 16) >file
+        printf "e071\n%04x\n", int(rand() * 65536) >file
+        close(file)
+    }
+}'
+inputs+=("$scratch"/generated-*.hex)
 
 failures=0
 fail() {

@@ -186,6 +186,43 @@ TEST(Explain, AJumpToAStaleTargetThatHaltsEarlyIsSaidThoughNothingIsRed) {
 
 #endif
 
+// A store into the program: the pipeline fetches two instructions ahead of
+// EX, so the two words behind a store are fetched before it writes them.
+TEST(Explain, AStoreIntoTheWordsBehindItComesAfterTheFetch) {
+    // The sw at 0 writes r1 (1111, add r4, r2, r1) over the addi at 2.
+    const Explanation &e = explain_words({encode_rri(OP_SW, 1, 0, 2), 0, addi(3, 0, 1), HALT_WORD});
+    ASSERT_EQ(e.entry_count, 1);
+    const Entry &entry = e.entries[0];
+    EXPECT_EQ(entry.kind, ENTRY_CODE);
+    EXPECT_EQ(entry.pc, 2);
+    EXPECT_EQ(entry.fault.word, addi(3, 0, 1));
+    EXPECT_EQ(entry.fault.reference_word, 0x1111);
+    ASSERT_EQ(entry.fault.code_roots.total, 1);
+    const Root &r = root_of(e, entry.fault.code_roots);
+    EXPECT_EQ(r.kind, ROOT_EARLY_FETCH);
+    EXPECT_EQ(r.pc, 0);
+    EXPECT_EQ(r.address, 2);
+    EXPECT_EQ(r.row, 3); // the sw in EX
+}
+
+#if !FORWARDING
+TEST(Explain, AStoreOfAStaleValueIntoTheProgramIsTheRootOfAnotherInstruction) {
+    // The sw at 1 stores r1 read stale (1111) at 4, where the reference
+    // stores 5: at 4 the pipeline runs add r4, r2, r1, the reference add r0, r0, r5.
+    const Explanation &e =
+        explain_words({addi(1, 0, 5), encode_rri(OP_SW, 1, 0, 4), 0, 0, 0, HALT_WORD});
+    ASSERT_EQ(e.entry_count, 2);
+    const Entry &entry = e.entries[1];
+    EXPECT_EQ(entry.kind, ENTRY_CODE);
+    EXPECT_EQ(entry.pc, 4);
+    ASSERT_EQ(entry.fault.code_roots.total, 1);
+    const Root &r = root_of(e, entry.fault.code_roots);
+    EXPECT_EQ(r.kind, ROOT_STALE_READ);
+    EXPECT_EQ(r.pc, 1);
+    EXPECT_EQ(r.operand, 1); // the value to store
+}
+#endif
+
 // What still goes wrong with forwarding: a value passed on where the model
 // computes none. The pipeline passes on what its ok column showed last (the
 // addi at 0, two ahead), the reference its previous result (the addi at 1).
@@ -221,8 +258,21 @@ TEST(Explain, TheSectionEscapesTheFileNameAndEndsThePage) {
     EXPECT_EQ(section.substr(section.size() - 17), "</table>\n</html>\n");
 }
 
+// Whether a fault names where it came from: every wrong operand, memory
+// word and instruction word leads to a root the records account for.
+bool traced(const Explanation &e, const Fault &f) {
+    for (const OperandFault &o : f.operands)
+        if (o.wrong && o.roots.total == 0) return false;
+    if ((f.memory && f.memory_roots.total == 0) || (f.code && f.code_roots.total == 0))
+        return false;
+    for (int k = 0; k < f.roots.named; ++k)
+        if (e.roots[f.roots.ids[k]].kind == ROOT_UNKNOWN) return false;
+    return true;
+}
+
 // Every red cell is stood for by exactly one entry, at its own row or among
-// the `more` after a wrong path or the reference's end.
+// the `more` after a wrong path or the reference's end, and each entry names
+// a cause the records account for.
 TEST(Explain, OnGeneratedProgramsEveryRedCellHasOneEntry) {
     for (unsigned seed = 1; seed <= 300; ++seed) {
         const Explanation &e = explain_words(random_program(seed, 6 + seed % 15));
@@ -234,6 +284,9 @@ TEST(Explain, OnGeneratedProgramsEveryRedCellHasOneEntry) {
             EXPECT_GE(entry.last_row, entry.row);
             last_row = entry.last_row;
             covered += 1 + entry.more;
+            EXPECT_NE(entry.kind, ENTRY_UNKNOWN) << "seed " << seed;
+            EXPECT_TRUE(traced(e, entry.fault) && traced(e, entry.branch_fault))
+                << "seed " << seed << " row " << entry.row;
             bool red = false;
             for (int n = 0; n < rows_of(run); ++n)
                 red = red || (run.cycles[n].number == entry.row && run.cycles[n].retired.valid &&
