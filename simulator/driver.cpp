@@ -39,26 +39,27 @@ const char help[] = "Runs a machine-code file on the sequential reference model,
 
 constexpr int OPTION_EXPLAIN = 0, OPTION_SUMMARY = 1;
 constexpr OptionSpec options[] = {{"--explain", false}, {"--summary", true}};
+constexpr int OPTION_COUNT = sizeof options / sizeof options[0];
 
 void print_usage() { std::fputs("usage: tavrin hexfile [output file]\n", stdout); }
 
 // The summary's own file, opened before the report's so that a summary that
 // cannot be written leaves the report untouched. Null after a message.
-std::FILE *open_summary(const SimulatorOptions &options) {
-    const char *name = options.summary_name;
+std::FILE *open_summary(const SimulatorOptions &chosen) {
+    const char *name = chosen.summary_name;
     if (std::strcmp(name, "-") == 0) return stdout;
-    bool clash = is_same_file(options.hex_name, name) ||
-                 (options.out_name != nullptr && (std::strcmp(options.out_name, name) == 0 ||
-                                                  is_same_file(options.out_name, name)));
+    bool clash = is_same_file(chosen.hex_name, name) ||
+                 (chosen.out_name != nullptr &&
+                  (std::strcmp(chosen.out_name, name) == 0 || is_same_file(chosen.out_name, name)));
     std::FILE *file = clash ? nullptr : std::fopen(name, "w");
     if (file == nullptr) std::fprintf(stderr, "file: %s could not be opened\n", name);
     return file;
 }
 
-int write_summary_file(std::FILE *file, const SimulatorOptions &options, const Simulation &sim) {
-    write_summary(file, options.hex_name, sim);
-    bool to_stdout = std::strcmp(options.summary_name, "-") == 0;
-    return finish_report(file, to_stdout ? nullptr : options.summary_name);
+int write_summary_file(std::FILE *file, const SimulatorOptions &chosen, const Simulation &sim) {
+    write_summary(file, chosen.hex_name, sim);
+    bool to_stdout = std::strcmp(chosen.summary_name, "-") == 0;
+    return finish_report(file, to_stdout ? nullptr : chosen.summary_name);
 }
 
 } // namespace
@@ -112,9 +113,9 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
 }
 
 int simulator_main(int argc, char **argv, const char *program_name, bool forwarding) {
-    const ProgramSpec program{
-        program_name, "[--explain] [--summary FILE] hexfile [output file]", help, options, 2,
-        program_name};
+    const ProgramSpec program{program_name, "[--explain] [--summary FILE] hexfile [output file]",
+                              help,         options,
+                              OPTION_COUNT, program_name};
     CommandLine line;
     CommandOutcome outcome = read_command_line(program, argc, argv, line);
     if (outcome == COMMAND_DONE) return finish_standard_output();
