@@ -362,7 +362,12 @@ void explain_run(const Simulation &sim, Explanation &explanation) {
             int entry_index = -1;
             if (index >= reference.count) {
                 if (red && end_entry >= 0) count_in(explanation.entries[end_entry], c);
-                if (red && end_entry < 0) end_entry = begin_end(t, aligned, previous, c);
+                if (red && end_entry < 0) {
+                    end_entry = begin_end(t, aligned, previous, c);
+                    if (path_entry >= 0)
+                        explanation.entries[end_entry].path_row =
+                            explanation.entries[path_entry].row;
+                }
                 aligned = false;
             } else if (!aligned) {
                 if (red && path_entry >= 0) count_in(explanation.entries[path_entry], c);

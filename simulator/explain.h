@@ -103,6 +103,7 @@ struct Entry {
     Fault branch_fault;
     int next_pc, expected_next_pc;
     bool to_halt; // the pipeline went on to its halt word and stopped there
+    int path_row; // ENTRY_ENDED: the row of the wrong path before it, 0: none
     int more;     // red cells after this one that it stands for
     int last_row; // the row of the last of them
 };

@@ -256,6 +256,11 @@ void write_ended(std::FILE *out, const Explanation &e, const Simulation &sim, co
     std::fputs(" The pipeline still retires instructions, and each is compared with an empty "
                "trace entry (pc 0000, value 0000).",
                out);
+    if (entry.path_row > 0)
+        std::fprintf(
+            out,
+            " The pipeline has run a different program since <a href=\"#cycle-%d\">cycle %d</a>.",
+            entry.path_row, entry.path_row);
     if (entry.branch_pc >= 0) {
         write_branch(out, e, entry, sim.forwarding);
         std::fputs(" From there on the pipeline ran a different program.", out);

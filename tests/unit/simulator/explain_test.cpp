@@ -165,6 +165,25 @@ TEST(Explain, ABranchTakenOnAStaleValueOutrunsTheReferencesHalt) {
     EXPECT_EQ(path.more + ended.more + 2, count_run(simulated()).mismatches);
 }
 
+TEST(Explain, AWrongPathOutlastingTheReferenceIsOneEntryThenTheEnd) {
+    // The bne at 2 is taken on r1 read stale, to a loop at 5; the reference
+    // falls through to 3 and halts at 4.
+    const Explanation &e = explain_words({nop(), addi(1, 0, 0), bne(1, 0, 2), addi(2, 0, 2),
+                                          HALT_WORD, addi(3, 3, 1), bne(3, 0, -2)});
+    ASSERT_EQ(e.entry_count, 2);
+    const Entry &path = e.entries[0];
+    EXPECT_EQ(path.kind, ENTRY_WRONG_PATH);
+    EXPECT_EQ(path.pc, 2); // the bne's own red cell
+    EXPECT_EQ(path.next_pc, 5);
+    EXPECT_EQ(path.expected_next_pc, 3);
+    EXPECT_EQ(path.more, 1);
+    const Entry &ended = e.entries[1];
+    EXPECT_EQ(ended.kind, ENTRY_ENDED);
+    EXPECT_EQ(ended.path_row, path.row);
+    EXPECT_EQ(ended.branch_pc, -1);
+    EXPECT_EQ(path.more + ended.more + 2, count_run(simulated()).mismatches);
+}
+
 TEST(Explain, AJumpToAStaleTargetThatHaltsEarlyIsSaidThoughNothingIsRed) {
     // The jalr at 3 reads r1 stale: 4 (the halt) instead of 6.
     const Explanation &e =
