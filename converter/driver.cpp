@@ -1,12 +1,11 @@
 #include "driver.h"
 
 #include "columns.h"
-#include "header_reader.h"
 #include "html_out.h"
 #include "line_reader.h"
 #include "report_file.h"
-#include "row_sampler.h"
 #include "same_file.h"
+#include "table_page.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ int convert_table(std::FILE *table, std::FILE *out, const char *period_text,
     LineReader input;
     line_reader_open(input, table);
     Columns columns;
-    read_header(input, html, columns);
+    write_heading(input, html, columns);
     write_rows(input, html, columns, start, period);
     html_text(html, "</TABLE>\n</HTML>\n");
     html_flush(html);
