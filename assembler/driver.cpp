@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include "command_line.h"
 #include "label_table.h"
 #include "line_reader.h"
 #include "messages.h"
@@ -10,6 +11,26 @@
 
 namespace {
 
+const char help[] = "Assembles a source for the 16-bit teaching processor into machine code,\n"
+                    "one four-digit hexadecimal word a line.\n"
+                    "\n"
+                    "arguments:\n"
+                    "  assembly-code-file  the source, read twice\n"
+                    "  machine-code-file   created, or replaced when it is empty or holds machine\n"
+                    "                      code; a file holding anything else is left untouched\n"
+                    "options:\n"
+                    "  --where             under each error, the file, line and source line, a\n"
+                    "                      marker under the word and a hint; given by default\n"
+                    "                      when standard error is a terminal\n"
+                    "  -h, --help          this help\n"
+                    "  --version           the version\n"
+                    "  --                  ends the options\n"
+                    "exit status:\n"
+                    "  0  assembled\n"
+                    "  1  an error, said on standard error\n";
+
+constexpr int OPTION_WHERE = 0;
+constexpr OptionSpec options[] = {{"--where", false}};
 // Large enough to live outside the stack; reset by every run.
 LabelTable labels;
 WordWriter words;
@@ -51,10 +72,17 @@ int assemble(std::FILE *source, const char *source_name, std::FILE *output, cons
     return 1;
 }
 
-int assembler_main(int argc, char **argv) {
-    if (argc != 3) return report(ERROR_USAGE, argc > 0 ? argv[0] : "assembler");
-    const char *source_name = argv[1];
-    const char *output_name = argv[2];
+int assembler_main(int argc, char **argv, const char *program_name) {
+    const ProgramSpec program{
+        program_name, "[--where] <assembly-code-file> <machine-code-file>", help, options, 1,
+        "error"};
+    CommandLine line;
+    CommandOutcome outcome = read_command_line(program, argc, argv, line);
+    if (outcome == COMMAND_DONE) return finish_standard_output();
+    if (outcome == COMMAND_REFUSED || line.argc != 3)
+        return report(ERROR_USAGE, line.argc > 0 ? line.argv[0] : "assembler");
+    const char *source_name = line.argv[1];
+    const char *output_name = line.argv[2];
     std::FILE *source = std::fopen(source_name, "r");
     // Pass two reads the source again, so it must be a file that can be rewound;
     // and a name that opens but cannot be read (a folder) is found out here,

@@ -16,7 +16,8 @@
 int assemble(std::FILE *source, const char *source_name, std::FILE *output, const char *output_name,
              std::FILE *messages);
 
-// The whole program: returns the exit status.
-int assembler_main(int argc, char **argv);
+// The whole program: returns the exit status. `program_name` is what --help
+// and --version call it.
+int assembler_main(int argc, char **argv, const char *program_name);
 
 #endif

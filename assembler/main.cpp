@@ -1,4 +1,6 @@
 // assembler <assembly-code-file> <machine-code-file>
 #include "driver.h"
 
-int main(int argc, char **argv) { return assembler_main(argc, argv); }
+// PROGRAM_NAME: the name this build of the program is installed under, set by the build.
+
+int main(int argc, char **argv) { return assembler_main(argc, argv, PROGRAM_NAME); }

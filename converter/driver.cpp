@@ -1,6 +1,7 @@
 #include "driver.h"
 
 #include "columns.h"
+#include "command_line.h"
 #include "html_out.h"
 #include "line_reader.h"
 #include "report_file.h"
@@ -11,6 +12,25 @@ namespace {
 
 constexpr double DEFAULT_PERIOD = 20;
 constexpr double DEFAULT_START = 30;
+
+const char help[] = "Turns a logic simulator's table file into an HTML table of its output\n"
+                    "signals, one row per pattern line on the grid start, start + period, ...\n"
+                    "(tbl2html-cpu also decodes the processor's IF, ID, EX, state and ncycles\n"
+                    "columns, and ends the table at the state HALT).\n"
+                    "\n"
+                    "arguments:\n"
+                    "  tblfile  the table file\n"
+                    "  outfile  the HTML table (default: standard output; /dev/stdout to give\n"
+                    "           period and start)\n"
+                    "  period   the sampling period (default 20), in the table's time unit\n"
+                    "  start    the first sampled time (default 30)\n"
+                    "options:\n"
+                    "  -h, --help  this help\n"
+                    "  --version   the version\n"
+                    "  --          ends the options\n"
+                    "exit status:\n"
+                    "  0  the table was written\n"
+                    "  1  a file could not be opened or the table could not be written\n";
 
 double scan_argument(const char *text, double fallback) {
     double value = 0;
@@ -38,11 +58,17 @@ int convert_table(std::FILE *table, std::FILE *out, const char *period_text,
     return 0;
 }
 
-int tbl2html_main(int argc, char **argv) {
-    if (argc < 2) {
+int tbl2html_main(int argc, char **argv, const char *program_name) {
+    const ProgramSpec program{program_name, "tblfile [outfile period start]", help, nullptr, 0,
+                              program_name};
+    CommandLine line;
+    CommandOutcome outcome = read_command_line(program, argc, argv, line);
+    if (outcome == COMMAND_DONE) return finish_standard_output();
+    if (outcome == COMMAND_REFUSED || line.argc < 2) {
         std::printf("usage: %s tblfile [outfile period start]\n", argc > 0 ? argv[0] : "");
         return 1;
     }
+    argc = line.argc; // the arguments now lead argv, the options taken out
     std::FILE *table = std::fopen(argv[1], "r");
     if (table == nullptr) {
         std::printf("file: %s not found\n", argv[1]);

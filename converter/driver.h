@@ -20,6 +20,7 @@ int convert_table(std::FILE *table, std::FILE *out, const char *period_text,
 // The whole program. Usage and file errors go to standard output with status
 // 1; a table that could not be written fully is reported on standard error,
 // also with status 1. Returns the exit status; never ends the process.
-int tbl2html_main(int argc, char **argv);
+// `program_name` is what --help and --version call it.
+int tbl2html_main(int argc, char **argv, const char *program_name);
 
 #endif

@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include "command_line.h"
 #include "line_reader.h"
 #include "report.h"
 #include "report_file.h"
@@ -8,6 +9,25 @@
 namespace {
 
 constexpr std::size_t MESSAGE_BUFFER_SIZE = 1 << 16;
+
+const char help[] = "Runs a machine-code file on the sequential reference model, then on the\n"
+                    "four-stage pipeline model (tavrin-fwd: with forwarding from WB into EX), and\n"
+                    "writes an HTML report: the trace, the pipeline diagram checked against it,\n"
+                    "and the registers and memory after each run.\n"
+                    "\n"
+                    "arguments:\n"
+                    "  hexfile      machine code: hexadecimal words separated by blanks and lines\n"
+                    "  output file  the report (default: standard output)\n"
+                    "options:\n"
+                    "  -h, --help   this help\n"
+                    "  --version    the version\n"
+                    "  --           ends the options\n"
+                    "exit status:\n"
+                    "  0  the report was written (addresses out of range and forwardings are\n"
+                    "     logged on standard error)\n"
+                    "  1  a file could not be opened or the report could not be written\n";
+
+void print_usage() { std::fputs("usage: tavrin hexfile [output file]\n", stdout); }
 
 } // namespace
 
@@ -49,10 +69,15 @@ int simulate(const char *hex_name, const char *out_name, bool forwarding) {
     return finish_report(out, out_name);
 }
 
-int simulator_main(int argc, char **argv, bool forwarding) {
-    if (argc < 2) {
-        std::fputs("usage: tavrin hexfile [output file]\n", stdout);
+int simulator_main(int argc, char **argv, const char *program_name, bool forwarding) {
+    const ProgramSpec program{program_name, "hexfile [output file]", help, nullptr, 0,
+                              program_name};
+    CommandLine line;
+    CommandOutcome outcome = read_command_line(program, argc, argv, line);
+    if (outcome == COMMAND_DONE) return finish_standard_output();
+    if (outcome == COMMAND_REFUSED || line.argc < 2) {
+        print_usage();
         return 1;
     }
-    return simulate(argv[1], argc > 2 ? argv[2] : nullptr, forwarding);
+    return simulate(line.argv[1], line.argc > 2 ? line.argv[2] : nullptr, forwarding);
 }

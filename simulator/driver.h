@@ -9,9 +9,10 @@
 
 #include <cstdio>
 
-// The command line: usage, then simulate(). `forwarding` is the build's:
+// The command line: usage, help and version, then simulate(). `program_name`
+// is what --help and --version call it; `forwarding` is the build's:
 // tavrin-fwd forwards from WB into EX, tavrin does not.
-int simulator_main(int argc, char **argv, bool forwarding);
+int simulator_main(int argc, char **argv, const char *program_name, bool forwarding);
 
 // Opens the machine-code file and the report (standard output when
 // `out_name` is null), writes the report, and closes it. Returns 1 when a file
