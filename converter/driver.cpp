@@ -5,13 +5,11 @@
 #include "html_out.h"
 #include "line_reader.h"
 #include "report_file.h"
+#include "row_sampler.h"
 #include "same_file.h"
 #include "table_page.h"
 
 namespace {
-
-constexpr double DEFAULT_PERIOD = 20;
-constexpr double DEFAULT_START = 30;
 
 const char help[] = "Turns a logic simulator's table file into an HTML table of its output\n"
                     "signals, one row per pattern line on the grid start, start + period, ...\n"

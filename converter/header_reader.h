@@ -31,8 +31,9 @@ DeclarationKind read_declaration(char *line, char **names);
 // `names`; null when none is left.
 char *next_name(char **names);
 
-// Reads the header from `input`, adding each output signal to `columns` and
-// calling `on_name(name)` with it. A file that ends first is read to its end.
+// Reads the header from `input`, calling `on_name(name)` with each output
+// signal and then adding it to `columns` (so the caller may cut the name in
+// place first). A file that ends first is read to its end.
 template <typename OnName> void read_header(LineReader &input, Columns &columns, OnName &&on_name) {
     skip_preamble(input);
     while (char *line = read_line(input)) {

@@ -22,6 +22,8 @@
 #include <cstring>
 
 constexpr double GRID_TOLERANCE = 0.001;
+constexpr double DEFAULT_PERIOD = 20; // the clock period of the usual table
+constexpr double DEFAULT_START = 30;  // its first falling edge after reset
 
 // Whether a line at `time` is shown. A period of 0 makes the distance to the
 // grid not a number, which the tolerance test lets through: every line from

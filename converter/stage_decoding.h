@@ -12,8 +12,7 @@
 
 #include "columns.h"
 #include "html_out.h"
-
-enum StageKind { STAGE_IF, STAGE_ID, STAGE_EX };
+#include "stage_fields.h"
 
 // Writes the cell of value `field` in column `column`. Returns true when it
 // is the state cell of the state HALT: the row is then finished and is the

@@ -16,6 +16,11 @@
 #define CONVERTER_STAGE_FIELDS_H
 
 #include <cstddef>
+#include <cstring>
+
+// The three stage registers, in pipeline order.
+enum StageKind { STAGE_IF, STAGE_ID, STAGE_EX };
+constexpr int STAGE_COUNT = 3;
 
 constexpr std::size_t STAGE_PREFIX = 4; // characters before a stage value
 constexpr std::size_t STATE_PREFIX = 6; // characters before a state name
@@ -33,6 +38,13 @@ constexpr int stage_register(unsigned value, int k) {
 // `field` without its first `prefix` characters; a shorter field leaves
 // nothing.
 const char *after_prefix(const char *field, std::size_t prefix);
+
+// Where an OUTPUTS name or a value ends: before the line feed a last one
+// keeps.
+inline void drop_line_feed(char *text) {
+    std::size_t length = std::strlen(text);
+    if (length > 0 && text[length - 1] == '\n') text[length - 1] = '\0';
+}
 
 // Whether a state name (the field after STATE_PREFIX) is HALT, compared in
 // place: a state is read on every row.

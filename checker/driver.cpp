@@ -1,0 +1,148 @@
+#include "driver.h"
+
+#include "comparison.h"
+#include "messages.h"
+#include "options.h"
+#include "report.h"
+#include "same_file.h"
+#include "simulation.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const char PROGRAM[] = "tavrin-check";
+
+int trouble(const char *name, const std::string &problem) {
+    std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, name, problem.c_str());
+    return CHECK_TROUBLE;
+}
+
+std::FILE *open_input(const char *name) {
+    std::FILE *file = std::fopen(name, "r");
+    if (file == nullptr) trouble(name, std::strerror(errno));
+    return file;
+}
+
+// A read that failed part way (a folder, a device error) ends like the end
+// of the file; the stream remembers it.
+int finish_input(std::FILE *file, const char *name) {
+    bool failed = std::ferror(file) != 0;
+    int saved = errno;
+    std::fclose(file);
+    return failed ? trouble(name, std::string("cannot be read: ") + std::strerror(saved)) : 0;
+}
+
+std::string missing_columns(const Columns &columns) {
+    std::string missing;
+    const ColumnIndex cols[STAGE_COUNT] = {columns.if_col, columns.id_col, columns.ex_col};
+    const char *const names[STAGE_COUNT] = {"IF", "ID", "EX"};
+    int count = 0;
+    for (int k = 0; k < STAGE_COUNT; ++k) {
+        if (cols[k] >= 0) continue;
+        missing += std::string(count++ > 0 ? ", " : "") + names[k];
+    }
+    return (count > 1 ? "no columns " : "no column ") + missing;
+}
+
+// What write_messages would put on standard error, for the report.
+std::string model_messages(const char *hex_name, const Simulation &sim) {
+    std::string text;
+    std::FILE *file = std::tmpfile();
+    if (file == nullptr) return text;
+    write_messages(file, hex_name, sim);
+    std::rewind(file);
+    char block[4096];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;)
+        text.append(block, n);
+    std::fclose(file);
+    return text;
+}
+
+// The page goes to a new file beside the final one and takes the final
+// name only when whole: a failed check never leaves half a page behind.
+int write_report_file(const CheckOptions &options, const CheckContext &check,
+                      const ReportContext &report) {
+    const char *name = options.report;
+    if (is_same_file(options.hex_name, name) || is_same_file(options.table_name, name))
+        return trouble(name, "is an input file");
+    std::string temporary = std::string(name) + ".XXXXXX";
+    int fd = mkstemp(&temporary[0]);
+    if (fd < 0) return trouble(name, std::string("cannot be written: ") + std::strerror(errno));
+    std::FILE *out = fdopen(fd, "w");
+    if (out == nullptr) {
+        close(fd);
+        std::remove(temporary.c_str());
+        return trouble(name, "cannot be written");
+    }
+    write_check_report(out, check, report);
+    bool failed = std::fflush(out) != 0 || std::ferror(out) != 0;
+    failed = std::fclose(out) != 0 || failed;
+    if (!failed) failed = std::rename(temporary.c_str(), name) != 0;
+    if (!failed) return 0;
+    int saved = errno;
+    std::remove(temporary.c_str());
+    return trouble(name, std::string("cannot be written: ") + std::strerror(saved));
+}
+
+int check(const CheckOptions &options) {
+    static Simulation sim; // the records of a whole run: kept off the stack
+    std::FILE *hex = open_input(options.hex_name);
+    if (hex == nullptr) return CHECK_TROUBLE;
+    LineReader hex_reader;
+    line_reader_open(hex_reader, hex);
+    simulate_program(hex_reader, options.forwarding, sim);
+    if (finish_input(hex, options.hex_name) != 0) return CHECK_TROUBLE;
+
+    std::FILE *table = open_input(options.table_name);
+    if (table == nullptr) return CHECK_TROUBLE;
+    LineReader input;
+    line_reader_open(input, table);
+    Columns columns;
+    read_table_header(input, columns);
+    if (!has_stage_columns(columns)) {
+        std::fclose(table);
+        return trouble(options.table_name, missing_columns(columns));
+    }
+    bool counted = columns.ncycles_col >= 0;
+    AlignMode mode = options.align_given ? options.align : counted ? ALIGN_CYCLES : ALIGN_ORDER;
+    if (mode == ALIGN_CYCLES && !counted) {
+        std::fclose(table);
+        return trouble(options.table_name, "no column ncycles to align by cycles");
+    }
+    bool halt_checked = columns.state_col >= 0;
+    static ModelCycles model;
+    model_cycles(sim.pipeline, mode == ALIGN_CYCLES, halt_checked, model);
+    HardwareCycles hardware;
+    collect_cycles(input, columns, options.start, options.period, mode, model.count, hardware);
+    if (finish_input(table, options.table_name) != 0) return CHECK_TROUBLE;
+
+    static int rows_of[MODEL_CYCLE_LIMIT];
+    static CheckResult result;
+    align_cycles(model, hardware, mode, rows_of);
+    compare_cycles(model, hardware, mode, rows_of, result);
+    CheckContext context{&model, &hardware, &result, mode, halt_checked};
+    if (options.report != nullptr) {
+        ReportContext report{options.hex_name, options.table_name, options.forwarding,
+                             model_messages(options.hex_name, sim)};
+        if (write_report_file(options, context, report) != 0) return CHECK_TROUBLE;
+    }
+    write_verdict(stdout, context);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        return trouble("standard output", "cannot be written");
+    return result.first < 0 ? CHECK_SAME : CHECK_DIFFERS;
+}
+
+} // namespace
+
+int check_main(int argc, char **argv) {
+    CheckOptions options;
+    int status = read_check_options(argc, argv, options);
+    if (status >= 0) return status;
+    return check(options);
+}
