@@ -1,7 +1,6 @@
 #include "driver.h"
 
-#include "comparison.h"
-#include "messages.h"
+#include "check_run.h"
 #include "options.h"
 #include "report.h"
 #include "same_file.h"
@@ -103,30 +102,18 @@ int check(const CheckOptions &options) {
     if (table == nullptr) return CHECK_TROUBLE;
     LineReader input;
     line_reader_open(input, table);
+    static CheckRun run; // some hundred KiB: kept off the stack
     Columns columns;
-    read_table_header(input, columns);
-    if (!has_stage_columns(columns)) {
+    CheckRequest request{options.align_given, options.align, options.start, options.period};
+    TableTrouble read = check_table(input, sim.pipeline, request, columns, run);
+    if (read != TABLE_READ) {
         std::fclose(table);
-        return trouble(options.table_name, missing_columns(columns));
+        return trouble(options.table_name, read == TABLE_WITHOUT_STAGES
+                                               ? missing_columns(columns)
+                                               : "no column ncycles to align by cycles");
     }
-    bool counted = columns.ncycles_col >= 0;
-    AlignMode mode = options.align_given ? options.align : counted ? ALIGN_CYCLES : ALIGN_ORDER;
-    if (mode == ALIGN_CYCLES && !counted) {
-        std::fclose(table);
-        return trouble(options.table_name, "no column ncycles to align by cycles");
-    }
-    bool halt_checked = columns.state_col >= 0;
-    static ModelCycles model;
-    model_cycles(sim.pipeline, mode == ALIGN_CYCLES, halt_checked, model);
-    HardwareCycles hardware;
-    collect_cycles(input, columns, options.start, options.period, mode, model.count, hardware);
     if (finish_input(table, options.table_name) != 0) return CHECK_TROUBLE;
-
-    static int rows_of[MODEL_CYCLE_LIMIT];
-    static CheckResult result;
-    align_cycles(model, hardware, mode, rows_of);
-    compare_cycles(model, hardware, mode, rows_of, result);
-    CheckContext context{&model, &hardware, &result, mode, halt_checked};
+    const CheckContext &context = run.context;
     if (options.report != nullptr) {
         ReportContext report{options.hex_name, options.table_name, options.forwarding,
                              model_messages(options.hex_name, sim)};
@@ -135,7 +122,7 @@ int check(const CheckOptions &options) {
     write_verdict(stdout, context);
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
         return trouble("standard output", "cannot be written");
-    return result.first < 0 ? CHECK_SAME : CHECK_DIFFERS;
+    return run.result.first < 0 ? CHECK_SAME : CHECK_DIFFERS;
 }
 
 } // namespace
