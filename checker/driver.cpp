@@ -106,13 +106,12 @@ int check(const CheckOptions &options) {
     Columns columns;
     CheckRequest request{options.align_given, options.align, options.start, options.period};
     TableTrouble read = check_table(input, sim.pipeline, request, columns, run);
+    if (finish_input(table, options.table_name) != 0) return CHECK_TROUBLE;
     if (read != TABLE_READ) {
-        std::fclose(table);
         return trouble(options.table_name, read == TABLE_WITHOUT_STAGES
                                                ? missing_columns(columns)
                                                : "no column ncycles to align by cycles");
     }
-    if (finish_input(table, options.table_name) != 0) return CHECK_TROUBLE;
     const CheckContext &context = run.context;
     if (options.report != nullptr) {
         ReportContext report{options.hex_name, options.table_name, options.forwarding,

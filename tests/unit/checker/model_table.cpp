@@ -29,10 +29,18 @@ std::string hex(unsigned value, int digits) {
     return text;
 }
 
+// The state's six-bit code, then its name.
+std::string state_field(const std::string &state) {
+    if (state == "RESET") return "000001" + state;
+    if (state == "HALT") return "000100" + state;
+    return "000010" + state;
+}
+
 std::string line(const std::string &time, const std::string stages[3], const std::string &state,
                  const std::string &count, const TableForm &form) {
-    std::string text = time + "> 1 0 = 0000 " + stages[0] + " " + stages[1] + " " + stages[2];
-    if (form.with_state) text += " 000010" + state;
+    std::string text = std::string(time.size() < 5 ? 5 - time.size() : 0, ' ') + time +
+                       "> 0 0 = " + stages[0] + " " + stages[1] + " " + stages[2];
+    if (form.with_state) text += " " + state_field(state);
     if (form.with_ncycles) text += " " + count;
     return text + "\n";
 }
@@ -63,8 +71,10 @@ std::vector<TableRow> rows_from_model(const PipelineRun &run, const TableForm &f
 }
 
 std::string table_text(const std::vector<TableRow> &rows, const TableForm &form) {
-    std::string text = "% written from the pipeline model's records\n%\nINPUTS clk reset;\n"
-                       "OUTPUTS pc IF ID EX";
+    std::string text = "% written from the pipeline model's records by model-table\n"
+                       "% outputs sampled on the falling clock edges 30, 50, 70, ...\n"
+                       "INPUTS clk reset;\n"
+                       "OUTPUTS IF ID EX";
     if (form.with_state) text += " state";
     if (form.with_ncycles) text += " ncycles";
     text += ";\nPATTERN\n";

@@ -1,9 +1,10 @@
 // model-table: the table file a correct hardware design gives for a program.
 //
-//   model-table [--forwarding] [--order] [--flushed] HEXFILE > TBLFILE
+//   model-table [--forwarding] [--order] [--flushed] [--no-ncycles] HEXFILE > TBLFILE
 //
 // --order writes hardware without the memory wait; --flushed keeps the
-// flushed words in IF and ID of a squashing row. For the examples and for
+// flushed words in IF and ID of a squashing row; --no-ncycles leaves the
+// cycle counter out. For the examples and for
 // trying the checker; not installed.
 #include "model_table.h"
 #include "simulation.h"
@@ -22,13 +23,17 @@ int main(int argc, char **argv) {
             form.memory_wait = false;
         } else if (std::strcmp(argv[i], "--flushed") == 0) {
             form.flushed_words = true;
+        } else if (std::strcmp(argv[i], "--no-ncycles") == 0) {
+            form.with_ncycles = false;
         } else {
             hex_name = argv[i];
         }
     }
     std::FILE *hex = hex_name != nullptr ? std::fopen(hex_name, "r") : nullptr;
     if (hex == nullptr) {
-        std::fputs("usage: model-table [--forwarding] [--order] [--flushed] HEXFILE\n", stderr);
+        std::fputs(
+            "usage: model-table [--forwarding] [--order] [--flushed] [--no-ncycles] HEXFILE\n",
+            stderr);
         return 2;
     }
     static Simulation sim;
