@@ -3,11 +3,15 @@
 #include "command_line.h"
 #include "label_table.h"
 #include "line_reader.h"
+#include "machine_code_file.h"
 #include "messages.h"
 #include "pass_one.h"
 #include "pass_two.h"
 #include "same_file.h"
+#include "where.h"
 #include "word_writer.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -48,10 +52,31 @@ bool readable_and_seekable(std::FILE *file) {
     return !std::ferror(file) && std::fseek(file, 0, SEEK_SET) == 0;
 }
 
+// The machine-code file, created or emptied; null, with the message written,
+// when it cannot be opened, is the source itself, or holds text.
+std::FILE *open_output(const char *source_name, const char *output_name, bool where) {
+    TextFound text;
+    bool same = is_same_file(source_name, output_name);
+    bool replaceable = same || may_replace(output_name, text);
+    std::FILE *output = same || !replaceable ? nullptr : std::fopen(output_name, "w");
+    if (output != nullptr) return output;
+    report(ERROR_OPEN, output_name);
+    if (replaceable || !where) return nullptr;
+    std::string name = output_name;
+    if (text.line == 0) {
+        print_hint(stderr, name + " cannot be read, so it is not replaced");
+        return nullptr;
+    }
+    print_source_line(stderr, output_name, text.line, text.text.c_str(), -1, 0);
+    print_hint(stderr, name + " holds text, not machine code, and is left as it is (are the "
+                              "arguments swapped? the source comes first)");
+    return nullptr;
+}
+
 } // namespace
 
 int assemble(std::FILE *source, const char *source_name, std::FILE *output, const char *output_name,
-             std::FILE *messages) {
+             std::FILE *messages, bool where) {
     AssemblyError error;
     LineReader reader;
     line_reader_open(reader, source);
@@ -69,6 +94,7 @@ int assemble(std::FILE *source, const char *source_name, std::FILE *output, cons
     }
     if (assembled) return 0;
     print_error(messages, error);
+    if (where && error.line > 0) print_where(messages, source, source_name, error, labels);
     return 1;
 }
 
@@ -92,13 +118,15 @@ int assembler_main(int argc, char **argv, const char *program_name) {
         source = nullptr;
     }
     if (source == nullptr) return report(ERROR_OPEN, source_name);
-    std::FILE *output =
-        is_same_file(source_name, output_name) ? nullptr : std::fopen(output_name, "w");
+    // Where errors are said: always for a person at a terminal; for a script
+    // that reads standard error only when it asks, so it gets the one line.
+    bool where = line.given[OPTION_WHERE] || isatty(STDERR_FILENO) == 1;
+    std::FILE *output = open_output(source_name, output_name, where);
     if (output == nullptr) {
         std::fclose(source);
-        return report(ERROR_OPEN, output_name);
+        return 1;
     }
-    int status = assemble(source, source_name, output, output_name, stderr);
+    int status = assemble(source, source_name, output, output_name, stderr, where);
     std::fclose(source);
     if (std::fclose(output) != 0 && status == 0) status = report(ERROR_WRITE, output_name);
     return status;

@@ -12,9 +12,10 @@
 // Assembles the source read from `source` (which must be seekable: it is read
 // twice) into machine code on `output`. On failure writes the message on
 // `messages` and returns 1, else returns 0. The names are the files' names for
-// messages. Leaves both streams open; `output` is flushed.
+// messages. With `where`, an error of the source is followed by where it is
+// (where.h). Leaves both streams open; `output` is flushed.
 int assemble(std::FILE *source, const char *source_name, std::FILE *output, const char *output_name,
-             std::FILE *messages);
+             std::FILE *messages, bool where = false);
 
 // The whole program: returns the exit status. `program_name` is what --help
 // and --version call it.

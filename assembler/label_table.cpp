@@ -47,14 +47,15 @@ bool lookup_label(const LabelTable &table, const char *name, std::int16_t &addre
     return true;
 }
 
-bool define_label(LabelTable &table, const char *name, std::int16_t address, AssemblyError &error) {
+bool define_label(LabelTable &table, const char *name, std::int16_t address, AssemblyError &error,
+                  int line) {
     LabelKey key;
     bool fits = make_key(name, key);
     int slot = fits ? find_slot(table, key) : -1;
     if (fits && table.slots[slot].used) return fail(error, ERROR_DUPLICATE_LABEL, name);
     if (table.count == LABEL_LIMIT) return fail(error, ERROR_TOO_MANY_LABELS, name);
     if (!fits) return fail(error, ERROR_LABEL_TOO_LONG, name, LABEL_LENGTH_MAX);
-    table.slots[slot] = LabelSlot{key, address, true};
+    table.slots[slot] = LabelSlot{key, address, true, line};
     table.defined[table.count++] = static_cast<std::int16_t>(slot);
     return true;
 }
@@ -63,4 +64,13 @@ void label_name(const LabelTable &table, int n, char (&name)[LABEL_LENGTH_MAX + 
     const LabelKey &key = table.slots[table.defined[n]].key;
     for (int i = 0; i <= LABEL_LENGTH_MAX; ++i)
         name[i] = static_cast<char>(key.word[i / 8] >> (i % 8 * 8));
+}
+
+int label_line(const LabelTable &table, int n) { return table.slots[table.defined[n]].line; }
+
+int label_line(const LabelTable &table, const char *name) {
+    LabelKey key;
+    if (!make_key(name, key)) return 0;
+    const LabelSlot &slot = table.slots[find_slot(table, key)];
+    return slot.used ? slot.line : 0;
 }

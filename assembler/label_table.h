@@ -33,6 +33,7 @@ struct LabelSlot {
     LabelKey key;
     std::int16_t address;
     bool used;
+    int line; // of the definition in the source, for messages
 };
 
 struct LabelTable {
@@ -49,9 +50,17 @@ bool lookup_label(const LabelTable &table, const char *name, std::int16_t &addre
 
 // Defines `name` at `address`. Fails when the name is already defined, when
 // the table is full, or when the name is too long, in that order of checks.
-bool define_label(LabelTable &table, const char *name, std::int16_t address, AssemblyError &error);
+// `line` is the source line of the definition.
+bool define_label(LabelTable &table, const char *name, std::int16_t address, AssemblyError &error,
+                  int line = 0);
 
 // The name of the n-th label defined (from 0), into `name`.
 void label_name(const LabelTable &table, int n, char (&name)[LABEL_LENGTH_MAX + 1]);
+
+// The source line of the n-th label's definition.
+int label_line(const LabelTable &table, int n);
+
+// The source line where `name` is defined, or 0 when it is not.
+int label_line(const LabelTable &table, const char *name);
 
 #endif

@@ -5,6 +5,13 @@ bool fail(AssemblyError &error, ErrorKind kind, const char *text, int number, co
     error.text = text;
     error.number = number;
     error.detail = detail;
+    error.word = text;
+    return false;
+}
+
+bool fail_at(AssemblyError &error, const char *word, ErrorKind kind, int number) {
+    fail(error, kind, nullptr, number);
+    error.word = word;
     return false;
 }
 

@@ -31,11 +31,20 @@ struct AssemblyError {
     const char *text = nullptr;   // points into the line being assembled, or at a name
     const char *detail = nullptr; // the operand class of a too-few-operands error
     int number = 0;               // 16-bit quantities are printed with %hd, as the machine has them
+    // Where the error is, for a reader at a terminal: the word at fault (in
+    // the line, while it is being assembled), then its line and place in it.
+    const char *word = nullptr;
+    long line = 0;   // from 1; 0 for an error of the command line or the files
+    long column = 0; // of the word, from 0; -1 when there is none
+    long width = 0;
 };
 
 // Fills `error` and returns false, so a failing step ends with `return fail(...)`.
 bool fail(AssemblyError &error, ErrorKind kind, const char *text = nullptr, int number = 0,
           const char *detail = nullptr);
+
+// The same for an error whose message does not show the word at fault.
+bool fail_at(AssemblyError &error, const char *word, ErrorKind kind, int number = 0);
 
 // Writes the message of `error` on `stream`.
 void print_error(std::FILE *stream, const AssemblyError &error);

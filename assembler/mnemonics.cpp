@@ -4,9 +4,6 @@
 
 namespace {
 
-// ORDER OP: operands of add, addi, nand, lui, sw, lw, bne, jalr.
-constexpr int machine_operands[OPCODE_COUNT] = {3, 3, 3, 2, 3, 3, 3, 2};
-
 struct PseudoOp {
     const char *text;
     int operands;
@@ -16,6 +13,17 @@ constexpr PseudoOp pseudo_ops[MNEMONIC_COUNT - OPCODE_COUNT] = {
     {"nop", 0},   {"halt", 0},   {"lli", 2}, {"movi", 2},
     {".fill", 1}, {".space", 1}, {"sys", 1}, {"exc", 1},
 };
+
+} // namespace
+
+const char *mnemonic_name(int m) {
+    return m < OPCODE_COUNT ? mnemonic(m) : pseudo_ops[m - OPCODE_COUNT].text;
+}
+
+namespace {
+
+// ORDER OP: operands of add, addi, nand, lui, sw, lw, bne, jalr.
+constexpr int machine_operands[OPCODE_COUNT] = {3, 3, 3, 2, 3, 3, 3, 2};
 
 constexpr const char *class_names[] = {nullptr, "one-operand", "two-operand", "three-operand"};
 
@@ -32,10 +40,6 @@ bool pack(const char *text, std::uint64_t &key) {
     return true;
 }
 
-const char *mnemonic_text(int m) {
-    return m < OPCODE_COUNT ? mnemonic(m) : pseudo_ops[m - OPCODE_COUNT].text;
-}
-
 // A hash index of the packed names, filled before main: a look-up is one
 // multiply and, nearly always, one compare.
 constexpr int INDEX_BITS = 6;
@@ -49,7 +53,7 @@ struct MnemonicIndex {
             m = MNEMONIC_UNKNOWN;
         for (int m = 0; m < MNEMONIC_COUNT; ++m) {
             std::uint64_t packed = 0;
-            pack(mnemonic_text(m), packed);
+            pack(mnemonic_name(m), packed);
             int slot = home(packed);
             while (mnemonic[slot] != MNEMONIC_UNKNOWN)
                 slot = (slot + 1) % INDEX_SIZE;

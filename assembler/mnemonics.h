@@ -34,6 +34,9 @@ enum Mnemonic {
 // The mnemonic named `text` (case-sensitive), or MNEMONIC_UNKNOWN.
 int find_mnemonic(const char *text);
 
+// The text of `mnemonic` (0 to MNEMONIC_COUNT - 1).
+const char *mnemonic_name(int mnemonic);
+
 // How many operands `mnemonic` needs: 0 to 3 (0 also for MNEMONIC_UNKNOWN).
 int operands_needed(int mnemonic);
 

@@ -42,7 +42,7 @@ bool parse_offset(const char *text, const LabelTable &labels, int &field, Assemb
     std::int16_t value = 0;
     if (!parse_value(text, labels, value, error)) return false;
     if (value < IMM7_MIN || value > IMM7_MAX)
-        return fail(error, ERROR_OFFSET_RANGE, nullptr, value);
+        return fail_at(error, text, ERROR_OFFSET_RANGE, value);
     field = value & 0x7F;
     return true;
 }

@@ -25,9 +25,27 @@ bool statement_size(const Statement &statement, int mnemonic, std::int16_t &size
     else if (mnemonic == MNEMONIC_MOVI)
         size = 2;
     else if (mnemonic == MNEMONIC_SPACE) {
-        if (!is_integer(statement.operand1)) return fail(error, ERROR_SPACE_NOT_NUMBER);
+        if (!is_integer(statement.operand1))
+            return fail_at(error, statement.operand1, ERROR_SPACE_NOT_NUMBER);
         size = to_int16(scan_integer(statement.operand1));
     }
+    return true;
+}
+
+// One statement: its operand count, its label, and the address after it.
+bool take_statement(const Statement &statement, LabelTable &labels, std::int16_t &address,
+                    AssemblyError &error) {
+    int mnemonic = statement.opcode != nullptr ? find_mnemonic(statement.opcode) : MNEMONIC_UNKNOWN;
+    int needed = operands_needed(mnemonic);
+    if (!has_operands(statement, needed))
+        return fail(error, ERROR_TOO_FEW_ARGS, statement.opcode, address,
+                    operand_class_name(needed));
+    if (statement.label != nullptr && !define_label(labels, statement.label, address, error,
+                                                    static_cast<int>(statement.line_number)))
+        return false;
+    std::int16_t size = 0;
+    if (!statement_size(statement, mnemonic, size, error)) return false;
+    address = to_int16(address + size);
     return true;
 }
 
@@ -37,17 +55,7 @@ bool pass_one(LineReader &source, LabelTable &labels, AssemblyError &error) {
     std::int16_t address = 0;
     Statement statement;
     while (read_statement(source, statement)) {
-        int mnemonic =
-            statement.opcode != nullptr ? find_mnemonic(statement.opcode) : MNEMONIC_UNKNOWN;
-        int needed = operands_needed(mnemonic);
-        if (!has_operands(statement, needed))
-            return fail(error, ERROR_TOO_FEW_ARGS, statement.opcode, address,
-                        operand_class_name(needed));
-        if (statement.label != nullptr && !define_label(labels, statement.label, address, error))
-            return false;
-        std::int16_t size = 0;
-        if (!statement_size(statement, mnemonic, size, error)) return false;
-        address = to_int16(address + size);
+        if (!take_statement(statement, labels, address, error)) return locate(error, statement);
     }
     return true;
 }

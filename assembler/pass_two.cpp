@@ -63,7 +63,7 @@ bool encode_bne(Encoder &encoder, const Statement &statement) {
         displacement = to_int16(target - encoder.address - 1);
     }
     if (displacement < IMM7_MIN || displacement > IMM7_MAX)
-        return fail(encoder.error, ERROR_OFFSET_RANGE, nullptr, displacement);
+        return fail_at(encoder.error, statement.operand3, ERROR_OFFSET_RANGE, displacement);
     int ra = 0, rb = 0;
     if (!reg(encoder, statement.operand1, ra) || !reg(encoder, statement.operand2, rb))
         return false;
@@ -86,7 +86,7 @@ bool encode_constant(Encoder &encoder, int mnemonic, const Statement &statement)
 bool encode_space(Encoder &encoder, const Statement &statement) {
     std::int16_t count = 0;
     if (!value(encoder, statement.operand1, count)) return false;
-    if (count <= 0) return fail(encoder.error, ERROR_SPACE_RANGE, nullptr, count);
+    if (count <= 0) return fail_at(encoder.error, statement.operand1, ERROR_SPACE_RANGE, count);
     for (int i = 0; i < count; ++i)
         emit(encoder, 0);
     return true;
@@ -142,7 +142,8 @@ bool pass_two(LineReader &source, const LabelTable &labels, WordWriter &output,
     Statement statement;
     while (read_statement(source, statement)) {
         // A line holding only a label takes no word.
-        if (statement.opcode != nullptr && !encode(encoder, statement)) return false;
+        if (statement.opcode != nullptr && !encode(encoder, statement))
+            return locate(error, statement);
         if (output.failed) return fail(error, ERROR_WRITE, output_name);
     }
     return true;

@@ -1,5 +1,7 @@
 #include "statement.h"
 
+#include <cstring>
+
 namespace {
 
 // Character classes: what ends the first two tokens, what ends an operand,
@@ -52,6 +54,12 @@ char *next_token(char *&cursor, unsigned char kind, char **last = nullptr) {
 } // namespace
 
 bool split_statement(char *line, Statement &statement) {
+    return split_statement(line, std::strlen(line), statement);
+}
+
+bool split_statement(char *line, std::size_t length, Statement &statement) {
+    statement.line = line;
+    statement.line_end = line + length;
     char *cursor = line;
     char *last = nullptr;
     char *first = next_token(cursor, WORD_END, &last);
@@ -71,8 +79,22 @@ bool split_statement(char *line, Statement &statement) {
 }
 
 bool read_statement(LineReader &reader, Statement &statement) {
-    while (char *line = read_line(reader)) {
-        if (split_statement(line, statement)) return true;
+    std::size_t length = 0;
+    while (char *line = read_line(reader, &length)) {
+        ++statement.line_number;
+        if (split_statement(line, length, statement)) return true;
+    }
+    return false;
+}
+
+bool locate(AssemblyError &error, const Statement &statement) {
+    error.line = statement.line_number;
+    error.column = -1;
+    const char *word = error.word;
+    if (word != nullptr && statement.line != nullptr && word >= statement.line &&
+        word <= statement.line_end) {
+        error.column = word - statement.line;
+        error.width = static_cast<long>(std::strlen(word));
     }
     return false;
 }

@@ -2,7 +2,8 @@
 // machine code and the messages written to memory streams. Besides the
 // sanitizers it checks what every run must leave: on success, lines of four
 // lowercase hexadecimal digits and no message; on failure, status 1 and one
-// message line beginning "error".
+// message line beginning "error". Run again with the location lines asked
+// for, it must write the same first line and the same words.
 #include "driver.h"
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -28,23 +30,41 @@ bool is_one_error_line(const char *text, std::size_t size) {
            std::memchr(text, '\n', size - 1) == nullptr;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    std::FILE *source = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
-    if (source == nullptr) return 0;
+struct Run {
+    int status = 0;
     char *words = nullptr, *messages = nullptr;
     std::size_t words_size = 0, messages_size = 0;
-    std::FILE *output = open_memstream(&words, &words_size);
-    std::FILE *errors = open_memstream(&messages, &messages_size);
-    int status = assemble(source, "fuzz.asm", output, "fuzz.hex", errors);
+};
+
+bool assemble_bytes(const std::uint8_t *data, std::size_t size, bool where, Run &run) {
+    std::FILE *source = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
+    if (source == nullptr) return false;
+    std::FILE *output = open_memstream(&run.words, &run.words_size);
+    std::FILE *errors = open_memstream(&run.messages, &run.messages_size);
+    run.status = assemble(source, "fuzz.asm", output, "fuzz.hex", errors, where);
     std::fclose(source);
     std::fclose(output);
     std::fclose(errors);
-    bool sound = status == 0 ? messages_size == 0 && is_word_lines(words, words_size)
-                             : status == 1 && is_one_error_line(messages, messages_size);
-    std::free(words);
-    std::free(messages);
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    Run plain, located;
+    if (!assemble_bytes(data, size, false, plain) || !assemble_bytes(data, size, true, located))
+        return 0;
+    bool sound = plain.status == 0
+                     ? plain.messages_size == 0 && is_word_lines(plain.words, plain.words_size)
+                     : plain.status == 1 && is_one_error_line(plain.messages, plain.messages_size);
+    sound = sound && located.status == plain.status && located.words_size == plain.words_size &&
+            std::memcmp(located.words, plain.words, plain.words_size) == 0 &&
+            located.messages_size >= plain.messages_size &&
+            std::memcmp(located.messages, plain.messages, plain.messages_size) == 0;
+    for (Run *run : {&plain, &located}) {
+        std::free(run->words);
+        std::free(run->messages);
+    }
     if (!sound) std::abort();
     return 0;
 }

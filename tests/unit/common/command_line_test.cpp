@@ -13,7 +13,8 @@ const ProgramSpec program{"prog", "[options] file", "Does things.\n", options, 2
 struct Parsed {
     CommandOutcome outcome;
     std::vector<std::string> arguments; // after argv[0]
-    CommandLine line;
+    bool period_given, quiet;
+    std::string period; // copied: the words die with run()
     std::string out, err;
 };
 
@@ -25,12 +26,15 @@ Parsed run(std::vector<std::string> words) {
     Parsed result;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    result.outcome =
-        read_command_line(program, static_cast<int>(argv.size()), argv.data(), result.line);
+    CommandLine line;
+    result.outcome = read_command_line(program, static_cast<int>(argv.size()), argv.data(), line);
     result.out = testing::internal::GetCapturedStdout();
     result.err = testing::internal::GetCapturedStderr();
-    for (int i = 1; i < result.line.argc; ++i)
-        result.arguments.push_back(result.line.argv[i]);
+    for (int i = 1; i < line.argc; ++i)
+        result.arguments.push_back(line.argv[i]);
+    result.period_given = line.given[0];
+    result.period = line.value[0] != nullptr ? line.value[0] : "";
+    result.quiet = line.given[1];
     return result;
 }
 
@@ -58,11 +62,9 @@ TEST(CommandLine, KeepsArgumentsInOrderAroundOptions) {
         Parsed r = run(c.words);
         EXPECT_EQ(r.outcome, COMMAND_RUN) << c.words[0];
         EXPECT_EQ(r.arguments, c.arguments) << c.words[0];
-        EXPECT_EQ(r.line.given[0], c.period != nullptr) << c.words[0];
-        if (c.period != nullptr) {
-            EXPECT_STREQ(r.line.value[0], c.period);
-        }
-        EXPECT_EQ(r.line.given[1], c.quiet) << c.words[0];
+        EXPECT_EQ(r.period_given, c.period != nullptr) << c.words[0];
+        EXPECT_EQ(r.period, c.period != nullptr ? c.period : "") << c.words[0];
+        EXPECT_EQ(r.quiet, c.quiet) << c.words[0];
         EXPECT_EQ(r.out + r.err, "");
     }
 }

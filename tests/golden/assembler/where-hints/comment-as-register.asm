@@ -1,0 +1,2 @@
+start:  lli r1, 5
+        jalr r1 #

@@ -1,0 +1,1 @@
+loop:add r1, r2, r3

@@ -1,0 +1,3 @@
+        nop
+        .fill 3
+  café: .space 0
