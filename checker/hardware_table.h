@@ -63,7 +63,7 @@ void read_hardware_cycles(LineReader &input, const Columns &columns, double star
         read_hardware_row(columns, time, values, end, row);
         counting = counting || (row.count_known && row.count >= 1);
         if (!counting || row.reset) return row.halt; // a HALT before the count ends it all the same
-        return on_cycle(static_cast<const HardwareRow &>(row)) || row.halt;
+        return on_cycle(row) || row.halt;
     });
 }
 

@@ -1,7 +1,7 @@
 // The input bytes as the hardware's table file, checked in-process against
 // two model runs (the halt alone; a loop with a load, a store and a taken
-// branch) in both alignments and on two grids, the verdict and the page
-// written and thrown away.
+// branch) in both alignments and on two grids, the verdict written and thrown
+// away, and the page too on the first grid (it costs most of a run).
 #include "check_run.h"
 #include "report.h"
 #include "simulation.h"
@@ -56,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 CheckRequest request{true, mode, grid.start, grid.period};
                 if (check_table(reader, sim.pipeline, request, columns, run) == TABLE_READ) {
                     write_verdict(sink, run.context);
-                    write_check_report(sink, run.context, ReportContext{"hex", "tbl", false, ""});
+                    if (&grid == grids)
+                        write_check_report(sink, run.context,
+                                           ReportContext{"hex", "tbl", false, ""});
                 }
                 std::fclose(table);
             }
