@@ -251,6 +251,25 @@ TEST(Checker, TheModelsLimitEndsTheComparisonAndAHaltAfterItIsNoDifference) {
               "same: 255 cycles (the model reached its 256-cycle limit)");
 }
 
+TEST(Checker, AHaltInWriteBackInThe256thCycleIsAHalt) {
+    // r1 counts down from 50 in a loop of two words, two nops and a taken bne:
+    // the halt reaches WB in the cycle that brings the count to 256.
+    const PipelineRun &run =
+        run_model({encode_rri(OP_ADDI, 1, 0, 50), 0, 0, 0, encode_rri(OP_ADDI, 1, 1, -1), 0,
+                   encode_rri(OP_BNE, 1, 0, -3), HALT_WORD});
+    ASSERT_TRUE(run.halted);
+    ASSERT_EQ(run.cycles[run.count - 1].number, CYCLE_LIMIT);
+    TableForm form;
+    std::vector<TableRow> rows = rows_from_model(run, form);
+    Checked checked = check_text(table_text(rows, form));
+    EXPECT_EQ(checked.verdict.find("limit"), std::string::npos) << checked.verdict;
+    EXPECT_EQ(checked.verdict.rfind("same: ", 0), 0u) << checked.verdict;
+    rows.back().state = "RUN"; // the hardware runs on: the halt is checked
+    EXPECT_NE(check_text(table_text(rows, form))
+                  .verdict.find("cycle 256 (time 5150): hardware HALT late"),
+              std::string::npos);
+}
+
 TEST(Checker, WithoutAStateColumnTheHaltIsNotChecked) {
     TableForm form;
     form.with_state = false;
