@@ -39,21 +39,24 @@ std::string fault_text(const CheckContext &check, CycleFault fault, int i) {
 
 } // namespace
 
-std::string expectation_text(const Expectation &e, StageKind kind) {
-    switch (e.kind) {
-    case EXPECT_EMPTY: return "empty";
-    case EXPECT_BEHIND_HALT: return "empty or halt";
-    case EXPECT_WORD: break;
-    }
-    if (e.halt) return pc_text(e.pc) + " halt";
-    if (kind == STAGE_IF) return pc_text(e.pc) + " " + mnemonic(e.op);
-    return pc_text(e.pc) + registers_text(e.registers[0], e.registers[1], e.registers[2]);
+std::string shown_text(const StageExpectation &e, StageKind kind) {
+    const Expectation &s = e.shown;
+    if (s.kind != EXPECT_WORD) return "empty";
+    if (s.halt) return pc_text(s.pc) + " halt";
+    if (kind == STAGE_IF) return pc_text(s.pc) + " " + mnemonic(s.op);
+    return pc_text(s.pc) + registers_text(s.registers[0], s.registers[1], s.registers[2]);
+}
+
+std::string alternative_text(const StageExpectation &e, StageKind kind) {
+    if (e.shown.kind == EXPECT_BEHIND_HALT) return "halt";
+    if (!e.flushing || e.flushed.kind == EXPECT_EMPTY) return "";
+    StageExpectation flushed{e.flushed, false, {}};
+    return e.flushed.kind == EXPECT_BEHIND_HALT ? "halt" : shown_text(flushed, kind);
 }
 
 std::string stage_expectation_text(const StageExpectation &e, StageKind kind) {
-    std::string text = expectation_text(e.shown, kind);
-    if (e.flushing) text += " or " + expectation_text(e.flushed, kind);
-    return text;
+    std::string alternative = alternative_text(e, kind);
+    return shown_text(e, kind) + (alternative.empty() ? "" : " or " + alternative);
 }
 
 std::string reading_text(const StageReading &reading, StageKind kind) {

@@ -29,7 +29,12 @@ struct CheckContext {
 // A stage as the model expects it and as the hardware shows it: the pc in
 // four hex digits, then "halt", the mnemonic (IF) or the three register
 // numbers (ID, EX); "empty" for 0, "X" for an unknown value.
-std::string expectation_text(const Expectation &e, StageKind kind);
+//
+// The model's stage as the diagram shows it; what else it allows there
+// ("halt" behind the halt word, the flushed word in a flushing row), or
+// nothing; and the two joined: "empty or 0003 addi".
+std::string shown_text(const StageExpectation &e, StageKind kind);
+std::string alternative_text(const StageExpectation &e, StageKind kind);
 std::string stage_expectation_text(const StageExpectation &e, StageKind kind);
 std::string reading_text(const StageReading &reading, StageKind kind);
 

@@ -49,15 +49,15 @@ std::string escaped(const std::string &text) {
 std::string cell_form(const std::string &text) {
     if (text == "empty") return "";
     std::size_t blank = text.find(' ');
-    if (blank == std::string::npos || text.compare(0, 5, "empty") == 0) return escaped(text);
+    if (blank == std::string::npos) return escaped(text);
     return escaped(text.substr(0, blank)) + "<br>" + escaped(text.substr(blank + 1));
 }
 
 std::string model_cell(const StageExpectation &e, StageKind kind) {
-    std::string cell = cell_form(expectation_text(e.shown, kind));
-    if (e.flushing)
-        cell += "<div class=\"alternative\">or " + cell_form(expectation_text(e.flushed, kind)) +
-                "</div>";
+    std::string cell = cell_form(shown_text(e, kind));
+    std::string alternative = alternative_text(e, kind);
+    if (!alternative.empty())
+        cell += "<div class=\"alternative\">or " + cell_form(alternative) + "</div>";
     return "<td>" + cell + "</td>";
 }
 
