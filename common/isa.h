@@ -60,6 +60,9 @@ constexpr int field_imm7(Word word) {
 }
 constexpr int field_imm10(Word word) { return word & 0x3FF; }
 
+// Whether opcode `op` writes its result to rA: all but the store and the branch.
+constexpr bool writes_ra(int op) { return op != OP_SW && op != OP_BNE; }
+
 // Encodings. Register numbers are 0..7 and immediates already reduced to their
 // field by the caller.
 constexpr Word encode_rrr(int op, int ra, int rb, int rc) {

@@ -1,6 +1,9 @@
 // The input bytes as a machine-code file: the loader, the reference run and
-// the pipeline run, in-process, with the report and the messages thrown away.
+// the pipeline run, in-process, then the explanation and the summary, with
+// everything written thrown away.
 #include "driver.h"
+#include "explain.h"
+#include "summary.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static std::FILE *sink = std::fopen("/dev/null", "w");
     std::FILE *input = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
     if (input == nullptr) return 0;
-    report_program(input, "fuzz.hex", FORWARDING != 0, sink, sink);
+    const Simulation &sim = report_program(input, "fuzz.hex", FORWARDING != 0, sink, sink);
+    write_explanation(sink, "fuzz.hex", sim);
+    write_summary(sink, "fuzz.hex", sim);
     std::fclose(input);
     return 0;
 }

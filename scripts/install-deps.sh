@@ -5,6 +5,7 @@ missing=()
 command -v cmake >/dev/null || missing+=(cmake)
 command -v g++ >/dev/null || missing+=(g++)
 command -v make >/dev/null || missing+=(make)
+command -v jq >/dev/null || missing+=(jq) # the summary's tests and the README's grading loop
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 command -v man >/dev/null || missing+=(man-db) # the manual pages' check
 command -v script >/dev/null || missing+=(bsdutils) # a pseudo-terminal for the assembler's cases

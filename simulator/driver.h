@@ -1,4 +1,5 @@
-// The simulator's entry points: `tavrin hexfile [output file]`.
+// The simulator's entry points:
+// `tavrin [--explain] [--summary FILE] hexfile [output file]`.
 //
 // None of them ends the process; each returns the exit status, so tests and
 // the fuzz targets drive the whole program in-process.
@@ -9,16 +10,27 @@
 
 #include <cstdio>
 
+// What the command line asks for.
+struct SimulatorOptions {
+    const char *hex_name;     // the machine-code file
+    const char *out_name;     // the report; null: standard output
+    bool explain;             // append the section explaining the red ok cells
+    const char *summary_name; // the JSON summary; null: none, "-": standard output
+};
+
 // The command line: usage, help and version, then simulate(). `program_name`
 // is what --help and --version call it; `forwarding` is the build's:
-// tavrin-fwd forwards from WB into EX, tavrin does not.
+// tavrin-fwd forwards from WB into EX, tavrin does not. --explain and
+// --summary FILE choose the additions; a summary on standard output (-)
+// needs the report in its output file.
 int simulator_main(int argc, char **argv, const char *program_name, bool forwarding);
 
-// Opens the machine-code file and the report (standard output when
-// `out_name` is null), writes the report, and closes it. Returns 1 when a file
-// cannot be opened (message on standard output) or the report could not be
-// written (message on standard error), else 0.
-int simulate(const char *hex_name, const char *out_name, bool forwarding);
+// Opens the machine-code file, the summary and the report (standard output
+// when `out_name` is null), writes the report, and closes it, then the
+// summary. Returns 1 when a file cannot be opened (the machine-code file and
+// the report: message on standard output as ever; the summary: on standard
+// error) or a file could not be written (message on standard error), else 0.
+int simulate(const SimulatorOptions &options, bool forwarding);
 
 // The report itself, from an open machine-code file, read once (it may be a
 // pipe): the reference run, then the pipeline run from the same start.

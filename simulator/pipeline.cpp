@@ -65,3 +65,10 @@ void write_pipeline_messages(std::FILE *out, const PipelineRun &run) {
         if (c.out_of_range) write_range_message(out, c.ex_stage.address);
     }
 }
+
+int range_messages(const PipelineRun &run) {
+    int count = 0;
+    for (int n = 0; n < run.count; ++n)
+        count += run.cycles[n].out_of_range;
+    return count;
+}

@@ -147,5 +147,7 @@ void run_pipeline(const ReferenceRun &reference, bool forwarding, PipelineRun &r
 // The forwarding log and the range messages of the run, in the order the
 // cycles made them.
 void write_pipeline_messages(std::FILE *out, const PipelineRun &run);
+// How many range messages write_pipeline_messages writes.
+int range_messages(const PipelineRun &run);
 
 #endif

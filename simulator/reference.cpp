@@ -71,7 +71,7 @@ void run_reference(ReferenceRun &run) {
         default: break; // no opcode: the previous result stands
         }
         result &= RESULT_MASK;
-        if (op != OP_SW && op != OP_BNE) write_register(ra, result);
+        if (writes_ra(op)) write_register(ra, result);
 
         run.trace[run.count] =
             TraceEntry{this_pc, op, ra, result, accesses_memory(op) ? address : 0};
@@ -93,4 +93,11 @@ void write_reference_messages(std::FILE *out, const ReferenceRun &run) {
     for (int n = 0; n < run.count; ++n) {
         if (run.out_of_range[n]) write_range_message(out, run.trace[n].address);
     }
+}
+
+int range_messages(const ReferenceRun &run) {
+    int count = 0;
+    for (int n = 0; n < run.count; ++n)
+        count += run.out_of_range[n];
+    return count;
 }

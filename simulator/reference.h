@@ -39,5 +39,7 @@ void write_trace_table(std::FILE *out, const ReferenceRun &run);
 
 // The range messages of the run, in the order the instructions ran.
 void write_reference_messages(std::FILE *out, const ReferenceRun &run);
+// How many lines write_reference_messages writes.
+int range_messages(const ReferenceRun &run);
 
 #endif

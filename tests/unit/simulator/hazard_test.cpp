@@ -5,6 +5,7 @@
 // consumer directly behind its producer reads the stale reset value: the plain
 // build shows it in red, the forwarding build takes the value from WB and
 // logs one forwarding. One instruction between is enough for both builds.
+#include "hazard_cases.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>
@@ -14,52 +15,6 @@
 
 namespace {
 
-// The program of a case: the producer writes r1 at address 0, `gap`
-// unrelated instructions follow, then the consumer, an instruction a taken
-// branch or jump skips, the halt word (address `target`), and one data word
-// (address `data`) that writes no register when fetched behind the halt.
-struct Layout {
-    int target, data;
-};
-Layout layout_for(int gap) { return Layout{gap + 3, gap + 4}; }
-
-struct HazardCase {
-    const char *use;
-    const char *forwarded;            // the operand the forwarding log names
-    int (*produced)(const Layout &);  // the value the producer puts in r1
-    Word (*consumer)(const Layout &); // reads r1
-};
-
-const HazardCase hazard_cases[] = {
-    {"alu_rs1", "qa", [](const Layout &) { return 5; },
-     [](const Layout &) { return encode_rrr(OP_ADD, 2, 1, 3); }},
-    {"alu_rs2", "qb", [](const Layout &) { return 5; },
-     [](const Layout &) { return encode_rrr(OP_NAND, 2, 3, 1); }},
-    {"address_base", "qa", [](const Layout &l) { return l.data; },
-     [](const Layout &) { return encode_rri(OP_LW, 2, 1, 0); }},
-    {"store_data", "qb", [](const Layout &) { return 5; },
-     [](const Layout &l) { return encode_rri(OP_SW, 1, 0, l.data); }},
-    {"branch_compare_ra", "qb", [](const Layout &) { return 0; },
-     [](const Layout &) { return encode_rri(OP_BNE, 1, 0, 1); }},
-    {"branch_compare_rb", "qa", [](const Layout &) { return 0; },
-     [](const Layout &) { return encode_rri(OP_BNE, 0, 1, 1); }},
-    {"jalr_target", "qa", [](const Layout &l) { return l.target; },
-     [](const Layout &) { return encode_rri(OP_JALR, 2, 1, 0); }},
-};
-
-std::vector<Word> hazard_program(const HazardCase &c, int gap) {
-    Layout l = layout_for(gap);
-    std::vector<Word> words{addi(1, 0, c.produced(l))};
-    const Word unrelated[] = {addi(6, 0, 6), addi(5, 0, 5)};
-    for (int i = 0; i < gap; ++i)
-        words.push_back(unrelated[i]);
-    words.push_back(c.consumer(l));
-    words.push_back(addi(4, 0, 4));
-    words.push_back(HALT_WORD);
-    words.push_back(0x0042);
-    return words;
-}
-
 // The register and memory tables after the reference run and after the pipeline run.
 std::string state_after_reference(const std::string &report) {
     auto begin = report.find("<h3>Registers</h3>");
@@ -68,9 +23,6 @@ std::string state_after_reference(const std::string &report) {
 std::string state_after_pipeline(const std::string &report) {
     return report.substr(report.rfind("<h3>Registers</h3>"));
 }
-
-// Keeps the test names and failure messages readable.
-void PrintTo(const HazardCase &c, std::ostream *os) { *os << c.use; }
 
 class Hazard : public testing::TestWithParam<std::tuple<HazardCase, int>> {};
 
@@ -111,7 +63,8 @@ std::string case_name(const testing::TestParamInfo<Hazard::ParamType> &info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOperandUse, Hazard,
-                         testing::Combine(testing::ValuesIn(hazard_cases),
+                         testing::Combine(testing::ValuesIn(hazard_cases,
+                                                            hazard_cases + HAZARD_CASE_COUNT),
                                           testing::Values(0, 1, 2)),
                          case_name);
 

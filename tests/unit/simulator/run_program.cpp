@@ -53,6 +53,16 @@ Outcome run_text(const std::string &text) {
 
 const Simulation &simulated() { return *last; }
 
+std::string written_by(void (*writer)(std::FILE *, const char *, const Simulation &),
+                       const char *hex_name) {
+    char *text = nullptr;
+    std::size_t size = 0;
+    std::FILE *out = open_memstream(&text, &size);
+    writer(out, hex_name, *last);
+    std::fclose(out);
+    return take(text, size);
+}
+
 Outcome run_words(const std::vector<Word> &words) { return run_text(hex_text(words)); }
 
 bool load_text(const std::string &text) {
@@ -76,4 +86,28 @@ std::string pipeline_part(const std::string &report) {
     auto begin = report.find("<h3>Pipeline Results</h3>");
     auto end = report.find("</table>", begin);
     return report.substr(begin, end - begin);
+}
+
+std::vector<Word> random_program(unsigned seed, int length) {
+    unsigned state = seed * 2654435761u + 1;
+    auto next = [&state](unsigned range) {
+        state ^= state << 13; // xorshift32
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<int>(state % range);
+    };
+    std::vector<Word> words;
+    for (int i = 0; i < length; ++i) {
+        int op = next(OPCODE_COUNT), ra = next(4), rb = next(4), rc = next(4);
+        if (op == OP_ADD || op == OP_NAND)
+            words.push_back(encode_rrr(op, ra, rb, rc));
+        else if (op == OP_LUI)
+            words.push_back(encode_lui(ra, next(2) << 6));
+        else
+            words.push_back(encode_rri(op, ra, rb, next(16) - 4));
+    }
+    words.push_back(HALT_WORD);
+    words.push_back(next(0x10000));
+    words.push_back(next(16));
+    return words;
 }

@@ -5,6 +5,7 @@
 #include "isa.h"
 #include "simulation.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,21 @@ Outcome run_words(const std::vector<Word> &words);
 // The simulation behind the last run_text or run_words.
 const Simulation &simulated();
 
+// What `writer` (the explanation, the summary) writes of the last run, for
+// the machine-code file `hex_name`.
+std::string written_by(void (*writer)(std::FILE *, const char *, const Simulation &),
+                       const char *hex_name);
+
 // Loads `text` as the machine-code file; returns load_hex_file's answer.
 bool load_text(const std::string &text);
 
 // How often `needle` occurs in `haystack`.
 int count_of(const std::string &haystack, const std::string &needle);
+
+// A program of `length` random instructions (registers, small immediates,
+// every opcode) ending in the halt word and two data words; the same for
+// the same seed. Some loop, jump astray or never halt.
+std::vector<Word> random_program(unsigned seed, int length);
 
 // The pipeline part of a report, from its heading to the end of its table.
 std::string pipeline_part(const std::string &report);

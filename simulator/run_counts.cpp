@@ -1,0 +1,21 @@
+#include "run_counts.h"
+
+RunCounts count_run(const Simulation &sim) {
+    const PipelineRun &run = sim.pipeline;
+    RunCounts counts{};
+    for (int n = 0; n < run.count; ++n) {
+        const CycleRecord &c = run.cycles[n];
+        counts.forwardings += c.operands.forwarded_a + c.operands.forwarded_b;
+        if (n == rows_of(run)) break; // the stopping cycle: no row, nothing compared
+        counts.last_row = c.ex_stage.mem_access ? c.number + 1 : c.number;
+        counts.memory_rows += c.ex_stage.mem_access;
+        if (c.redirected) counts.squashed += c.fetched.valid + c.decoded.valid;
+        if (!c.retired.valid) continue;
+        counts.retired += 1;
+        if (c.retired.matches) continue;
+        counts.mismatches += 1;
+        if (counts.first_mismatch_row == 0) counts.first_mismatch_row = c.number;
+    }
+    counts.out_of_range = range_messages(sim.reference) + range_messages(sim.pipeline);
+    return counts;
+}

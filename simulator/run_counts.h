@@ -1,0 +1,24 @@
+// The figures of a run that the explanation and the summary both give,
+// counted once from the records.
+#ifndef SIMULATOR_RUN_COUNTS_H
+#define SIMULATOR_RUN_COUNTS_H
+
+#include "simulation.h"
+
+struct RunCounts {
+    int last_row;           // the number of the diagram's last row
+    int retired;            // ok cells that compared an instruction
+    int mismatches;         // red ok cells
+    int first_mismatch_row; // 0: none
+    int forwardings;        // forwarding rows (the stopping cycle's too)
+    int memory_rows;
+    int squashed;     // instructions a taken branch or jump emptied out of IF and ID
+    int out_of_range; // "out of range" messages of both runs
+};
+
+RunCounts count_run(const Simulation &sim);
+
+// The cycles that have a row: all but the stopping one.
+inline int rows_of(const PipelineRun &run) { return run.count > 0 ? run.count - 1 : 0; }
+
+#endif

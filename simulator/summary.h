@@ -1,0 +1,22 @@
+// The run in one JSON object, for scripts that grade many programs: whether
+// each model halted, what each left in the registers and memory, and how
+// often the pipeline's ok column disagreed.
+//
+//   {"program": NAME, "forwarding": BOOL,
+//    "reference": {"halted", "instructions", "registers", "memory"},
+//    "pipeline": {"halted", "cycles", "retired", "mismatches",
+//                 "first_mismatch_cycle", "forwardings", "registers", "memory"},
+//    "out_of_range": COUNT}
+//
+// Registers (r1..r7) and memory words are unsigned numbers, as the report's
+// hexadecimal cells show them.
+#ifndef SIMULATOR_SUMMARY_H
+#define SIMULATOR_SUMMARY_H
+
+#include "simulation.h"
+
+#include <cstdio>
+
+void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim);
+
+#endif
