@@ -45,6 +45,8 @@ const OptionSpec options_spec[OPTION_COUNT] = {
     {"--start", true},       {"--report", true},
 };
 
+void print_usage() { std::fprintf(stderr, "usage: %s %s\n", PROGRAM, SYNOPSIS); }
+
 int refuse(const char *what, const char *word) {
     std::fprintf(stderr, "%s: %s %s\n", PROGRAM, what, word);
     return CHECK_TROUBLE;
@@ -65,9 +67,10 @@ int read_check_options(int argc, char **argv, CheckOptions &options) {
     CommandLine line;
     CommandOutcome outcome = read_command_line(program, argc, argv, line);
     if (outcome == COMMAND_DONE) return finish_standard_output() == 0 ? CHECK_SAME : CHECK_TROUBLE;
-    if (outcome == COMMAND_REFUSED) return CHECK_TROUBLE;
-    if (line.argc != 3) {
-        std::fprintf(stderr, "usage: %s %s\n", PROGRAM, SYNOPSIS);
+    // A refused word is followed by the usage line, as with every program of
+    // the toolchain; the checker's trouble goes to standard error.
+    if (outcome == COMMAND_REFUSED || line.argc != 3) {
+        print_usage();
         return CHECK_TROUBLE;
     }
     options.hex_name = line.argv[1];
