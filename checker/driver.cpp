@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +64,20 @@ std::string model_messages(const char *hex_name, const Simulation &sim) {
     return text;
 }
 
+// Writes the page on `out` and closes it; true when all of it got there.
+bool write_and_close(std::FILE *out, const CheckContext &check, const ReportContext &report) {
+    write_check_report(out, check, report);
+    bool failed = std::fflush(out) != 0 || std::ferror(out) != 0;
+    return !(std::fclose(out) != 0 || failed);
+}
+
+// A page named as a device or a pipe (/dev/stdout, a fifo) is written
+// straight into it: there is no file to put in its place.
+bool names_a_regular_file_or_nothing(const char *name) {
+    struct stat status;
+    return stat(name, &status) != 0 || S_ISREG(status.st_mode);
+}
+
 // The page goes to a new file beside the final one and takes the final
 // name only when whole: a failed check never leaves half a page behind.
 int write_report_file(const CheckOptions &options, const CheckContext &check,
@@ -70,18 +85,26 @@ int write_report_file(const CheckOptions &options, const CheckContext &check,
     const char *name = options.report;
     if (is_same_file(options.hex_name, name) || is_same_file(options.table_name, name))
         return trouble(name, "is an input file");
+    if (!names_a_regular_file_or_nothing(name)) {
+        std::FILE *out = std::fopen(name, "w");
+        if (out != nullptr && write_and_close(out, check, report)) return 0;
+        return trouble(name, std::string("cannot be written: ") + std::strerror(errno));
+    }
     std::string temporary = std::string(name) + ".XXXXXX";
     int fd = mkstemp(&temporary[0]);
     if (fd < 0) return trouble(name, std::string("cannot be written: ") + std::strerror(errno));
+    // mkstemp makes the file for its owner alone; the page is an ordinary
+    // file, readable as the umask allows, like every other output.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     std::FILE *out = fdopen(fd, "w");
     if (out == nullptr) {
         close(fd);
         std::remove(temporary.c_str());
         return trouble(name, "cannot be written");
     }
-    write_check_report(out, check, report);
-    bool failed = std::fflush(out) != 0 || std::ferror(out) != 0;
-    failed = std::fclose(out) != 0 || failed;
+    bool failed = !write_and_close(out, check, report);
     if (!failed) failed = std::rename(temporary.c_str(), name) != 0;
     if (!failed) return 0;
     int saved = errno;
