@@ -5,7 +5,7 @@
 # tools, generates every input into a temporary folder, and deletes each input
 # as soon as its figures are taken. What each figure means: bench/README.md.
 #
-# usage: bench/run.sh [converter] [assembler] [simulators]   (default: all three)
+# usage: bench/run.sh [converter] [assembler] [simulators] [checker]   (default: all four)
 #
 # Environment:
 #   BUILD_DIR        where the programs and tools are built (default build-bench/)
@@ -30,11 +30,11 @@ jobs=$(nproc)
 
 say() { echo "bench: $*" >&2; }
 
-[ $# -gt 0 ] || set -- converter assembler simulators
+[ $# -gt 0 ] || set -- converter assembler simulators checker
 for family; do
     case $family in
-    converter | assembler | simulators) ;;
-    *) echo "usage: bench/run.sh [converter] [assembler] [simulators]" >&2; exit 2 ;;
+    converter | assembler | simulators | checker) ;;
+    *) echo "usage: bench/run.sh [converter] [assembler] [simulators] [checker]" >&2; exit 2 ;;
     esac
 done
 
@@ -43,7 +43,8 @@ if [ -n "${BIN_DIR:-}" ]; then
     bin=$(cd "$BIN_DIR" && pwd)
 else
     say "building the programs (Release) in $build"
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+    # The tests' tools (model-table) are built too; the unit tests are not.
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DUNIT_TESTS=OFF >/dev/null
     cmake --build "$build" -j"$jobs" >/dev/null
     bin=$build/bin
     # Written out, the programs' files are settled in the page cache: their
@@ -312,6 +313,34 @@ bench_simulators() {
     done
 }
 
+# --- checker: the 256-cycle loop against its hardware's table ------------------
+
+# The loop of the simulators' figure and the table a correct design with the
+# memory wait gives for it (model-table): 256 cycles to line up and compare.
+# The check runs the model and reads the table, so its floor is one tavrin
+# run plus one tbl2html-cpu conversion of the same table; the three take turns.
+bench_checker() {
+    local figure="tavrin-check, the 256-cycle loop vs tavrin + tbl2html-cpu"
+    local result t_check t_sim t_table r
+    have tavrin-check tavrin tbl2html-cpu model-table || { skip_rows "$figure"; return; }
+    write_loop_program >"$tmp/loop.hex"
+    "$bin/model-table" "$tmp/loop.hex" >"$tmp/loop.tbl"
+    say "tavrin-check: $sim_runs runs"
+    if result=$("$measure" -n "$sim_runs" \
+        -o "$tmp/check.txt" "$bin/tavrin-check" "$tmp/loop.hex" "$tmp/loop.tbl" \
+        :: -r "$tmp/loop.html" -e "$tmp/loop.log" "$bin/tavrin" "$tmp/loop.hex" "$tmp/loop.html" \
+        :: -r "$tmp/table.html" "$bin/tbl2html-cpu" "$tmp/loop.tbl" "$tmp/table.html"); then
+        { read -r t_check _; read -r t_sim _; read -r t_table _; } <<<"$result"
+        r=$(quotient "$t_check" "$(awk -v a="$t_sim" -v b="$t_table" 'BEGIN { print a + b }')")
+        add_row "$figure" "$(duration "$t_check")" \
+            "$(duration "$t_sim") + $(duration "$t_table")" "${r}x" "<= 1.2x" "$(meets "$r" "<=" 1.2)"
+        grep -q '^same: ' "$tmp/check.txt" ||
+            notes+=("tavrin-check said: $(head -1 "$tmp/check.txt")")
+    else
+        skip_rows "$figure"
+    fi
+}
+
 # --- the run -------------------------------------------------------------------
 
 for family; do
@@ -319,6 +348,7 @@ for family; do
     converter) bench_converter_speed; bench_converter_memory ;;
     assembler) bench_assembler ;;
     simulators) bench_simulators ;;
+    checker) bench_checker ;;
     esac
 done
 

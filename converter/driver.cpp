@@ -2,18 +2,15 @@
 
 #include "columns.h"
 #include "command_line.h"
-#include "header_reader.h"
 #include "html_out.h"
 #include "line_reader.h"
 #include "report_file.h"
 #include "row_sampler.h"
 #include "same_file.h"
 #include "scan_number.h"
+#include "table_page.h"
 
 namespace {
-
-constexpr double DEFAULT_PERIOD = 20;
-constexpr double DEFAULT_START = 30;
 
 const char help[] = "Turns a logic simulator's table file into an HTML table of its output\n"
                     "signals, one row per pattern line on the grid start, start + period, ...\n"
@@ -53,7 +50,7 @@ int convert_table(std::FILE *table, std::FILE *out, const char *period_text,
     LineReader input;
     line_reader_open(input, table);
     Columns columns;
-    read_header(input, html, columns);
+    write_heading(input, html, columns);
     write_rows(input, html, columns, start, period);
     html_text(html, "</TABLE>\n</HTML>\n");
     html_flush(html);

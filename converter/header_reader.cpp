@@ -1,6 +1,5 @@
 #include "header_reader.h"
 
-#include "cells.h"
 #include "split_field.h"
 
 #include <cstring>
@@ -13,29 +12,27 @@ bool begins_with(const char *text, const char *word) {
     return std::strncmp(text, word, std::strlen(word)) == 0;
 }
 
-// Writes the heading cell of every name after the first word of an OUTPUTS line.
-void declare_outputs(char *rest, HtmlOut &out, Columns &columns) {
-    while (rest != nullptr) {
-        char *name = rest;
-        rest = split_field(rest, ' ');
-        split_field(name, ';');
-        html_text(out, "<TH>");
-        html_escaped(out, name);
-        html_text(out, "\n");
-        add_column(columns, name);
-    }
-}
-
 } // namespace
 
-void read_header(LineReader &input, HtmlOut &out, Columns &columns) {
+void skip_preamble(LineReader &input) {
     char *line = nullptr;
     for (int seen = 0; seen < PREAMBLE_LINES && (line = read_line(input)) != nullptr;) {
         if (line[0] == '%') ++seen;
     }
-    while ((line = read_line(input)) != nullptr) {
-        char *rest = split_field(line, ' '); // `line` now holds the first word
-        if (begins_with(line, "PATTERN")) return;
-        if (begins_with(line, "OUTPUTS")) declare_outputs(rest, out, columns);
-    }
+}
+
+DeclarationKind read_declaration(char *line, char **names) {
+    char *rest = split_field(line, ' '); // `line` now holds the first word
+    if (begins_with(line, "PATTERN")) return DECLARATION_PATTERN;
+    if (!begins_with(line, "OUTPUTS")) return DECLARATION_OTHER;
+    *names = rest;
+    return DECLARATION_OUTPUTS;
+}
+
+char *next_name(char **names) {
+    char *name = *names;
+    if (name == nullptr) return nullptr;
+    *names = split_field(name, ' ');
+    split_field(name, ';');
+    return name;
 }

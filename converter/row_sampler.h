@@ -6,19 +6,24 @@
 //     50> 1 0 = 0003 00A1
 //
 // Lines run to the end of the file or to a line beginning with ';'. A line is
-// shown when its time lies within 0.001 of a grid point start + k * period,
-// and not before start; it becomes one row: the time, then one cell per
-// output value.
+// sampled when its time lies within 0.001 of a grid point start + k * period,
+// and not before start. The sampler hands each sampled line to its caller:
+// the converter writes it as a row, the checker reads its stage values.
 #ifndef CONVERTER_ROW_SAMPLER_H
 #define CONVERTER_ROW_SAMPLER_H
 
 #include "columns.h"
-#include "html_out.h"
 #include "line_reader.h"
+#include "split_field.h"
+#include "time_scan.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 constexpr double GRID_TOLERANCE = 0.001;
+constexpr double DEFAULT_PERIOD = 20; // the clock period of the usual table
+constexpr double DEFAULT_START = 30;  // its first falling edge after reset
 
 // Whether a line at `time` is shown. A period of 0 makes the distance to the
 // grid not a number, which the tolerance test lets through: every line from
@@ -45,9 +50,85 @@ WholeGrid whole_grid(double start, double period);
 // `grid.usable`.
 bool on_whole_grid(const WholeGrid &grid, std::uint64_t time);
 
-// Reads the pattern lines from `input` and writes the rows of those on the
-// grid on `out`. A line whose time does not scan is skipped.
-void write_rows(LineReader &input, HtmlOut &out, const Columns &columns, double start,
-                double period);
+// The sampling grid: start, period and, when they allow it, the integer test.
+struct SamplingGrid {
+    double start, period;
+    WholeGrid whole;
+};
+SamplingGrid sampling_grid(double start, double period);
+
+// Reads the time of pattern `line` (`length` bytes up to its terminating
+// zero) and tells whether it lies on `grid`. When it does, `time` holds it
+// and `values` the rest of the line after its first '>' (null when it has
+// none). A line whose time does not scan is not on the grid.
+bool sample_line(char *line, std::size_t length, const SamplingGrid &grid, ScannedTime &time,
+                 char **values);
+
+// split_field(text, ' ') on a text that ends at `end`, its terminating zero.
+// Values are short and of varying length: eight characters are looked at
+// together, as long as they lie within the text, so that most values end
+// without a branch taken per character. The blank, the quote and the zero are
+// all at or below '"': the first such character decides, and when it is not
+// a blank the quote-aware cut takes over from the word it is in.
+inline char *cut_at_blank(char *text, const char *end) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr std::uint64_t SEVENS = 0x7F7F7F7F7F7F7F7Fu;
+    constexpr std::uint64_t HIGHS = 0x8080808080808080u;
+    constexpr std::uint64_t RAISE = 0x0101010101010101u * (0x7F - '"');
+    for (; end - text >= 7; text += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text, sizeof word);
+        // The high bit of every byte at or below '"' (the first one is the
+        // lowest byte set).
+        std::uint64_t low = ~(((word & SEVENS) + RAISE) | word) & HIGHS;
+        if (low == 0) continue;
+        char *stop = text + __builtin_ctzll(low) / 8;
+        if (*stop != ' ') break;
+        *stop = '\0';
+        return stop + 1;
+    }
+#else
+    (void)end;
+#endif
+    return split_field(text, ' ');
+}
+
+// Reads the pattern lines from `input` and calls `on_row(time, values, end)`
+// for each one on the grid: `values` is the text after the line's first '='
+// (null when it has none) and `end` the line's terminating zero. Stops at the
+// end of the patterns or when `on_row` returns true.
+template <typename OnRow>
+void sample_rows(LineReader &input, double start, double period, OnRow &&on_row) {
+    SamplingGrid grid = sampling_grid(start, period);
+    char *line = nullptr;
+    std::size_t length = 0;
+    while ((line = read_line(input, &length)) != nullptr && line[0] != ';') {
+        ScannedTime time;
+        char *values = nullptr;
+        if (!sample_line(line, length, grid, time, &values)) continue;
+        if (on_row(time, split_field(values, '='), line + length)) return;
+    }
+}
+
+// Calls `on_value(column, field)` for every output value in `text` (up to
+// `end`, the line's terminating zero), numbering them from 0. Any run of
+// blanks separates two values; a field beginning with '=' is no value, one
+// beginning with the line feed ends the row; the last field keeps the line
+// feed. Returns true when any call returned true.
+template <typename OnValue> bool for_each_value(char *text, const char *end, OnValue &&on_value) {
+    bool any = false;
+    ColumnIndex column = 0;
+    while (text != nullptr) {
+        while (*text == ' ')
+            ++text;
+        char *field = text;
+        text = cut_at_blank(text, end);
+        if (field[0] == '=') continue;
+        if (field[0] == '\n') break;
+        any = on_value(column, field) || any;
+        ++column;
+    }
+    return any;
+}
 
 #endif

@@ -3,34 +3,13 @@
 #include "cells.h"
 #include "isa.h"
 #include "scan_hex.h"
+#include "stage_fields.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr std::size_t STAGE_PREFIX = 4; // characters before a stage value
-constexpr std::size_t STATE_PREFIX = 6; // characters before a state name
-constexpr unsigned HALT_FLAG = 1u << 3;
 constexpr std::size_t CELL_SIZE = 32; // room for any decoded cell
-const char HALT_STATE[] = "HALT";
-
-// `field` without its first `prefix` characters; a shorter field leaves
-// nothing.
-const char *after_prefix(const char *field, std::size_t prefix) {
-    for (std::size_t i = 0; i < prefix; ++i) {
-        if (field[i] == '\0') return "";
-    }
-    return field + prefix;
-}
-
-// Whether `state` is HALT_STATE, compared in place: a state is read on every
-// row shown.
-bool is_halt(const char *state) {
-    for (std::size_t i = 0; i < sizeof HALT_STATE; ++i) {
-        if (state[i] != HALT_STATE[i]) return false;
-    }
-    return true;
-}
 
 void ncycles_cell(HtmlOut &out, const char *field) {
     unsigned count = 0;
@@ -44,7 +23,7 @@ void ncycles_cell(HtmlOut &out, const char *field) {
 bool state_cell(HtmlOut &out, const char *field) {
     const char *state = after_prefix(field, STATE_PREFIX);
     generic_cell(out, state);
-    return is_halt(state);
+    return is_halt_state(state);
 }
 
 // The mnemonics padded to a fixed size, with their lengths, so that a cell
@@ -101,22 +80,21 @@ void stage_cell(HtmlOut &out, const char *field, StageKind kind) {
         html_advance(out, put_text(p, "<TD><BR>"));
         return;
     }
-    unsigned pc = (v >> 4) & 0xFF;
-    p = put_hex(put_text(p, "<TD>"), pc, 4);
-    if (v & HALT_FLAG) {
+    p = put_hex(put_text(p, "<TD>"), stage_pc(v), 4);
+    if (stage_halt(v)) {
         p = put_text(p, "<BR>halt");
     } else if (kind == STAGE_IF) {
         p = put_text(p, "<BR>");
-        const MnemonicText &name = mnemonic_texts().of[v & 7];
+        const MnemonicText &name = mnemonic_texts().of[stage_op(v)];
         std::memcpy(p, name.text, sizeof name.text); // one move, whatever the length
         p += name.length;
     } else {
         p = put_text(p, "<br>");
-        *p++ = static_cast<char>('0' + ((v >> 12) & 7));
+        *p++ = static_cast<char>('0' + stage_register(v, 0));
         *p++ = ' ';
-        *p++ = static_cast<char>('0' + ((v >> 16) & 7));
+        *p++ = static_cast<char>('0' + stage_register(v, 1));
         *p++ = ' ';
-        *p++ = static_cast<char>('0' + ((v >> 20) & 7));
+        *p++ = static_cast<char>('0' + stage_register(v, 2));
     }
     html_advance(out, p);
 }

@@ -1,26 +1,18 @@
 // The processor's own signals, as tbl2html-cpu writes them.
 //
-// A stage register (columns IF, ID, EX) packs what the stage holds:
-//
-//   22   20   19   18   16   15   14   12   11        4    3     2    0
-//  +--------+----+--------+----+--------+-----------+------+------+
-//  | reg 3  |    | reg 2  |    | reg 1  |    pc     | halt |  op  |
-//  +--------+----+--------+----+--------+-----------+------+------+
-//
-// Its value is written after four characters of prefix, in hexadecimal; 0 is
-// an empty stage. The cell shows the pc in four hex digits, then "halt", the
-// mnemonic (IF) or the three register numbers (ID, EX). The cycle counter
-// (ncycles, hexadecimal) is shown in decimal; the control state (state) is a
-// name after six characters of prefix, and the state HALT ends the table.
-// A value that is no hexadecimal number (an undriven bus, XXXX) is written as
-// text, as is every value in the plain tbl2html build.
+// The stage cells (columns IF, ID, EX; their values: stage_fields.h) show
+// the pc in four hex digits, then "halt", the mnemonic (IF) or the three
+// register numbers (ID, EX). The cycle counter (ncycles, hexadecimal) is
+// shown in decimal; the control state (state) by its name, and the state
+// HALT ends the table. A value that is no hexadecimal number (an undriven
+// bus, XXXX) is written as text, as is every value in the plain tbl2html
+// build.
 #ifndef CONVERTER_STAGE_DECODING_H
 #define CONVERTER_STAGE_DECODING_H
 
 #include "columns.h"
 #include "html_out.h"
-
-enum StageKind { STAGE_IF, STAGE_ID, STAGE_EX };
+#include "stage_fields.h"
 
 // Writes the cell of value `field` in column `column`. Returns true when it
 // is the state cell of the state HALT: the row is then finished and is the

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The toolchain at work on the examples: assembles every program, simulates the
-# machine code with and without forwarding into HTML reports, and converts
-# every table file with both converter builds. Everything lands in one folder.
+# machine code with and without forwarding into HTML reports, converts
+# every table file with both converter builds (pages NAME-table.html and
+# NAME-table-cpu.html, beside the programs' reports of the same name), and
+# checks each hardware table against its program. Everything lands in one
+# folder.
 #
 # usage: scripts/demo.sh [OUTPUT_DIR]   (default: out/)
 set -eu
@@ -28,8 +31,20 @@ for source in "$root"/examples/*.asm; do
 done
 for table in "$root"/examples/*.tbl; do
     name=$(basename "$table" .tbl)
-    "$bin/tbl2html" "$table" "$out/$name.html"
-    "$bin/tbl2html-cpu" "$table" "$out/$name-cpu.html"
-    echo "converted  examples/$name.tbl -> $out/$name.html, $out/$name-cpu.html"
+    "$bin/tbl2html" "$table" "$out/$name-table.html"
+    "$bin/tbl2html-cpu" "$table" "$out/$name-table-cpu.html"
+    echo "converted  examples/$name.tbl -> $out/$name-table.html, $out/$name-table-cpu.html"
 done
+# The hardware tables against their programs (examples/README.md): the first
+# two agree, the third has a planted fault, which the first line names.
+check() { # check NAME HEX TABLE OPTIONS...
+    local name=$1 hex=$2 table=$3
+    shift 3
+    local status=0
+    "$bin/tavrin-check" "$@" --report "$out/$name-check.html" "$hex" "$table" >"$out/$name-check.txt" || status=$?
+    echo "checked    examples/$(basename "$table") (status $status): $(head -1 "$out/$name-check.txt"); page $out/$name-check.html"
+}
+check cpu-run "$out/cpu-run.hex" "$root/examples/cpu-run.tbl" --align order
+check array-sum "$out/array-sum.hex" "$root/examples/array-sum.tbl" --forwarding
+check countdown-fault "$out/countdown.hex" "$root/examples/countdown-fault.tbl" --forwarding
 echo "reports are in $out"

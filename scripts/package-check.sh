@@ -17,7 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 $sudo_cmd dpkg -i "$deb" >/dev/null
-for program in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu; do
+for program in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu tavrin-check; do
     /usr/bin/$program --version
 done
 examples=/usr/share/doc/tavrin-toolchain/examples
@@ -27,7 +27,9 @@ grep -q "Pipeline Results" "$scratch/hazard.html"
 grep -q "qa forwarded" "$scratch/forwarding.log"
 /usr/bin/tbl2html-cpu "$examples/cpu-run.tbl" "$scratch/cpu-run.html"
 grep -q "<TABLE BORDER>" "$scratch/cpu-run.html"
-for page in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu; do
+/usr/bin/assembler "$examples/cpu-run.asm" "$scratch/cpu-run.hex"
+/usr/bin/tavrin-check --align order "$scratch/cpu-run.hex" "$examples/cpu-run.tbl" | grep -q "^same: "
+for page in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu tavrin-check; do
     [ -f /usr/share/man/man1/$page.1 ]
 done
 echo "package $(basename "$deb"): installed, every program ran from /usr/bin, removed"

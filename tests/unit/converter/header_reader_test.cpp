@@ -1,4 +1,4 @@
-#include "header_reader.h"
+#include "table_page.h"
 
 #include "html_capture.h"
 
@@ -19,7 +19,7 @@ struct Header {
 Header header_of(const std::string &table) {
     Header header;
     header.cells = capture_html(
-        table, [&](LineReader &input, HtmlOut &out) { read_header(input, out, header.columns); },
+        table, [&](LineReader &input, HtmlOut &out) { write_heading(input, out, header.columns); },
         &header.rest);
     return header;
 }

@@ -1,6 +1,7 @@
 #include "row_sampler.h"
 
 #include "html_capture.h"
+#include "table_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,157 @@
+#include "driver.h"
+
+#include "check_run.h"
+#include "options.h"
+#include "report.h"
+#include "same_file.h"
+#include "simulation.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char PROGRAM[] = "tavrin-check";
+
+int trouble(const char *name, const std::string &problem) {
+    std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, name, problem.c_str());
+    return CHECK_TROUBLE;
+}
+
+std::FILE *open_input(const char *name) {
+    std::FILE *file = std::fopen(name, "r");
+    if (file == nullptr) trouble(name, std::strerror(errno));
+    return file;
+}
+
+// A read that failed part way (a folder, a device error) ends like the end
+// of the file; the stream remembers it.
+int finish_input(std::FILE *file, const char *name) {
+    bool failed = std::ferror(file) != 0;
+    int saved = errno;
+    std::fclose(file);
+    return failed ? trouble(name, std::string("cannot be read: ") + std::strerror(saved)) : 0;
+}
+
+std::string missing_columns(const Columns &columns) {
+    std::string missing;
+    const ColumnIndex cols[STAGE_COUNT] = {columns.if_col, columns.id_col, columns.ex_col};
+    const char *const names[STAGE_COUNT] = {"IF", "ID", "EX"};
+    int count = 0;
+    for (int k = 0; k < STAGE_COUNT; ++k) {
+        if (cols[k] >= 0) continue;
+        missing += std::string(count++ > 0 ? ", " : "") + names[k];
+    }
+    return (count > 1 ? "no columns " : "no column ") + missing;
+}
+
+// What write_messages would put on standard error, for the report.
+std::string model_messages(const char *hex_name, const Simulation &sim) {
+    std::string text;
+    std::FILE *file = std::tmpfile();
+    if (file == nullptr) return text;
+    write_messages(file, hex_name, sim);
+    std::rewind(file);
+    char block[4096];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;)
+        text.append(block, n);
+    std::fclose(file);
+    return text;
+}
+
+// Writes the page on `out` and closes it; true when all of it got there.
+bool write_and_close(std::FILE *out, const CheckContext &check, const ReportContext &report) {
+    write_check_report(out, check, report);
+    bool failed = std::fflush(out) != 0 || std::ferror(out) != 0;
+    return !(std::fclose(out) != 0 || failed);
+}
+
+// A page named as a device or a pipe (/dev/stdout, a fifo) is written
+// straight into it: there is no file to put in its place.
+bool names_a_regular_file_or_nothing(const char *name) {
+    struct stat status;
+    return stat(name, &status) != 0 || S_ISREG(status.st_mode);
+}
+
+// The page goes to a new file beside the final one and takes the final
+// name only when whole: a failed check never leaves half a page behind.
+int write_report_file(const CheckOptions &options, const CheckContext &check,
+                      const ReportContext &report) {
+    const char *name = options.report;
+    if (is_same_file(options.hex_name, name) || is_same_file(options.table_name, name))
+        return trouble(name, "is an input file");
+    if (!names_a_regular_file_or_nothing(name)) {
+        std::FILE *out = std::fopen(name, "w");
+        if (out != nullptr && write_and_close(out, check, report)) return 0;
+        return trouble(name, std::string("cannot be written: ") + std::strerror(errno));
+    }
+    std::string temporary = std::string(name) + ".XXXXXX";
+    int fd = mkstemp(&temporary[0]);
+    if (fd < 0) return trouble(name, std::string("cannot be written: ") + std::strerror(errno));
+    // mkstemp makes the file for its owner alone; the page is an ordinary
+    // file, readable as the umask allows, like every other output.
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    std::FILE *out = fdopen(fd, "w");
+    if (out == nullptr) {
+        close(fd);
+        std::remove(temporary.c_str());
+        return trouble(name, "cannot be written");
+    }
+    bool failed = !write_and_close(out, check, report);
+    if (!failed) failed = std::rename(temporary.c_str(), name) != 0;
+    if (!failed) return 0;
+    int saved = errno;
+    std::remove(temporary.c_str());
+    return trouble(name, std::string("cannot be written: ") + std::strerror(saved));
+}
+
+int check(const CheckOptions &options) {
+    static Simulation sim; // the records of a whole run: kept off the stack
+    std::FILE *hex = open_input(options.hex_name);
+    if (hex == nullptr) return CHECK_TROUBLE;
+    LineReader hex_reader;
+    line_reader_open(hex_reader, hex);
+    simulate_program(hex_reader, options.forwarding, sim);
+    if (finish_input(hex, options.hex_name) != 0) return CHECK_TROUBLE;
+
+    std::FILE *table = open_input(options.table_name);
+    if (table == nullptr) return CHECK_TROUBLE;
+    LineReader input;
+    line_reader_open(input, table);
+    static CheckRun run; // some hundred KiB: kept off the stack
+    Columns columns;
+    CheckRequest request{options.align_given, options.align, options.start, options.period};
+    TableTrouble read = check_table(input, sim.pipeline, request, columns, run);
+    if (finish_input(table, options.table_name) != 0) return CHECK_TROUBLE;
+    if (read != TABLE_READ) {
+        return trouble(options.table_name, read == TABLE_WITHOUT_STAGES
+                                               ? missing_columns(columns)
+                                               : "no column ncycles to align by cycles");
+    }
+    const CheckContext &context = run.context;
+    if (options.report != nullptr) {
+        ReportContext report{options.hex_name, options.table_name, options.forwarding,
+                             model_messages(options.hex_name, sim)};
+        if (write_report_file(options, context, report) != 0) return CHECK_TROUBLE;
+    }
+    write_verdict(stdout, context);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        return trouble("standard output", "cannot be written");
+    return run.result.first < 0 ? CHECK_SAME : CHECK_DIFFERS;
+}
+
+} // namespace
+
+int check_main(int argc, char **argv) {
+    CheckOptions options;
+    int status = read_check_options(argc, argv, options);
+    if (status >= 0) return status;
+    return check(options);
+}

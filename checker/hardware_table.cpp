@@ -1,0 +1,75 @@
+#include "hardware_table.h"
+
+#include "header_reader.h"
+
+#include <cstring>
+
+namespace {
+
+const char RESET_STATE[] = "RESET";
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Hexadecimal digits and nothing else, at least one; the low 64 bits kept.
+bool read_hex_strictly(const char *text, std::uint64_t &value) {
+    value = 0;
+    if (*text == '\0') return false;
+    for (; *text != '\0'; ++text) {
+        int digit = hex_digit(*text);
+        if (digit < 0) return false;
+        value = value << 4 | static_cast<unsigned>(digit);
+    }
+    return true;
+}
+
+void copy_text(char *to, const char *text) {
+    std::strncpy(to, text, READING_TEXT_SIZE - 1);
+    to[READING_TEXT_SIZE - 1] = '\0';
+}
+
+} // namespace
+
+void read_table_header(LineReader &input, Columns &columns) {
+    read_header(input, columns, [](char *name) { drop_line_feed(name); });
+}
+
+bool has_stage_columns(const Columns &columns) {
+    return columns.if_col >= 0 && columns.id_col >= 0 && columns.ex_col >= 0;
+}
+
+StageReading read_stage(const char *field) {
+    StageReading reading{};
+    copy_text(reading.text, field);
+    std::uint64_t value = 0;
+    reading.known =
+        std::strlen(field) > STAGE_PREFIX && read_hex_strictly(field + STAGE_PREFIX, value);
+    reading.value = reading.known ? static_cast<unsigned>(value) : 0;
+    return reading;
+}
+
+void read_hardware_row(const Columns &columns, const ScannedTime &time, char *values,
+                       const char *end, HardwareRow &row) {
+    std::memset(&row, 0, sizeof row);
+    format_time(time, row.time);
+    const ColumnIndex stage_cols[STAGE_COUNT] = {columns.if_col, columns.id_col, columns.ex_col};
+    for (StageReading &stage : row.stages)
+        stage = read_stage(""); // a line too short for its column: no value
+    for_each_value(values, end, [&](ColumnIndex column, char *field) {
+        drop_line_feed(field);
+        for (int k = 0; k < STAGE_COUNT; ++k) {
+            if (column == stage_cols[k]) row.stages[k] = read_stage(field);
+        }
+        if (column == columns.ncycles_col) row.count_known = read_hex_strictly(field, row.count);
+        if (column == columns.state_col) {
+            const char *state = after_prefix(field, STATE_PREFIX);
+            row.halt = is_halt_state(state);
+            row.reset = std::strcmp(state, RESET_STATE) == 0;
+        }
+        return false;
+    });
+}

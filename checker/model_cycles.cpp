@@ -1,0 +1,84 @@
+#include "model_cycles.h"
+
+#include <cstring>
+
+namespace {
+
+Expectation nothing(bool behind_halt) {
+    Expectation e;
+    std::memset(&e, 0, sizeof e);
+    e.kind = behind_halt ? EXPECT_BEHIND_HALT : EXPECT_EMPTY;
+    return e;
+}
+
+Expectation word(int pc, bool halt) {
+    Expectation e = nothing(false);
+    e.kind = EXPECT_WORD;
+    e.pc = static_cast<unsigned>(pc) & 0xFF;
+    e.halt = halt;
+    return e;
+}
+
+Expectation of_fetch(const IfRecord &f) {
+    if (!f.valid) return nothing(f.halt);
+    Expectation e = word(f.pc, f.halt);
+    e.op = f.op & 7; // the stage register's three bits
+    return e;
+}
+
+Expectation of_decode(const IdRecord &d) {
+    if (!d.valid) return nothing(d.halt);
+    Expectation e = word(d.pc, d.halt);
+    e.registers[0] = d.rd;
+    e.registers[1] = d.rs1;
+    e.registers[2] = d.rs2;
+    return e;
+}
+
+// EX keeps no halt flag of its own: it holds what ID held the cycle before.
+Expectation of_execute(const CycleRecord &c, bool behind_halt) {
+    const ExRecord &x = c.ex_stage;
+    if (!x.valid) return nothing(behind_halt);
+    Expectation e = word(x.pc, x.word == HALT_WORD);
+    e.registers[0] = x.rd;
+    e.registers[1] = c.operands.rs1;
+    e.registers[2] = c.operands.rs2;
+    return e;
+}
+
+ModelCycle cycle_of(const PipelineRun &run, int n) {
+    const CycleRecord &c = run.cycles[n];
+    ModelCycle m;
+    std::memset(&m, 0, sizeof m);
+    m.number = c.number;
+    m.record = n;
+    m.stages[STAGE_IF].shown = of_fetch(c.if_stage);
+    m.stages[STAGE_ID].shown = of_decode(c.id_stage);
+    m.stages[STAGE_EX].shown = of_execute(c, n > 0 && run.cycles[n - 1].id_stage.halt);
+    if (c.redirected) {
+        m.stages[STAGE_IF].flushing = m.stages[STAGE_ID].flushing = true;
+        m.stages[STAGE_IF].flushed = of_fetch(c.fetched);
+        m.stages[STAGE_ID].flushed = of_decode(c.decoded);
+    }
+    return m;
+}
+
+} // namespace
+
+void model_cycles(const PipelineRun &run, bool memory_rows, bool with_stop, ModelCycles &model) {
+    model.count = 0;
+    model.halted = run.halted;
+    int rows = run.count - 1; // the last record is the stopping cycle
+    for (int n = 0; n < rows; ++n) {
+        ModelCycle &m = model.cycles[model.count++] = cycle_of(run, n);
+        if (memory_rows && run.cycles[n].ex_stage.mem_access) {
+            ModelCycle &held = model.cycles[model.count++] = m;
+            held.number = m.number + 1;
+            held.memory = true;
+        }
+    }
+    if (with_stop && run.halted) {
+        ModelCycle &m = model.cycles[model.count++] = cycle_of(run, rows);
+        m.stop = true;
+    }
+}

@@ -1,0 +1,95 @@
+#include "options.h"
+
+#include "command_line.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char PROGRAM[] = "tavrin-check";
+const char SYNOPSIS[] = "[--forwarding] [--align cycles|order] [--period P] [--start S] "
+                        "[--report FILE] HEXFILE TBLFILE";
+
+const char help[] =
+    "Runs the pipeline model on the machine code in HEXFILE, reads the hardware's\n"
+    "table file TBLFILE (a logic simulation of the processor), lines the hardware's\n"
+    "clock cycles up with the model's diagram rows and compares the stage\n"
+    "registers IF, ID and EX, cycle by cycle.\n"
+    "\n"
+    "arguments:\n"
+    "  HEXFILE  machine code: hexadecimal words separated by blanks and lines\n"
+    "  TBLFILE  the table file, with columns IF, ID, EX (and ncycles, state)\n"
+    "options:\n"
+    "  --forwarding     the model forwards from WB into EX (as tavrin-fwd)\n"
+    "  --align cycles   the row whose ncycles is k is cycle k, memory cycles held\n"
+    "                   (the default when the table has an ncycles column)\n"
+    "  --align order    the rows in order, memory cycles and repeated rows left out\n"
+    "  --period P       the sampling period (default 20), in the table's time unit\n"
+    "  --start S        the first sampled time (default 30)\n"
+    "  --report FILE    also write an HTML page: model and hardware side by side\n"
+    "  -h, --help       this help\n"
+    "  --version        the version\n"
+    "  --               ends the options\n"
+    "exit status:\n"
+    "  0  the hardware agrees with the model\n"
+    "  1  they differ: the first line names the first differing cycle\n"
+    "  2  trouble: usage, a file missing or unreadable, a table without IF, ID or\n"
+    "     EX, a report that cannot be written\n";
+
+enum { OPT_FORWARDING, OPT_ALIGN, OPT_PERIOD, OPT_START, OPT_REPORT, OPTION_COUNT };
+const OptionSpec options_spec[OPTION_COUNT] = {
+    {"--forwarding", false}, {"--align", true},  {"--period", true},
+    {"--start", true},       {"--report", true},
+};
+
+void print_usage() { std::fprintf(stderr, "usage: %s %s\n", PROGRAM, SYNOPSIS); }
+
+int refuse(const char *what, const char *word) {
+    std::fprintf(stderr, "%s: %s %s\n", PROGRAM, what, word);
+    return CHECK_TROUBLE;
+}
+
+// A number and nothing else: a grid the table was not written on would
+// quietly sample nothing.
+bool read_number(const char *text, double &value) {
+    char *end = nullptr;
+    value = std::strtod(text, &end);
+    return end != text && *end == '\0' && std::isfinite(value);
+}
+
+} // namespace
+
+int read_check_options(int argc, char **argv, CheckOptions &options) {
+    const ProgramSpec program{PROGRAM, SYNOPSIS, help, options_spec, OPTION_COUNT, PROGRAM};
+    CommandLine line;
+    CommandOutcome outcome = read_command_line(program, argc, argv, line);
+    if (outcome == COMMAND_DONE) return finish_standard_output() == 0 ? CHECK_SAME : CHECK_TROUBLE;
+    // A refused word is followed by the usage line, as with every program of
+    // the toolchain; the checker's trouble goes to standard error.
+    if (outcome == COMMAND_REFUSED || line.argc != 3) {
+        print_usage();
+        return CHECK_TROUBLE;
+    }
+    options.hex_name = line.argv[1];
+    options.table_name = line.argv[2];
+    options.forwarding = line.given[OPT_FORWARDING];
+    if (const char *align = line.value[OPT_ALIGN]) {
+        options.align_given = true;
+        if (std::strcmp(align, "cycles") == 0) {
+            options.align = ALIGN_CYCLES;
+        } else if (std::strcmp(align, "order") == 0) {
+            options.align = ALIGN_ORDER;
+        } else {
+            return refuse("--align takes cycles or order, not", align);
+        }
+    }
+    if (line.given[OPT_PERIOD] && !read_number(line.value[OPT_PERIOD], options.period))
+        return refuse("--period takes a number, not", line.value[OPT_PERIOD]);
+    if (line.given[OPT_START] && !read_number(line.value[OPT_START], options.start))
+        return refuse("--start takes a number, not", line.value[OPT_START]);
+    options.report = line.value[OPT_REPORT];
+    return -1;
+}

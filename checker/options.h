@@ -1,0 +1,28 @@
+// tavrin-check's command line.
+//
+//   tavrin-check [--forwarding] [--align cycles|order] [--period P]
+//                [--start S] [--report FILE] HEXFILE TBLFILE
+#ifndef CHECKER_OPTIONS_H
+#define CHECKER_OPTIONS_H
+
+#include "alignment.h"
+
+// The exit statuses, as cmp and diff have them.
+enum CheckStatus { CHECK_SAME = 0, CHECK_DIFFERS = 1, CHECK_TROUBLE = 2 };
+
+struct CheckOptions {
+    bool forwarding = false;
+    bool align_given = false; // otherwise: cycles when the table counts them
+    AlignMode align = ALIGN_CYCLES;
+    double period = DEFAULT_PERIOD;
+    double start = DEFAULT_START;
+    const char *report = nullptr;
+    const char *hex_name = nullptr;
+    const char *table_name = nullptr;
+};
+
+// Reads the command line into `options`. Returns -1 to go on, otherwise the
+// status to end with (help written, or the trouble said on standard error).
+int read_check_options(int argc, char **argv, CheckOptions &options);
+
+#endif

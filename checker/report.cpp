@@ -1,0 +1,119 @@
+#include "report.h"
+
+namespace {
+
+const char PAGE_START[] = "<!DOCTYPE html>\n"
+                          "<html lang=\"en\">\n"
+                          "<head>\n"
+                          "<meta charset=\"utf-8\">\n"
+                          "<title>tavrin-check: %s against %s</title>\n"
+                          "<style>\n"
+                          "table { border-collapse: collapse; }\n"
+                          "th, td { border: 1px solid #999; padding: 2px 6px; text-align: center;"
+                          " font-family: monospace; }\n"
+                          "td.differs { background: #f88; }\n"
+                          "tr.memory td { background: #e8e8ff; }\n"
+                          "tr.memory td.differs { background: #f88; }\n"
+                          ".alternative { color: #666; }\n"
+                          "</style>\n"
+                          "</head>\n"
+                          "<body>\n";
+
+const char TABLE_HEAD[] = "<table id=\"cycles\">\n"
+                          "<thead>\n"
+                          "<tr><th rowspan=\"2\">cycle</th><th rowspan=\"2\">time</th>"
+                          "<th colspan=\"3\">model</th><th colspan=\"3\">hardware</th>"
+                          "<th rowspan=\"2\">difference</th></tr>\n"
+                          "<tr><th>IF</th><th>ID</th><th>EX</th>"
+                          "<th>IF</th><th>ID</th><th>EX</th></tr>\n"
+                          "</thead>\n"
+                          "<tbody>\n";
+
+// Table text, file names and messages as text, also inside attribute values.
+std::string escaped(const std::string &text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The diagram's cell form of a stage text: the pc, a line break, the rest;
+// an empty stage is an empty cell.
+std::string cell_form(const std::string &text) {
+    if (text == "empty") return "";
+    std::size_t blank = text.find(' ');
+    if (blank == std::string::npos) return escaped(text);
+    return escaped(text.substr(0, blank)) + "<br>" + escaped(text.substr(blank + 1));
+}
+
+std::string model_cell(const StageExpectation &e, StageKind kind) {
+    std::string cell = cell_form(shown_text(e, kind));
+    std::string alternative = alternative_text(e, kind);
+    if (!alternative.empty())
+        cell += "<div class=\"alternative\">or " + cell_form(alternative) + "</div>";
+    return "<td>" + cell + "</td>";
+}
+
+std::string hardware_cell(const CycleCheck &c, const HardwareRow *row, StageKind kind) {
+    if (row == nullptr) return "<td></td>";
+    const StageReading &reading = row->stages[kind];
+    std::string cell = c.stage_differs[kind] ? "<td class=\"differs\"" : "<td";
+    if (!reading.known) cell += " title=\"" + escaped(reading.text) + "\"";
+    return cell + ">" + cell_form(reading_text(reading, kind)) + "</td>";
+}
+
+std::string cycle_cell(const ModelCycle &m) {
+    std::string cell = "<td>" + std::to_string(m.number);
+    if (m.memory) cell += "<br>memory";
+    if (m.stop) cell += "<br>stop";
+    return cell + "</td>";
+}
+
+void write_row(std::FILE *out, const CheckContext &check, int i) {
+    const ModelCycle &m = check.model->cycles[i];
+    const CycleCheck &c = check.result->cycles[i];
+    const HardwareRow *row = c.row >= 0 ? &check.hardware->rows[c.row] : nullptr;
+    std::string tr = "<tr id=\"cycle-" + std::to_string(m.number) + "\"";
+    std::string classes = std::string(m.memory ? "memory" : "") +
+                          (c.differs ? (m.memory ? " differs" : "differs") : "");
+    if (!classes.empty()) tr += " class=\"" + classes + "\"";
+    tr += ">" + cycle_cell(m) + "<td>" + (row != nullptr ? escaped(row->time) : "") + "</td>";
+    for (int k = 0; k < STAGE_COUNT; ++k)
+        tr += model_cell(m.stages[k], static_cast<StageKind>(k));
+    for (int k = 0; k < STAGE_COUNT; ++k)
+        tr += hardware_cell(c, row, static_cast<StageKind>(k));
+    tr += "<td>" + (c.differs ? escaped(difference_text(check, i)) : "") + "</td></tr>\n";
+    std::fputs(tr.c_str(), out);
+}
+
+} // namespace
+
+void write_check_report(std::FILE *out, const CheckContext &check, const ReportContext &report) {
+    std::string hex = escaped(report.hex_name), table = escaped(report.table_name);
+    std::fprintf(out, PAGE_START, hex.c_str(), table.c_str());
+    std::fprintf(out, "<h1>%s against %s</h1>\n", hex.c_str(), table.c_str());
+    std::fprintf(out, "<p>The pipeline model %s forwarding, aligned %s.</p>\n",
+                 report.forwarding ? "with" : "without",
+                 check.mode == ALIGN_CYCLES ? "by the cycle count (ncycles)" : "in order");
+    std::fprintf(out, "<p id=\"summary\">%s</p>\n", escaped(verdict_line(check)).c_str());
+    const CheckResult &result = *check.result;
+    if (result.first >= 0)
+        std::fprintf(
+            out, "<p><a id=\"first\" href=\"#cycle-%d\">The first difference: cycle %d</a></p>\n",
+            check.model->cycles[result.first].number, check.model->cycles[result.first].number);
+    std::fputs(TABLE_HEAD, out);
+    for (int i = 0; i < check.model->count; ++i)
+        write_row(out, check, i);
+    std::fputs("</tbody>\n</table>\n", out);
+    if (!report.model_messages.empty())
+        std::fprintf(out, "<h2>The model's messages</h2>\n<pre id=\"messages\">%s</pre>\n",
+                     escaped(report.model_messages).c_str());
+    std::fputs("</body>\n</html>\n", out);
+}

@@ -1,0 +1,1 @@
+../../../../examples/array-sum.asm
