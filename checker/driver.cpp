@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,6 +79,20 @@ bool names_a_regular_file_or_nothing(const char *name) {
     return stat(name, &status) != 0 || S_ISREG(status.st_mode);
 }
 
+// A new file beside `name` (NAME.PID.N), open for writing, or -1. It gets
+// the mode of every other output, 0666 less the umask, which the system
+// applies: the umask is not read here, since reading it means setting it, and
+// a C library without processes of its own (WebAssembly) only pretends one.
+int create_beside(const char *name, std::string &temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary =
+            std::string(name) + "." + std::to_string(getpid()) + "." + std::to_string(attempt);
+        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 // The page goes to a new file beside the final one and takes the final
 // name only when whole: a failed check never leaves half a page behind.
 int write_report_file(const CheckOptions &options, const CheckContext &check,
@@ -90,14 +105,9 @@ int write_report_file(const CheckOptions &options, const CheckContext &check,
         if (out != nullptr && write_and_close(out, check, report)) return 0;
         return trouble(name, std::string("cannot be written: ") + std::strerror(errno));
     }
-    std::string temporary = std::string(name) + ".XXXXXX";
-    int fd = mkstemp(&temporary[0]);
+    std::string temporary;
+    int fd = create_beside(name, temporary);
     if (fd < 0) return trouble(name, std::string("cannot be written: ") + std::strerror(errno));
-    // mkstemp makes the file for its owner alone; the page is an ordinary
-    // file, readable as the umask allows, like every other output.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
     std::FILE *out = fdopen(fd, "w");
     if (out == nullptr) {
         close(fd);

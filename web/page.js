@@ -406,12 +406,15 @@ function start() {
     // page with that example loaded, and run.
     const query = new URLSearchParams(location.search);
     const wanted = query.get('example');
-    const asm = wanted && example(`${wanted}.asm`);
-    const tbl = wanted && example(`${wanted}.tbl`);
+    // NAME is a file of examples/, or its name without .asm or .tbl (the
+    // program first: cpu-run is cpu-run.asm, cpu-run.tbl its table).
+    const named = wanted && (example(wanted) || example(`${wanted}.asm`) || example(`${wanted}.tbl`));
+    const asm = named && named.name.endsWith('.asm') ? named : null;
+    const tbl = named && named.name.endsWith('.tbl') ? named : null;
     // The first visit opens the smallest hazard, ready for its first run.
     const first = example(FIRST_EXAMPLE) ? FIRST_EXAMPLE : $('example').options[0].value;
     loadExample(asm ? asm.name : first);
-    if (wanted && !asm && !tbl) notice(`There is no example named ${wanted}.`);
+    if (wanted && !named) notice(`There is no example named ${wanted}.`);
     document.body.dataset.state = 'ready';
     if (asm) {
         const simulator = SIMULATORS.find(entry => entry.run === query.get('run'));

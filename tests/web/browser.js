@@ -255,7 +255,7 @@ async function brokenSource(tab, base) {
 }
 
 async function tableLink(tab, base) {
-    await tab.open(`${base}?example=cpu-run&run=cpu`);
+    await tab.open(`${base}?example=cpu-run.tbl&run=cpu`);
     await tab.settle();
     const page = await tab.evaluate(`({
         command: document.querySelector('#table-output .command').textContent,
@@ -263,10 +263,10 @@ async function tableLink(tab, base) {
         tabShown: !document.getElementById('panel-table').hidden,
     })`);
     const [name, ...args] = page.command.split(' ');
-    check('?example=cpu-run&run=cpu: the converter', [name, page.tabShown], ['tbl2html-cpu', true]);
+    check('?example=cpu-run.tbl&run=cpu: the converter', [name, page.tabShown], ['tbl2html-cpu', true]);
     const table = { 'cpu-run.tbl': fs.readFileSync(path.join(examples, 'cpu-run.tbl')) };
     const converted = nativeRun(native, name, args, table);
-    check('?example=cpu-run&run=cpu: the table is the native one', page.report, converted.files[args[1]].toString());
+    check('?example=cpu-run.tbl&run=cpu: the table is the native one', page.report, converted.files[args[1]].toString());
 
     // A table chosen from disk, with the other converter and other sampling.
     const grid = path.join(__dirname, '../golden/tbl2html/sampling/grid.tbl');
