@@ -11,7 +11,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$root/out}
 build=$root/build-demo
-"$root/scripts/install-deps.sh"
+BUILD_ONLY=1 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 bin=$build/bin

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs what building and testing need, when it is missing (Debian).
+# BUILD_ONLY=1: only what building the programs needs (the demo).
 set -eu
 missing=()
 command -v cmake >/dev/null || missing+=(cmake)
 command -v g++ >/dev/null || missing+=(g++)
 command -v make >/dev/null || missing+=(make)
-command -v jq >/dev/null || missing+=(jq) # the summary's tests and the README's grading loop
-[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
-command -v man >/dev/null || missing+=(man-db) # the manual pages' check
-command -v script >/dev/null || missing+=(bsdutils) # a pseudo-terminal for the assembler's cases
-command -v chromium >/dev/null || missing+=(chromium) # the checker's page is tested in a browser
+if [ "${BUILD_ONLY:-0}" != 1 ]; then
+    command -v jq >/dev/null || missing+=(jq) # the summary's tests and the README's grading loop
+    [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+    command -v man >/dev/null || missing+=(man-db) # the manual pages' check
+    command -v script >/dev/null || missing+=(bsdutils) # a pseudo-terminal for the assembler's cases
+    command -v chromium >/dev/null || missing+=(chromium) # the checker's page is tested in a browser
+fi
 if [ "${NEED_CLANG:-0}" = 1 ]; then
     command -v clang++ >/dev/null || missing+=(clang)
     ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
