@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The toolchain at work on the examples: assembles every program, simulates the
-# machine code with and without forwarding into HTML reports, converts
+# machine code with and without forwarding into HTML reports (with the
+# explanation of their red cells) and summaries, converts
 # every table file with both converter builds (pages NAME-table.html and
 # NAME-table-cpu.html, beside the programs' reports of the same name), and
 # checks each hardware table against its program. Everything lands in one
@@ -24,10 +25,12 @@ for source in "$root"/examples/*.asm; do
     "$bin/assembler" "$source" "$hex"
     echo "assembled  examples/$name.asm -> $hex"
     # Without forwarding these programs meet their hazards: the stale operands
-    # show red in the report and may send loads and stores out of range.
-    "$bin/tavrin" "$hex" "$out/$name.html" 2>"$out/$name.log"
-    "$bin/tavrin-fwd" "$hex" "$out/$name-fwd.html" 2>"$out/$name-fwd.log"
-    echo "simulated  $name -> $out/$name.html (plain, log in $name.log), $out/$name-fwd.html (forwarding, log in $name-fwd.log)"
+    # show red in the report and may send loads and stores out of range. Each
+    # report ends with the explanation of its red cells, and each run leaves
+    # the summary a grading script reads.
+    "$bin/tavrin" --explain --summary "$out/$name.json" "$hex" "$out/$name.html" 2>"$out/$name.log"
+    "$bin/tavrin-fwd" --explain --summary "$out/$name-fwd.json" "$hex" "$out/$name-fwd.html" 2>"$out/$name-fwd.log"
+    echo "simulated  $name -> $out/$name.html (plain, log in $name.log), $out/$name-fwd.html (forwarding, log in $name-fwd.log), summaries $name.json and $name-fwd.json"
 done
 for table in "$root"/examples/*.tbl; do
     name=$(basename "$table" .tbl)
