@@ -1,8 +1,9 @@
 // The page in a real browser: headless Chromium (driven over its DevTools
 // protocol on a pipe) loads it from a server on the loopback address, and
 // the DOM it builds is checked against what the native programs write: the
-// example links' reports with their red and yellow cells, a table
-// converted, and an assembler error for a broken source typed into the
+// example links' reports with their red and yellow cells, with and without
+// the explanation, a table converted, the hardware tables checked against
+// their programs, and an assembler error for a broken source typed into the
 // editor, its line highlighted when the assembler names it. Takes the
 // screenshot for the README on the way.
 //
