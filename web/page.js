@@ -363,6 +363,25 @@ async function check() {
     });
 }
 
+// --- The reports' frames -------------------------------------------------
+
+// A report's links to its own parts (the explanation's `cycle K`, the
+// checker's first difference) are fragments, which a srcdoc resolves against
+// the page's address, as it has none of its own: followed, they would load
+// the page into the frame. They scroll the frame to their target instead.
+function keepLinksInFrame(frame) {
+    frame.addEventListener('load', () => {
+        const report = frame.contentDocument;
+        report.addEventListener('click', event => {
+            const link = event.target.closest && event.target.closest('a[href^="#"]');
+            if (!link) return;
+            event.preventDefault();
+            const target = report.getElementById(decodeURIComponent(link.getAttribute('href').slice(1)));
+            if (target) target.scrollIntoView();
+        });
+    });
+}
+
 // --- Tabs, examples and the page's address --------------------------------
 
 function showTab(tab) {
@@ -423,6 +442,7 @@ function option(select, value, text = value) {
 }
 
 function start() {
+    for (const frame of document.querySelectorAll('iframe')) keepLinksInFrame(frame);
     option($('check-program'), '', "the editor's");
     for (const entry of EXAMPLES.filter(entry => entry.name.endsWith('.asm'))) {
         option($('example'), entry.name);

@@ -134,9 +134,15 @@ async function openTab(browser) {
             const { nodeId } = await send('DOM.querySelector', { nodeId: root.nodeId, selector });
             await send('DOM.setFileInputFiles', { nodeId, files: [file] });
         },
-        // Waits until the page has run all it was asked to.
-        settle() {
-            return tab.waitFor(`document.body.dataset.state === 'ready'`, 'finish its runs');
+        // Waits until the page has run all it was asked to, and its frames
+        // have laid out the reports they were given (a srcdoc loads after
+        // the run that set it).
+        async settle() {
+            await tab.waitFor(`document.body.dataset.state === 'ready'`, 'finish its runs');
+            await tab.waitFor(`[...document.querySelectorAll('iframe')].every(frame => !frame.srcdoc ||
+                (frame.contentDocument.location.href === 'about:srcdoc' &&
+                 frame.contentDocument.readyState === 'complete' && frame.contentDocument.body.childElementCount > 0))`,
+                'show its reports');
         },
     };
     return tab;
@@ -194,6 +200,26 @@ const PAGE_STATE = `(async () => {
     };
 })()`;
 
+// Follows the first link `selector` finds in the frame `id`'s report: a link
+// to a part of the report scrolls the frame there (its address stays the
+// srcdoc's, the page not loaded into it). Gives the frame's address, the
+// link's target, and whether the target is in view.
+async function followLink(tab, id, selector) {
+    const frame = `document.getElementById('${id}').contentWindow`;
+    const target = await tab.evaluate(`(() => {
+        const link = ${frame}.document.querySelector('${selector}');
+        link.click();
+        return link.getAttribute('href').slice(1);
+    })()`);
+    await new Promise(resolve => setTimeout(resolve, 100));
+    return tab.evaluate(`(() => {
+        const frame = ${frame};
+        const place = frame.document.getElementById('${target}');
+        const top = place ? place.getBoundingClientRect().top : -1;
+        return [frame.location.href, '${target}', frame.scrollY > 0 && top >= 0 && top < frame.innerHeight];
+    })()`);
+}
+
 // The native programs run with the command lines the page shows, in order,
 // each on the files the ones before it wrote.
 function nativeSteps(steps, files) {
@@ -248,6 +274,10 @@ async function exampleLinks(tab, base) {
             ...(summary ? { [summary]: String(simulated.files[summary]) } : {}),
         });
         check(`${label}: no notice`, page.notice, '');
+        if (explain && simulator === 'tavrin') {
+            const [address, , shown] = await followLink(tab, 'report', '#explanation ~ * a[href^="#cycle-"]');
+            check(`${label}: the explanation's link leads to its row, in the frame`, [address, shown], ['about:srcdoc', true]);
+        }
         if (simulator === 'tavrin') check(`${label}: hazards show red`, page.red > 0, true);
         else check(`${label}: forwardings show yellow, no red`, [page.yellow > 0, page.red], [true, 0]);
         if (address === '?example=hazard&run=forwarding' && screenshot) {
@@ -410,7 +440,10 @@ async function checkerTab(tab, base) {
         const first = /first at cycle (\d+)/.exec(stdout);
         check(`${label}: marked cells`, [page.marked, page.firstMarkedRow],
             [count(nativeReport, '<td class="differs"'), first ? `cycle-${first[1]}` : '']);
-        if (status) check(`${label}: a difference marked`, page.marked > 0, true);
+        if (!status) continue;
+        check(`${label}: a difference marked`, page.marked > 0, true);
+        check(`${label}: the summary's link leads to the first difference, in the frame`,
+            await followLink(tab, 'check-report', 'a#first'), ['about:srcdoc', `cycle-${first && first[1]}`, true]);
     }
 }
 
