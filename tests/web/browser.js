@@ -372,8 +372,9 @@ const CHECK_STATE = `(async () => {
 })()`;
 
 // The example tables' links, each checked against its program with the
-// options examples/README.md gives, and a table from disk against the
-// editor's program, the tab reached by keyboard.
+// options examples/README.md gives; and tables from disk against the
+// editor's program, the tab reached by keyboard, with options set by hand:
+// one that agrees, one without the stage columns (trouble, and no report).
 const CHECKS = [
     {
         address: '?example=countdown-fault.tbl&run=check',
@@ -395,10 +396,17 @@ const CHECKS = [
     },
     {
         address: '?example=cpu-run',
-        fromDisk: true,
-        files: ['cpu-run.asm', 'cpu-run.tbl'],
+        fromDisk: { align: 'order', period: '20' },
+        files: ['cpu-run.asm', path.join(examples, 'cpu-run.tbl')],
         command: 'tavrin-check --align order --period 20 --report check.html cpu-run.hex cpu-run.tbl',
         status: 0,
+    },
+    {
+        address: '?example=countdown',
+        fromDisk: { align: '', period: '' },
+        files: ['countdown.asm', path.join(__dirname, '../golden/tbl2html/sampling/grid.tbl')],
+        command: 'tavrin-check --report check.html countdown.hex grid.tbl',
+        status: 2,
     },
 ];
 
@@ -406,18 +414,18 @@ async function checkerTab(tab, base) {
     for (const { address, fromDisk, files, command, status } of CHECKS) {
         await tab.open(`${base}${address}`);
         await tab.settle();
-        const label = address + (fromDisk ? ', a table from disk' : '');
+        const label = address + (fromDisk ? `, ${path.basename(files[1])} from disk` : '');
         if (fromDisk) {
             // Left from the first tab wraps around to the last.
             await tab.evaluate(`document.getElementById('tab-program').focus()`);
             await tab.press({ key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 });
-            await tab.chooseFile('#check-file', path.join(examples, files[1]));
+            await tab.chooseFile('#check-file', files[1]);
             await tab.waitFor(`document.getElementById('check-example').value === ''`, 'take the file');
             await tab.evaluate(`(() => {
                 document.getElementById('check-program').value = '';
                 document.getElementById('check-forwarding').checked = false;
-                document.getElementById('check-align').value = 'order';
-                document.getElementById('check-period').value = '20';
+                document.getElementById('check-align').value = '${fromDisk.align}';
+                document.getElementById('check-period').value = '${fromDisk.period}';
                 document.getElementById('check').click();
             })()`);
             await tab.settle();
@@ -427,20 +435,20 @@ async function checkerTab(tab, base) {
             [true, ['assembler', 'tavrin-check']]);
         if (page.steps.length !== 2) continue;
         check(`${label}: the command`, page.steps[1].command, command);
-        const inputs = Object.fromEntries(files.map(name => [name, fs.readFileSync(path.join(examples, name))]));
+        const inputs = Object.fromEntries(files.map(file => [path.basename(file), fs.readFileSync(path.resolve(examples, file))]));
         const [, checked] = nativeSteps(page.steps, inputs);
         const stdout = checked.result.stdout.toString();
         check(`${label}: status`, [checked.result.status, page.steps[1].status], [status, status ? `exit status ${status}` : '']);
         check(`${label}: streams`, page.steps[1].streams, stdout + checked.result.stderr.toString());
-        check(`${label}: the first line`, stdout.split(' ')[0], status ? 'differs:' : 'same:');
-        const nativeReport = checked.files['check.html'].toString();
+        check(`${label}: the first line`, stdout.split(' ')[0], ['same:', 'differs:', ''][status]);
+        const nativeReport = checked.files['check.html'] ? checked.files['check.html'].toString() : '';
         check(`${label}: the report is the native one`, page.report, nativeReport);
-        check(`${label}: the download`, page.downloads, { 'check.html': nativeReport });
+        check(`${label}: the download`, page.downloads, nativeReport ? { 'check.html': nativeReport } : {});
         // The first differing cell marked is in the row the first line names.
         const first = /first at cycle (\d+)/.exec(stdout);
         check(`${label}: marked cells`, [page.marked, page.firstMarkedRow],
             [count(nativeReport, '<td class="differs"'), first ? `cycle-${first[1]}` : '']);
-        if (!status) continue;
+        if (status !== 1) continue;
         check(`${label}: a difference marked`, page.marked > 0, true);
         check(`${label}: the summary's link leads to the first difference, in the frame`,
             await followLink(tab, 'check-report', 'a#first'), ['about:srcdoc', `cycle-${first && first[1]}`, true]);
