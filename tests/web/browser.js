@@ -371,6 +371,11 @@ const CHECK_STATE = `(async () => {
     };
 })()`;
 
+// Tables from disk are chosen from here.
+const disk = fs.mkdtempSync(path.join(os.tmpdir(), 'tables-'));
+fs.copyFileSync(path.join(examples, 'cpu-run.tbl'), path.join(disk, '-cpu-run.tbl'));
+fs.copyFileSync(path.join(__dirname, '../golden/tbl2html/sampling/grid.tbl'), path.join(disk, 'grid.tbl'));
+
 // The example tables' links, each checked against its program with the
 // options examples/README.md gives; and tables from disk against the
 // editor's program, the tab reached by keyboard, with options set by hand:
@@ -395,16 +400,17 @@ const CHECKS = [
         status: 0,
     },
     {
+        // A name that begins with "-" comes after "--".
         address: '?example=cpu-run',
         fromDisk: { align: 'order', period: '20' },
-        files: ['cpu-run.asm', path.join(examples, 'cpu-run.tbl')],
-        command: 'tavrin-check --align order --period 20 --report check.html cpu-run.hex cpu-run.tbl',
+        files: ['cpu-run.asm', '-cpu-run.tbl'],
+        command: 'tavrin-check --align order --period 20 --report check.html -- cpu-run.hex -cpu-run.tbl',
         status: 0,
     },
     {
         address: '?example=countdown',
         fromDisk: { align: '', period: '' },
-        files: ['countdown.asm', path.join(__dirname, '../golden/tbl2html/sampling/grid.tbl')],
+        files: ['countdown.asm', 'grid.tbl'],
         command: 'tavrin-check --report check.html countdown.hex grid.tbl',
         status: 2,
     },
@@ -414,12 +420,12 @@ async function checkerTab(tab, base) {
     for (const { address, fromDisk, files, command, status } of CHECKS) {
         await tab.open(`${base}${address}`);
         await tab.settle();
-        const label = address + (fromDisk ? `, ${path.basename(files[1])} from disk` : '');
+        const label = address + (fromDisk ? `, ${files[1]} from disk` : '');
         if (fromDisk) {
             // Left from the first tab wraps around to the last.
             await tab.evaluate(`document.getElementById('tab-program').focus()`);
             await tab.press({ key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 });
-            await tab.chooseFile('#check-file', files[1]);
+            await tab.chooseFile('#check-file', path.join(disk, files[1]));
             await tab.waitFor(`document.getElementById('check-example').value === ''`, 'take the file');
             await tab.evaluate(`(() => {
                 document.getElementById('check-program').value = '';
@@ -435,7 +441,8 @@ async function checkerTab(tab, base) {
             [true, ['assembler', 'tavrin-check']]);
         if (page.steps.length !== 2) continue;
         check(`${label}: the command`, page.steps[1].command, command);
-        const inputs = Object.fromEntries(files.map(file => [path.basename(file), fs.readFileSync(path.resolve(examples, file))]));
+        const inputs = Object.fromEntries(files.map((file, index) =>
+            [file, fs.readFileSync(path.join(index === 1 && fromDisk ? disk : examples, file))]));
         const [, checked] = nativeSteps(page.steps, inputs);
         const stdout = checked.result.stdout.toString();
         check(`${label}: status`, [checked.result.status, page.steps[1].status], [status, status ? `exit status ${status}` : '']);
@@ -477,6 +484,7 @@ async function main() {
         await checkerTab(tab, base);
     } finally {
         clearTimeout(watchdog);
+        fs.rmSync(disk, { recursive: true, force: true });
         await browser.close();
         server.close();
     }
