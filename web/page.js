@@ -6,19 +6,23 @@
 // The programs the page runs, by the name they have on a command line. Each
 // is the script programs/NAME.js, which defines its module's factory under
 // the name with every other character than letters, digits and _ made _.
+// A simulator's files are named after the machine code, with its suffix.
 const SIMULATORS = [
-    { program: 'tavrin', run: 'plain', label: 'Run', report: base => `${base}.html` },
-    {
-        program: 'tavrin-fwd',
-        run: 'forwarding',
-        label: 'Run with forwarding',
-        report: base => `${base}-fwd.html`,
-    },
+    { program: 'tavrin', run: 'plain', label: 'Run', suffix: '' },
+    { program: 'tavrin-fwd', run: 'forwarding', label: 'Run with forwarding', suffix: '-fwd' },
 ];
 const CONVERTERS = [
     { program: 'tbl2html', run: 'plain', label: 'tbl2html: every value as text' },
     { program: 'tbl2html-cpu', run: 'cpu', label: 'tbl2html-cpu: stages and states decoded' },
 ];
+
+// The example tables, each with the example program it is a run of and the
+// options that check it (examples/README.md says what each shows).
+const CHECKS = {
+    'cpu-run.tbl': { program: 'cpu-run.asm', forwarding: false, align: 'order' },
+    'array-sum.tbl': { program: 'array-sum.asm', forwarding: true, align: '' },
+    'countdown-fault.tbl': { program: 'countdown.asm', forwarding: true, align: '' },
+};
 
 const FIRST_EXAMPLE = 'hazard.asm';
 
@@ -189,40 +193,32 @@ source.addEventListener('keydown', event => {
 // --- Assembling and running -----------------------------------------------
 
 const programView = outputView('program');
-// The options that ask the assembler for the location lines beneath each
-// error (FILE:LINE: and the source line), tried in turn until one is taken:
-// an assembler that does not know an option answers with its usage message.
-const LOCATION_OPTIONS = ['--where', '--locations'];
-let locationOption = 0; // the one to try, LOCATION_OPTIONS.length for none
 
 function sourceName() {
     return $('example').value || 'program.asm';
 }
 
-// Assembles the editor's text; resolves to the machine-code file's name and
-// bytes, or null after showing the errors.
-async function assemble() {
-    clearView(programView);
-    highlightLine(0);
-    const name = sourceName();
+// The editor's program, as the assembler is given it.
+function editorProgram() {
+    return { name: sourceName(), text: source.value, editor: true };
+}
+
+// Assembles `program` ({ name, text, editor }) into `view`, asking for the
+// location lines beneath each error (FILE:LINE: and the source line), whose
+// line is marked when the program is the editor's. Resolves to the
+// machine-code file's name and bytes, or null after showing the errors.
+async function assemble(view, program) {
+    clearView(view);
+    if (program.editor) highlightLine(0);
+    const { name } = program;
     const hex = name.replace(/\.asm$/, '') + '.hex';
-    const files = { [name]: encoder.encode(source.value) };
-    let args;
-    let result;
-    for (;;) {
-        const option = LOCATION_OPTIONS[locationOption];
-        args = [...(option ? [option] : []), name, hex];
-        result = await run('assembler', args, files);
-        const refused = result.status !== 0 && decoder.decode(result.stderr).includes('error: usage:');
-        if (!option || !refused) break;
-        locationOption++;
-    }
-    const step = showRun(programView, 'assembler', args, result);
-    // A location line: FILE:LINE: followed by the source line.
+    const args = ['--where', name, hex];
+    const result = await run('assembler', args, { [name]: encoder.encode(program.text) });
+    const step = showRun(view, 'assembler', args, result);
     const place = decoder.decode(result.stderr).split('\n')
         .map(line => line.startsWith(`${name}:`) && /^(\d+):/.exec(line.slice(name.length + 1)))
         .find(match => match);
-    if (place) highlightLine(Number(place[1]));
+    if (place && program.editor) highlightLine(Number(place[1]));
     if (result.status !== 0 || !result.files[hex]) return null;
     addNote(step, `${hex}: ${decoder.decode(result.files[hex]).split('\n').length - 1} words`);
     return { name: hex, bytes: result.files[hex] };
@@ -237,7 +233,7 @@ function addNote(step, text) {
 
 async function assembleOnly() {
     await busy(async () => {
-        const hex = await assemble();
+        const hex = await assemble(programView, editorProgram());
         if (!hex) return;
         const words = document.createElement('pre');
         words.className = 'file';
@@ -247,39 +243,72 @@ async function assembleOnly() {
     });
 }
 
+// With "Explain red cells" on, the simulator also appends the explanation
+// to its report and writes the run's summary for scripts.
 async function simulate(simulator) {
     await busy(async () => {
         $('report').srcdoc = '';
-        const hex = await assemble();
+        const hex = await assemble(programView, editorProgram());
         if (!hex) return;
-        const report = simulator.report(hex.name.replace(/\.hex$/, ''));
-        const args = [hex.name, report];
+        const base = hex.name.replace(/\.hex$/, '') + simulator.suffix;
+        const [report, summary] = [`${base}.html`, `${base}.json`];
+        const args = [...($('explain').checked ? ['--explain', '--summary', summary] : []), hex.name, report];
         const result = await run(simulator.program, args, { [hex.name]: hex.bytes });
         showRun(programView, simulator.program, args, result);
-        const downloads = [[hex.name, hex.bytes]];
-        if (result.files[report]) {
-            $('report').srcdoc = decoder.decode(result.files[report]);
-            downloads.push([report, result.files[report]]);
-        }
-        offerDownloads(programView, downloads);
+        if (result.files[report]) $('report').srcdoc = decoder.decode(result.files[report]);
+        offerDownloads(programView, [[hex.name, hex.bytes], ...written(result, [report, summary])]);
     });
+}
+
+// The files of `names` that a run wrote, as downloads.
+function written(result, names) {
+    return names.filter(name => result.files[name]).map(name => [name, result.files[name]]);
 }
 
 // --- Converting a table ---------------------------------------------------
 
 const tableView = outputView('table');
-let chosenTable = null; // { name, bytes } from disk, or null for the example
+
+// A table file chosen from disk (`fileInput`) or among the examples
+// (`select`): a file from disk stands in place of the examples (shown as "-")
+// until an example is chosen again, when `onExample` is called with its name.
+// Returns the function that gives the chosen table's { name, bytes }, or null.
+function tablePicker(fileInput, select, onExample = () => {}) {
+    let fromDisk = null;
+    for (const entry of EXAMPLES) if (entry.name.endsWith('.tbl')) option(select, entry.name);
+    option(select, '', '-');
+    select.addEventListener('change', () => {
+        fromDisk = null;
+        fileInput.value = '';
+        onExample(select.value);
+    });
+    fileInput.addEventListener('change', async () => {
+        const file = fileInput.files[0];
+        fromDisk = file ? { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) } : null;
+        if (fromDisk) select.value = '';
+    });
+    return () => {
+        const chosen = example(select.value);
+        return fromDisk || (chosen && { name: chosen.name, bytes: encoder.encode(chosen.text) });
+    };
+}
+
+// Clears `view` and its report's `frame` for a run on a table; gives the
+// table `chosen` gives (a picker's), or null after asking for one.
+function startTableRun(view, frame, chosen) {
+    clearView(view);
+    frame.srcdoc = '';
+    const table = chosen();
+    if (!table) view.transcript.textContent = 'Choose a table file or an example first.';
+    return table;
+}
+
+let tableChosen; // set by start(), with the picker
 
 async function convert(converter) {
     await busy(async () => {
-        clearView(tableView);
-        $('table-report').srcdoc = '';
-        const chosen = example($('table-example').value);
-        const table = chosenTable || (chosen && { name: chosen.name, bytes: encoder.encode(chosen.text) });
-        if (!table) {
-            tableView.transcript.textContent = 'Choose a table file or an example first.';
-            return;
-        }
+        const table = startTableRun(tableView, $('table-report'), tableChosen);
+        if (!table) return;
         const html = table.name.replace(/\.\w*$/, '') + '.html';
         const args = [table.name, html, $('period').value.trim(), $('start').value.trim()];
         const result = await run(converter.program, args, { [table.name]: table.bytes });
@@ -293,6 +322,64 @@ async function convert(converter) {
 
 function chosenConverter() {
     return CONVERTERS.find(converter => $(`converter-${converter.program}`).checked);
+}
+
+// --- Checking the hardware's table against the model ----------------------
+
+const checkView = outputView('check');
+let checkChosen; // set by start(), with the picker
+
+// The example table `name`'s program and options, set in the controls.
+function pairCheck(name) {
+    const pair = CHECKS[name];
+    if (!pair) return;
+    $('check-program').value = pair.program;
+    $('check-forwarding').checked = pair.forwarding;
+    $('check-align').value = pair.align;
+}
+
+// Assembles the chosen program (the editor's, or an example), then runs the
+// checker on its machine code and the table; the options left empty are the
+// checker's defaults, and so are not written.
+async function check() {
+    await busy(async () => {
+        const table = startTableRun(checkView, $('check-report'), checkChosen);
+        if (!table) return;
+        const chosen = example($('check-program').value);
+        const hex = await assemble(checkView, chosen || editorProgram());
+        if (!hex) return;
+        const args = $('check-forwarding').checked ? ['--forwarding'] : [];
+        for (const name of ['align', 'period', 'start']) {
+            const value = $(`check-${name}`).value.trim();
+            if (value) args.push(`--${name}`, value);
+        }
+        const report = 'check.html';
+        // A name beginning with "-" would be read as an option.
+        args.push('--report', report, ...(table.name.startsWith('-') ? ['--'] : []), hex.name, table.name);
+        const result = await run('tavrin-check', args, { [hex.name]: hex.bytes, [table.name]: table.bytes });
+        showRun(checkView, 'tavrin-check', args, result);
+        if (result.files[report]) $('check-report').srcdoc = decoder.decode(result.files[report]);
+        offerDownloads(checkView, written(result, [report]));
+    });
+}
+
+// --- The reports' frames -------------------------------------------------
+
+// A report's links to its own parts (the explanation's `cycle K`, the
+// checker's first difference) are fragments, which a srcdoc resolves against
+// the page's address, as it has none of its own: followed, they would load
+// the page into the frame. They scroll the frame to their target instead.
+function keepLinksInFrame(frame) {
+    frame.addEventListener('load', () => {
+        const report = frame.contentDocument;
+        report.addEventListener('click', event => {
+            const link = event.target.closest && event.target.closest('a[href^="#"]');
+            if (!link) return;
+            event.preventDefault();
+            const target = report.getElementById(decodeURIComponent(link.getAttribute('href').slice(1)));
+            if (target) target.scrollIntoView();
+        });
+    });
 }
 
 // --- Tabs, examples and the page's address --------------------------------
@@ -347,15 +434,20 @@ function setBusy(on) {
     for (const button of document.querySelectorAll('button.action')) button.disabled = on;
 }
 
-function option(select, file) {
+function option(select, value, text = value) {
     const entry = document.createElement('option');
-    entry.value = file;
-    entry.textContent = file;
+    entry.value = value;
+    entry.textContent = text;
     select.appendChild(entry);
 }
 
 function start() {
-    for (const entry of EXAMPLES) option($(entry.name.endsWith('.tbl') ? 'table-example' : 'example'), entry.name);
+    for (const frame of document.querySelectorAll('iframe')) keepLinksInFrame(frame);
+    option($('check-program'), '', "the editor's");
+    for (const entry of EXAMPLES.filter(entry => entry.name.endsWith('.asm'))) {
+        option($('example'), entry.name);
+        option($('check-program'), entry.name);
+    }
     $('assemble').classList.add('action');
     $('assemble').addEventListener('click', assembleOnly);
     for (const simulator of SIMULATORS) {
@@ -386,24 +478,15 @@ function start() {
         const address = `?example=${$('example').value.replace(/\.asm$/, '')}`;
         if (location.protocol !== 'file:') history.replaceState(null, '', address);
     });
-    $('table-example').addEventListener('change', () => {
-        chosenTable = null;
-        $('table-file').value = '';
-    });
-    // A table from disk stands in place of the examples (shown as "-") until
-    // an example is chosen again.
-    const fromDisk = document.createElement('option');
-    fromDisk.value = '';
-    fromDisk.textContent = '-';
-    $('table-example').appendChild(fromDisk);
-    $('table-file').addEventListener('change', async () => {
-        const file = $('table-file').files[0];
-        chosenTable = file ? { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) } : null;
-        if (chosenTable) $('table-example').value = '';
-    });
+    tableChosen = tablePicker($('table-file'), $('table-example'));
+    checkChosen = tablePicker($('check-file'), $('check-example'), pairCheck);
+    pairCheck($('check-example').value);
+    $('check').classList.add('action');
+    $('check').addEventListener('click', check);
 
-    // ?example=NAME&run=plain|forwarding (a table: run=plain|cpu) opens the
-    // page with that example loaded, and run.
+    // ?example=NAME&run=plain|forwarding (a table: run=plain|cpu, or
+    // run=check against its program) opens the page with that example
+    // loaded, and run; &explain=1 (or 0) turns "Explain red cells" on (off).
     const query = new URLSearchParams(location.search);
     const wanted = query.get('example');
     // NAME is a file of examples/, or its name without .asm or .tbl (the
@@ -416,9 +499,17 @@ function start() {
     loadExample(asm ? asm.name : first);
     if (wanted && !named) notice(`There is no example named ${wanted}.`);
     document.body.dataset.state = 'ready';
+    // A link that runs an example opens the report it always has: without
+    // the explanation, unless it asks for it.
+    if (query.has('explain') || (asm && query.has('run'))) $('explain').checked = query.get('explain') === '1';
     if (asm) {
         const simulator = SIMULATORS.find(entry => entry.run === query.get('run'));
         if (simulator) simulate(simulator);
+    } else if (tbl && query.get('run') === 'check') {
+        showTab($('tab-check'));
+        $('check-example').value = tbl.name;
+        pairCheck(tbl.name);
+        check();
     } else if (tbl) {
         showTab($('tab-table'));
         $('table-example').value = tbl.name;

@@ -1,8 +1,9 @@
 // The page in a real browser: headless Chromium (driven over its DevTools
 // protocol on a pipe) loads it from a server on the loopback address, and
 // the DOM it builds is checked against what the native programs write: the
-// example links' reports with their red and yellow cells, a table
-// converted, and an assembler error for a broken source typed into the
+// example links' reports with their red and yellow cells, with and without
+// the explanation, a table converted, the hardware tables checked against
+// their programs, and an assembler error for a broken source typed into the
 // editor, its line highlighted when the assembler names it. Takes the
 // screenshot for the README on the way.
 //
@@ -121,9 +122,27 @@ async function openTab(browser) {
             })`);
             if (!held) throw new Error(`the page did not ${what}`);
         },
-        // Waits until the page has run all it was asked to.
-        settle() {
-            return tab.waitFor(`document.body.dataset.state === 'ready'`, 'finish its runs');
+        // Presses and releases `key` ({ key, code, windowsVirtualKeyCode,
+        // modifiers }) in the focused element.
+        async press(key) {
+            await send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...key });
+            await send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+        },
+        // Chooses `file` in the file input `selector`, as the file dialog would.
+        async chooseFile(selector, file) {
+            const { root } = await send('DOM.getDocument');
+            const { nodeId } = await send('DOM.querySelector', { nodeId: root.nodeId, selector });
+            await send('DOM.setFileInputFiles', { nodeId, files: [file] });
+        },
+        // Waits until the page has run all it was asked to, and its frames
+        // have laid out the reports they were given (a srcdoc loads after
+        // the run that set it).
+        async settle() {
+            await tab.waitFor(`document.body.dataset.state === 'ready'`, 'finish its runs');
+            await tab.waitFor(`[...document.querySelectorAll('iframe')].every(frame => !frame.srcdoc ||
+                (frame.contentDocument.location.href === 'about:srcdoc' &&
+                 frame.contentDocument.readyState === 'complete' && frame.contentDocument.body.childElementCount > 0))`,
+                'show its reports');
         },
     };
     return tab;
@@ -150,28 +169,56 @@ function check(label, actual, expected) {
 
 const count = (text, what) => text.split(what).length - 1;
 
-// What the page shows after a run: the runs' command lines and streams, the
-// report, its cells as the browser laid them out, and the offered downloads.
+// What a tab's view shows, as an expression in the page: its runs' command
+// lines, streams and exit status, and the files it offers for download.
+const viewState = prefix => `(async () => {
+    const downloads = {};
+    for (const link of document.querySelectorAll('#${prefix}-downloads a'))
+        downloads[link.download] = await (await fetch(link.href)).text();
+    const steps = [...document.querySelectorAll('#${prefix}-output .step')].map(step => ({
+        command: step.querySelector('.command').textContent,
+        streams: step.querySelector('pre').textContent,
+        failed: step.classList.contains('failed'),
+        status: step.querySelector('.status') ? step.querySelector('.status').textContent : '',
+    }));
+    return { steps, downloads };
+})()`;
+
+// What the page shows after a run: the runs, the report and its cells as
+// the browser laid them out, the editor's marked line and any notice.
 const PAGE_STATE = `(async () => {
     const frame = document.getElementById('report');
     const cells = color => frame.contentDocument.querySelectorAll('td[bgcolor=' + color + ']').length;
-    const downloads = {};
-    for (const link of document.querySelectorAll('#program-downloads a'))
-        downloads[link.download] = await (await fetch(link.href)).text();
     return {
-        steps: [...document.querySelectorAll('#program-output .step')].map(step => ({
-            command: step.querySelector('.command').textContent,
-            streams: step.querySelector('pre').textContent,
-            failed: step.classList.contains('failed'),
-        })),
+        ...(await ${viewState('program')}),
         report: frame.srcdoc,
         red: frame.srcdoc ? cells('FF0000') : 0,
         yellow: frame.srcdoc ? cells('FFFF00') : 0,
-        downloads,
+        explanation: Boolean(frame.srcdoc && frame.contentDocument.querySelector('h3#explanation')),
         highlighted: [...document.querySelectorAll('#gutter .error')].map(line => line.textContent),
         notice: document.getElementById('notice').hidden ? '' : document.getElementById('notice').textContent,
     };
 })()`;
+
+// Follows the first link `selector` finds in the frame `id`'s report: a link
+// to a part of the report scrolls the frame there (its address stays the
+// srcdoc's, the page not loaded into it). Gives the frame's address, the
+// link's target, and whether the target is in view.
+async function followLink(tab, id, selector) {
+    const frame = `document.getElementById('${id}').contentWindow`;
+    const target = await tab.evaluate(`(() => {
+        const link = ${frame}.document.querySelector('${selector}');
+        link.click();
+        return link.getAttribute('href').slice(1);
+    })()`);
+    await new Promise(resolve => setTimeout(resolve, 100));
+    return tab.evaluate(`(() => {
+        const frame = ${frame};
+        const place = frame.document.getElementById('${target}');
+        const top = place ? place.getBoundingClientRect().top : -1;
+        return [frame.location.href, '${target}', frame.scrollY > 0 && top >= 0 && top < frame.innerHeight];
+    })()`);
+}
 
 // The native programs run with the command lines the page shows, in order,
 // each on the files the ones before it wrote.
@@ -184,17 +231,34 @@ function nativeSteps(steps, files) {
     });
 }
 
+// The example links, which open the report as the simulator writes it
+// without options, unless they ask for the explanation; and a click on a run
+// button on a page opened without one, where "Explain red cells" is on.
+const RUNS = [
+    { address: '?example=hazard&run=plain', simulator: 'tavrin', explain: false },
+    { address: '?example=hazard&run=forwarding', simulator: 'tavrin-fwd', explain: false },
+    { address: '?example=hazard&run=plain&explain=1', simulator: 'tavrin', explain: true },
+    { address: '?example=hazard', click: 'run-forwarding', simulator: 'tavrin-fwd', explain: true },
+];
+
 async function exampleLinks(tab, base) {
     const source = fs.readFileSync(path.join(examples, 'hazard.asm'));
-    for (const [mode, simulator] of [['plain', 'tavrin'], ['forwarding', 'tavrin-fwd']]) {
-        await tab.open(`${base}?example=hazard&run=${mode}`);
+    for (const { address, click, simulator, explain } of RUNS) {
+        await tab.open(`${base}${address}`);
         await tab.settle();
+        if (click) {
+            await tab.evaluate(`document.getElementById('${click}').click()`);
+            await tab.settle();
+        }
         const page = await tab.evaluate(PAGE_STATE);
-        const label = `?example=hazard&run=${mode}`;
+        const label = address + (click ? `, ${click} clicked` : '');
         check(`${label}: programs run`, page.steps.map(step => step.command.split(' ')[0]), ['assembler', simulator]);
         if (page.steps.length !== 2) continue;
         const [assembled, simulated] = nativeSteps(page.steps, { 'hazard.asm': source });
-        const report = page.steps[1].command.split(' ')[2];
+        const args = page.steps[1].command.split(' ');
+        const report = args[args.length - 1];
+        const summary = args.includes('--summary') ? args[args.indexOf('--summary') + 1] : null;
+        check(`${label}: the options`, args.slice(1, -2), explain ? ['--explain', '--summary', summary] : []);
         check(`${label}: the report is the native one`, page.report, simulated.files[report].toString());
         check(`${label}: streams`, page.steps.map(step => step.streams), [
             assembled.result.stdout.toString() + assembled.result.stderr.toString(),
@@ -203,14 +267,20 @@ async function exampleLinks(tab, base) {
         const nativeReport = simulated.files[report].toString();
         check(`${label}: red cells`, page.red, count(nativeReport, 'bgcolor=FF0000'));
         check(`${label}: yellow cells`, page.yellow, count(nativeReport, 'bgcolor=FFFF00'));
+        check(`${label}: the explanation in the report`, page.explanation, explain);
         check(`${label}: downloads`, page.downloads, {
             'hazard.hex': assembled.files['hazard.hex'].toString(),
             [report]: nativeReport,
+            ...(summary ? { [summary]: String(simulated.files[summary]) } : {}),
         });
         check(`${label}: no notice`, page.notice, '');
-        if (mode === 'plain') check(`${label}: hazards show red`, page.red > 0, true);
+        if (explain && simulator === 'tavrin') {
+            const [address, , shown] = await followLink(tab, 'report', '#explanation ~ * a[href^="#cycle-"]');
+            check(`${label}: the explanation's link leads to its row, in the frame`, [address, shown], ['about:srcdoc', true]);
+        }
+        if (simulator === 'tavrin') check(`${label}: hazards show red`, page.red > 0, true);
         else check(`${label}: forwardings show yellow, no red`, [page.yellow > 0, page.red], [true, 0]);
-        if (mode === 'forwarding' && screenshot) {
+        if (address === '?example=hazard&run=forwarding' && screenshot) {
             // The picture for the README: the program's code and the
             // pipeline diagram with its forwardings.
             await tab.evaluate(`(() => {
@@ -234,9 +304,7 @@ async function brokenSource(tab, base) {
     // Typed into the editor, then run from the keyboard (Ctrl+Enter).
     await tab.evaluate(`document.getElementById('source').focus(), document.getElementById('source').select()`);
     await tab.send('Input.insertText', { text: broken });
-    const key = { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, modifiers: 2 };
-    await tab.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...key });
-    await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+    await tab.press({ key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, modifiers: 2 });
     await tab.settle();
     const page = await tab.evaluate(PAGE_STATE);
     check('broken source: only the assembler runs', page.steps.map(step => step.command.split(' ')[0]), ['assembler']);
@@ -270,9 +338,7 @@ async function tableLink(tab, base) {
 
     // A table chosen from disk, with the other converter and other sampling.
     const grid = path.join(__dirname, '../golden/tbl2html/sampling/grid.tbl');
-    const { root } = await tab.send('DOM.getDocument');
-    const { nodeId } = await tab.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#table-file' });
-    await tab.send('DOM.setFileInputFiles', { nodeId, files: [grid] });
+    await tab.chooseFile('#table-file', grid);
     await tab.waitFor(`document.getElementById('table-example').value === ''`, 'take the file');
     await tab.evaluate(`(() => {
         document.getElementById('converter-tbl2html').checked = true;
@@ -290,6 +356,110 @@ async function tableLink(tab, base) {
         'grid.tbl': fs.readFileSync(grid),
     });
     check('a table from disk: the table is the native one', converted2.report, native2.files['grid.html'].toString());
+}
+
+// What the checker tab shows: the runs, the report and its marked cells.
+const CHECK_STATE = `(async () => {
+    const frame = document.getElementById('check-report');
+    const marked = frame.srcdoc ? [...frame.contentDocument.querySelectorAll('td.differs')] : [];
+    return {
+        ...(await ${viewState('check')}),
+        tabShown: !document.getElementById('panel-check').hidden,
+        report: frame.srcdoc,
+        marked: marked.length,
+        firstMarkedRow: marked.length ? marked[0].closest('tr').id : '',
+    };
+})()`;
+
+// Tables from disk are chosen from here.
+const disk = fs.mkdtempSync(path.join(os.tmpdir(), 'tables-'));
+fs.copyFileSync(path.join(examples, 'cpu-run.tbl'), path.join(disk, '-cpu-run.tbl'));
+fs.copyFileSync(path.join(__dirname, '../golden/tbl2html/sampling/grid.tbl'), path.join(disk, 'grid.tbl'));
+
+// The example tables' links, each checked against its program with the
+// options examples/README.md gives; and tables from disk against the
+// editor's program, the tab reached by keyboard, with options set by hand:
+// one that agrees, one without the stage columns (trouble, and no report).
+const CHECKS = [
+    {
+        address: '?example=countdown-fault.tbl&run=check',
+        files: ['countdown.asm', 'countdown-fault.tbl'],
+        command: 'tavrin-check --forwarding --report check.html countdown.hex countdown-fault.tbl',
+        status: 1,
+    },
+    {
+        address: '?example=array-sum.tbl&run=check',
+        files: ['array-sum.asm', 'array-sum.tbl'],
+        command: 'tavrin-check --forwarding --report check.html array-sum.hex array-sum.tbl',
+        status: 0,
+    },
+    {
+        address: '?example=cpu-run.tbl&run=check',
+        files: ['cpu-run.asm', 'cpu-run.tbl'],
+        command: 'tavrin-check --align order --report check.html cpu-run.hex cpu-run.tbl',
+        status: 0,
+    },
+    {
+        // A name that begins with "-" comes after "--".
+        address: '?example=cpu-run',
+        fromDisk: { align: 'order', period: '20' },
+        files: ['cpu-run.asm', '-cpu-run.tbl'],
+        command: 'tavrin-check --align order --period 20 --report check.html -- cpu-run.hex -cpu-run.tbl',
+        status: 0,
+    },
+    {
+        address: '?example=countdown',
+        fromDisk: { align: '', period: '' },
+        files: ['countdown.asm', 'grid.tbl'],
+        command: 'tavrin-check --report check.html countdown.hex grid.tbl',
+        status: 2,
+    },
+];
+
+async function checkerTab(tab, base) {
+    for (const { address, fromDisk, files, command, status } of CHECKS) {
+        await tab.open(`${base}${address}`);
+        await tab.settle();
+        const label = address + (fromDisk ? `, ${files[1]} from disk` : '');
+        if (fromDisk) {
+            // Left from the first tab wraps around to the last.
+            await tab.evaluate(`document.getElementById('tab-program').focus()`);
+            await tab.press({ key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 });
+            await tab.chooseFile('#check-file', path.join(disk, files[1]));
+            await tab.waitFor(`document.getElementById('check-example').value === ''`, 'take the file');
+            await tab.evaluate(`(() => {
+                document.getElementById('check-program').value = '';
+                document.getElementById('check-forwarding').checked = false;
+                document.getElementById('check-align').value = '${fromDisk.align}';
+                document.getElementById('check-period').value = '${fromDisk.period}';
+                document.getElementById('check').click();
+            })()`);
+            await tab.settle();
+        }
+        const page = await tab.evaluate(CHECK_STATE);
+        check(`${label}: the tab, the programs`, [page.tabShown, page.steps.map(step => step.command.split(' ')[0])],
+            [true, ['assembler', 'tavrin-check']]);
+        if (page.steps.length !== 2) continue;
+        check(`${label}: the command`, page.steps[1].command, command);
+        const inputs = Object.fromEntries(files.map((file, index) =>
+            [file, fs.readFileSync(path.join(index === 1 && fromDisk ? disk : examples, file))]));
+        const [, checked] = nativeSteps(page.steps, inputs);
+        const stdout = checked.result.stdout.toString();
+        check(`${label}: status`, [checked.result.status, page.steps[1].status], [status, status ? `exit status ${status}` : '']);
+        check(`${label}: streams`, page.steps[1].streams, stdout + checked.result.stderr.toString());
+        check(`${label}: the first line`, stdout.split(' ')[0], ['same:', 'differs:', ''][status]);
+        const nativeReport = checked.files['check.html'] ? checked.files['check.html'].toString() : '';
+        check(`${label}: the report is the native one`, page.report, nativeReport);
+        check(`${label}: the download`, page.downloads, nativeReport ? { 'check.html': nativeReport } : {});
+        // The first differing cell marked is in the row the first line names.
+        const first = /first at cycle (\d+)/.exec(stdout);
+        check(`${label}: marked cells`, [page.marked, page.firstMarkedRow],
+            [count(nativeReport, '<td class="differs"'), first ? `cycle-${first[1]}` : '']);
+        if (status !== 1) continue;
+        check(`${label}: a difference marked`, page.marked > 0, true);
+        check(`${label}: the summary's link leads to the first difference, in the frame`,
+            await followLink(tab, 'check-report', 'a#first'), ['about:srcdoc', `cycle-${first && first[1]}`, true]);
+    }
 }
 
 async function main() {
@@ -311,8 +481,10 @@ async function main() {
         await exampleLinks(tab, base);
         await brokenSource(tab, base);
         await tableLink(tab, base);
+        await checkerTab(tab, base);
     } finally {
         clearTimeout(watchdog);
+        fs.rmSync(disk, { recursive: true, force: true });
         await browser.close();
         server.close();
     }

@@ -25,17 +25,21 @@ function read(folder, name) {
 // other forms, the fuzz corpora, and the errors the page shows.
 function cases() {
     const list = [];
+    const programs = {}; // every example's machine code, for the checker
     const add = (name, args, files) => list.push({ name, args, files });
     for (const file of fs.readdirSync(examples).sort()) {
         const base = file.replace(/\.\w+$/, '');
         const source = read(examples, file);
         if (file.endsWith('.asm')) {
             add('assembler', [file, `${base}.hex`], source);
-            for (const option of ['--where', '--locations']) add('assembler', [option, file, `${base}.hex`], source);
+            add('assembler', ['--where', file, `${base}.hex`], source);
             const hex = nativeRun(native, 'assembler', [file, `${base}.hex`], source).files;
-            add('tavrin', [`${base}.hex`, `${base}.html`], hex);
-            add('tavrin-fwd', [`${base}.hex`, `${base}.html`], hex);
+            for (const simulator of ['tavrin', 'tavrin-fwd']) {
+                add(simulator, [`${base}.hex`, `${base}.html`], hex);
+                add(simulator, ['--explain', '--summary', `${base}.json`, `${base}.hex`, `${base}.html`], hex);
+            }
             add('tavrin-fwd', [`${base}.hex`], hex);
+            programs[`${base}.hex`] = hex[`${base}.hex`];
         } else if (file.endsWith('.tbl')) {
             for (const converter of ['tbl2html', 'tbl2html-cpu']) {
                 add(converter, [file, `${base}.html`, '20', '30'], source);
@@ -45,8 +49,18 @@ function cases() {
             }
         }
     }
+    // The checker on every example table against every example program, in
+    // both models: agreeing, differing and trouble alike.
+    for (const table of fs.readdirSync(examples).filter(file => file.endsWith('.tbl'))) {
+        for (const [hex, bytes] of Object.entries(programs)) {
+            const files = { [hex]: bytes, ...read(examples, table) };
+            add('tavrin-check', ['--report', 'check.html', hex, table], files);
+            add('tavrin-check', ['--forwarding', '--align', 'order', hex, table], files);
+        }
+    }
     // The fuzz targets' corpora: arbitrary bytes as each program's input,
-    // the tables with a grid that lets every line whose time scans through.
+    // the tables with a grid that lets every line whose time scans through,
+    // the checker's against one program.
     const corpora = path.join(__dirname, '../../fuzz/corpus');
     const inputs = { assembler: 'in.asm', tavrin: 'in.hex', 'tavrin-fwd': 'in.hex', tbl2html: 'in.tbl' };
     inputs['tbl2html-cpu'] = inputs.tbl2html;
@@ -56,9 +70,14 @@ function cases() {
         for (const file of fs.existsSync(folder) ? fs.readdirSync(folder).sort() : [])
             add(name, [input, 'out', ...extra], { [input]: fs.readFileSync(path.join(folder, file)) });
     }
+    const tables = path.join(corpora, 'tavrin-check');
+    for (const file of fs.existsSync(tables) ? fs.readdirSync(tables).sort() : []) {
+        const files = { 'in.hex': programs['countdown.hex'], 'in.tbl': fs.readFileSync(path.join(tables, file)) };
+        add('tavrin-check', ['--report', 'out', 'in.hex', 'in.tbl'], files);
+    }
     const broken = read(__dirname, 'broken.asm');
     add('assembler', ['broken.asm', 'broken.hex'], broken);
-    for (const option of ['--where', '--locations']) add('assembler', [option, 'broken.asm', 'broken.hex'], broken);
+    add('assembler', ['--where', 'broken.asm', 'broken.hex'], broken);
     add('tavrin', ['missing.hex', 'missing.html'], {});
     // Every program the build made, called without arguments: its usage.
     for (const script of fs.readdirSync(modules).filter(name => name.endsWith('.js')))
