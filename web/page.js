@@ -51,6 +51,10 @@ function program(name) {
     return loading[name];
 }
 
+// '--' before a file chosen from disk whose name begins with '-', so that the
+// program takes it as a file, as a shell user would write it.
+const endOfOptions = name => (name.startsWith('-') ? ['--'] : []);
+
 // Runs `name` with `args` on `files`.
 async function run(name, args, files) {
     let factory;
@@ -310,7 +314,7 @@ async function convert(converter) {
         const table = startTableRun(tableView, $('table-report'), tableChosen);
         if (!table) return;
         const html = table.name.replace(/\.\w*$/, '') + '.html';
-        const args = [table.name, html, $('period').value.trim(), $('start').value.trim()];
+        const args = [...endOfOptions(table.name), table.name, html, $('period').value.trim(), $('start').value.trim()];
         const result = await run(converter.program, args, { [table.name]: table.bytes });
         showRun(tableView, converter.program, args, result);
         if (result.files[html]) {
@@ -355,7 +359,7 @@ async function check() {
         }
         const report = 'check.html';
         // A name beginning with "-" would be read as an option.
-        args.push('--report', report, ...(table.name.startsWith('-') ? ['--'] : []), hex.name, table.name);
+        args.push('--report', report, ...endOfOptions(table.name), hex.name, table.name);
         const result = await run('tavrin-check', args, { [hex.name]: hex.bytes, [table.name]: table.bytes });
         showRun(checkView, 'tavrin-check', args, result);
         if (result.files[report]) $('check-report').srcdoc = decoder.decode(result.files[report]);

@@ -356,6 +356,31 @@ async function tableLink(tab, base) {
         'grid.tbl': fs.readFileSync(grid),
     });
     check('a table from disk: the table is the native one', converted2.report, native2.files['grid.html'].toString());
+
+    // A file whose name begins with '-' is handed on after '--', as a shell
+    // user would write it, or the converter would refuse it as an option.
+    const dashed = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'dashed-')), '-cpu-run.tbl');
+    fs.copyFileSync(path.join(examples, 'cpu-run.tbl'), dashed);
+    await tab.evaluate(`(() => {
+        const select = document.getElementById('table-example');
+        select.value = 'cpu-run.tbl';
+        select.dispatchEvent(new Event('change'));
+    })()`);
+    await tab.chooseFile('#table-file', dashed);
+    await tab.waitFor(`document.getElementById('table-example').value === ''`, 'take the file');
+    await tab.evaluate(`document.getElementById('convert').click()`);
+    await tab.settle();
+    const converted3 = await tab.evaluate(`({
+        command: document.querySelector('#table-output .command').textContent,
+        report: document.getElementById('table-report').srcdoc,
+    })`);
+    check('a table from disk named -cpu-run.tbl: the command', converted3.command,
+        'tbl2html -- -cpu-run.tbl -cpu-run.html 2.5 0');
+    const native3 = nativeRun(native, 'tbl2html', ['--', '-cpu-run.tbl', '-cpu-run.html', '2.5', '0'], {
+        '-cpu-run.tbl': fs.readFileSync(dashed),
+    });
+    check('a table from disk named -cpu-run.tbl: the table is the native one', converted3.report,
+        native3.files['-cpu-run.html'].toString());
 }
 
 // What the checker tab shows: the runs, the report and its marked cells.
