@@ -1,31 +1,13 @@
 #include "hardware_table.h"
 
 #include "header_reader.h"
+#include "scan_hex.h"
 
 #include <cstring>
 
 namespace {
 
 const char RESET_STATE[] = "RESET";
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Hexadecimal digits and nothing else, at least one; the low 64 bits kept.
-bool read_hex_strictly(const char *text, std::uint64_t &value) {
-    value = 0;
-    if (*text == '\0') return false;
-    for (; *text != '\0'; ++text) {
-        int digit = hex_digit(*text);
-        if (digit < 0) return false;
-        value = value << 4 | static_cast<unsigned>(digit);
-    }
-    return true;
-}
 
 void copy_text(char *to, const char *text) {
     std::strncpy(to, text, READING_TEXT_SIZE - 1);
@@ -47,7 +29,7 @@ StageReading read_stage(const char *field) {
     copy_text(reading.text, field);
     std::uint64_t value = 0;
     reading.known =
-        std::strlen(field) > STAGE_PREFIX && read_hex_strictly(field + STAGE_PREFIX, value);
+        std::strlen(field) > STAGE_PREFIX && scan_hex_exactly(field + STAGE_PREFIX, value);
     reading.value = reading.known ? static_cast<unsigned>(value) : 0;
     return reading;
 }
@@ -64,7 +46,7 @@ void read_hardware_row(const Columns &columns, const ScannedTime &time, char *va
         for (int k = 0; k < STAGE_COUNT; ++k) {
             if (column == stage_cols[k]) row.stages[k] = read_stage(field);
         }
-        if (column == columns.ncycles_col) row.count_known = read_hex_strictly(field, row.count);
+        if (column == columns.ncycles_col) row.count_known = scan_hex_exactly(field, row.count);
         if (column == columns.state_col) {
             const char *state = after_prefix(field, STATE_PREFIX);
             row.halt = is_halt_state(state);

@@ -68,7 +68,7 @@ ModelCycle cycle_of(const PipelineRun &run, int n) {
 void model_cycles(const PipelineRun &run, bool memory_rows, bool with_stop, ModelCycles &model) {
     model.count = 0;
     model.halted = run.halted;
-    int rows = run.count - 1; // the last record is the stopping cycle
+    int rows = rows_of(run); // the last record is the stopping cycle
     for (int n = 0; n < rows; ++n) {
         ModelCycle &m = model.cycles[model.count++] = cycle_of(run, n);
         if (memory_rows && run.cycles[n].ex_stage.mem_access) {

@@ -57,3 +57,14 @@ bool scan_hex(const char *text, unsigned *value) {
     *value = static_cast<unsigned>(magnitude);
     return true;
 }
+
+bool scan_hex_exactly(const char *text, std::uint64_t &value) {
+    value = 0;
+    if (*text == '\0') return false;
+    for (; *text != '\0'; ++text) {
+        int digit = digit_value(*text);
+        if (digit < 0) return false;
+        value = value << 4 | static_cast<unsigned>(digit);
+    }
+    return true;
+}

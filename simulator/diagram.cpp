@@ -55,7 +55,7 @@ void write_diagram(std::FILE *out, const PipelineRun &run) {
     for (int n = 0; n < run.count; ++n) {
         const CycleRecord &c = run.cycles[n];
         write_forwarding_rows(out, c);
-        if (n == run.count - 1) break; // the stopping cycle
+        if (n == rows_of(run)) break; // the stopping cycle
         write_stage_cells(out, c);
         write_ok_cell(out, c.retired);
         if (c.ex_stage.mem_access) write_memory_row(out, c.number + 1, c.ex_stage);

@@ -125,6 +125,9 @@ struct PipelineRun {
     bool halted; // the halt word in WB stopped it, not the limit
 };
 
+// The cycles that have a row: all but the stopping one.
+inline int rows_of(const PipelineRun &run) { return run.count > 0 ? run.count - 1 : 0; }
+
 // The stages of one cycle, in the order the cycle runs them.
 void stage_if(Pipeline &p);
 void stage_id(Pipeline &p);

@@ -18,7 +18,4 @@ struct RunCounts {
 
 RunCounts count_run(const Simulation &sim);
 
-// The cycles that have a row: all but the stopping one.
-inline int rows_of(const PipelineRun &run) { return run.count > 0 ? run.count - 1 : 0; }
-
 #endif

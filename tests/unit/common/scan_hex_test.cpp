@@ -59,4 +59,33 @@ TEST(ScanHex, ReadsAsFormattedInputReadsPercentX) {
     }
 }
 
+// Digits and nothing else: what "%x" would read past (a sign, 0x, blanks,
+// trailing text) makes the value unknown.
+TEST(ScanHexExactly, TakesOnlyDigitsThroughToTheEnd) {
+    const struct {
+        const char *text;
+        bool read;
+        std::uint64_t value;
+    } cases[] = {
+        {"0", true, 0},
+        {"00321050", true, 0x321050},
+        {"aBcD", true, 0xABCD},
+        {"", false, 0},
+        {"XXXX", false, 0},
+        {"12 ", false, 0},
+        {" 12", false, 0},
+        {"0x12", false, 0},
+        {"-1", false, 0},
+        {"12g", false, 0},
+        {"11112222333344445", true, 0x1112222333344445},
+    };
+    for (const auto &c : cases) {
+        std::uint64_t value = 7;
+        EXPECT_EQ(scan_hex_exactly(c.text, value), c.read) << c.text;
+        if (c.read) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
 } // namespace
