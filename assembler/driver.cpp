@@ -98,6 +98,8 @@ int assemble(std::FILE *source, const char *source_name, std::FILE *output, cons
     return 1;
 }
 
+const LabelTable &assembled_labels() { return labels; }
+
 int assembler_main(int argc, char **argv, const char *program_name) {
     const ProgramSpec program{
         program_name, "[--where] <assembly-code-file> <machine-code-file>", help, options, 1,

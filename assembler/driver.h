@@ -7,6 +7,8 @@
 #ifndef ASSEMBLER_DRIVER_H
 #define ASSEMBLER_DRIVER_H
 
+#include "label_table.h"
+
 #include <cstdio>
 
 // Assembles the source read from `source` (which must be seekable: it is read
@@ -16,6 +18,11 @@
 // (where.h). Leaves both streams open; `output` is flushed.
 int assemble(std::FILE *source, const char *source_name, std::FILE *output, const char *output_name,
              std::FILE *messages, bool where = false);
+
+// The label table of the last assemble() (its pass one), for a caller that
+// resolves names through the program it just assembled (the grader). Valid
+// until the next call.
+const LabelTable &assembled_labels();
 
 // The whole program: returns the exit status. `program_name` is what --help
 // and --version call it.

@@ -71,6 +71,9 @@ CommandOutcome read_command_line(const ProgramSpec &spec, int argc, char **argv,
             }
             line.given[option] = true;
             line.value[option] = value;
+            if (line.times[option] < OPTION_VALUES_KEPT)
+                line.values[option][line.times[option]] = value;
+            line.times[option] += 1;
         }
     }
     return COMMAND_RUN;

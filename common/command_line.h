@@ -13,7 +13,9 @@
 #ifndef COMMON_COMMAND_LINE_H
 #define COMMON_COMMAND_LINE_H
 
-constexpr int OPTION_LIMIT = 8; // options of one program, besides help and version
+constexpr int OPTION_LIMIT = 16; // options of one program, besides help and version
+// Values kept of an option given more than once, for a program whose option repeats.
+constexpr int OPTION_VALUES_KEPT = 4;
 
 struct OptionSpec {
     const char *name; // with its dashes: "--where"
@@ -35,6 +37,10 @@ struct CommandLine {
     char **argv = nullptr;
     const char *value[OPTION_LIMIT] = {}; // of each option, in spec order; null when not given
     bool given[OPTION_LIMIT] = {};
+    // How often each option was given, and its first OPTION_VALUES_KEPT values
+    // in order (`value` is the last): for a program whose option may repeat.
+    int times[OPTION_LIMIT] = {};
+    const char *values[OPTION_LIMIT][OPTION_VALUES_KEPT] = {};
 };
 
 enum CommandOutcome {
