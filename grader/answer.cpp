@@ -1,0 +1,128 @@
+#include "answer.h"
+
+#include "assembler/driver.h"
+#include "run_counts.h"
+#include "simulator/driver.h"
+#include "whole_file.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+unsigned word_of(Word word) {
+    return static_cast<unsigned>(static_cast<std::uint32_t>(word)) & 0xFFFF;
+}
+
+bool add(const std::string &line, std::vector<Expected> &expectations, std::string &trouble) {
+    return parse_expectation(line, expectations, trouble);
+}
+
+} // namespace
+
+bool solution_expectations(const char *solution, const char *compare,
+                           std::vector<Expected> &expectations, std::string &trouble) {
+    std::FILE *source = std::fopen(solution, "r");
+    if (source == nullptr) {
+        trouble = std::string(solution) + ": " + std::strerror(errno);
+        return false;
+    }
+    std::FILE *machine_code = std::tmpfile(), *messages = std::tmpfile();
+    std::FILE *nothing = std::fopen("/dev/null", "w");
+    if (machine_code == nullptr || messages == nullptr || nothing == nullptr) {
+        trouble = std::string("no room for the solution's machine code: ") + std::strerror(errno);
+        std::fclose(source);
+        return false;
+    }
+    int status =
+        assemble(source, solution, machine_code, "the solution's machine code", messages, true);
+    std::fclose(source);
+    if (status != 0) {
+        trouble = std::string(solution) + " does not assemble:\n" + read_whole_stream(messages);
+        if (!trouble.empty() && trouble.back() == '\n') trouble.pop_back();
+        return false;
+    }
+    std::rewind(machine_code);
+    const Simulation &sim = report_program(machine_code, solution, false, nothing, nothing);
+    std::fclose(machine_code);
+    std::fclose(messages);
+    std::fclose(nothing);
+    if (!sim.reference.halted) {
+        trouble = std::string(solution) + ": the solution never halts (" +
+                  std::to_string(sim.reference.count) + " instructions run)";
+        return false;
+    }
+    const MachineImage &state = sim.after_reference;
+    const LabelTable &labels = assembled_labels();
+    std::string members = compare != nullptr ? compare : "registers,memory,halts";
+    std::size_t begin = 0;
+    while (begin <= members.size()) {
+        std::size_t end = members.find(',', begin);
+        if (end == std::string::npos) end = members.size();
+        std::string member = members.substr(begin, end - begin);
+        begin = end + 1;
+        while (!member.empty() && member.front() == ' ')
+            member.erase(0, 1);
+        while (!member.empty() && member.back() == ' ')
+            member.pop_back();
+        bool ok = true;
+        if (member == "registers") {
+            for (int r = 1; r < REGISTER_COUNT && ok; ++r)
+                ok = add("r" + std::to_string(r) + " = " +
+                             std::to_string(word_of(state.registers[r])),
+                         expectations, trouble);
+        } else if (member == "memory") {
+            std::vector<bool> taken(MEMORY_SIZE, false);
+            for (int n = 0; n < labels.count && ok; ++n) {
+                char name[LABEL_LENGTH_MAX + 1];
+                label_name(labels, n, name);
+                std::int16_t address = 0;
+                lookup_label(labels, name, address);
+                if (address < 0 || address >= state.length || taken[address]) continue;
+                if (state.words[address] == sim.loaded.words[address]) continue;
+                taken[address] = true;
+                ok = add(std::string("mem[") + name +
+                             "] = " + std::to_string(word_of(state.words[address])),
+                         expectations, trouble);
+            }
+        } else if (member == "halts" || member == "no-red-cells") {
+            ok = add(member, expectations, trouble);
+        } else if (member == "cycles") {
+            ok = add("cycles <= " + std::to_string(count_run(sim).last_row), expectations, trouble);
+        } else if (member.size() == 2 && member[0] == 'r' && member[1] >= '1' && member[1] <= '7') {
+            ok = add(member + " = " + std::to_string(word_of(state.registers[member[1] - '0'])),
+                     expectations, trouble);
+        } else if (member.compare(0, 4, "mem[") == 0 && member.back() == ']') {
+            std::vector<Expected> one;
+            ok = add(member + " = 0", one, trouble);
+            if (ok) {
+                long address = one[0].address;
+                std::int16_t at = 0;
+                if (!one[0].label.empty() && !lookup_label(labels, one[0].label.c_str(), at)) {
+                    trouble =
+                        "--compare " + member + ": no label " + one[0].label + " in " + solution;
+                    return false;
+                }
+                address += at;
+                if (address < 0 || address >= state.length) {
+                    trouble = "--compare " + member + ": no such word in " + solution + "'s memory";
+                    return false;
+                }
+                ok = add(member + " = " + std::to_string(word_of(state.words[address])),
+                         expectations, trouble);
+            }
+        } else {
+            trouble =
+                "--compare: '" + member +
+                "' is none of registers, memory, r1..r7, mem[...], halts, no-red-cells, cycles";
+            return false;
+        }
+        if (!ok) {
+            trouble = "--compare " + member + ": " + trouble;
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,22 @@
+// The answer a class is graded against, from --answer (and --compare):
+// an expectations file, a reference solution, or one of each.
+#ifndef GRADER_ANSWER_H
+#define GRADER_ANSWER_H
+
+#include "expectations.h"
+
+#include <string>
+#include <vector>
+
+// The expectations a solution's reference run sets: for each member of
+// `compare` (comma-separated; null: "registers,memory,halts"):
+//   registers   r1..r7 as the run left them;   rN   one of them
+//   memory      every labelled word the run changed, by its label
+//   mem[X]      one word, by label, label+N or address
+//   halts, no-red-cells, cycles (no more cycles than the solution's pipeline)
+// False, with the trouble said, when the solution does not assemble or never
+// halts, or a member is unknown.
+bool solution_expectations(const char *solution, const char *compare,
+                           std::vector<Expected> &expectations, std::string &trouble);
+
+#endif

@@ -1,0 +1,33 @@
+// Grading every submission, each in a process of its own.
+//
+// The models keep their machine in the process's state, and a submission may
+// loop, hold a 100 MB file or bring a bound down: so each is graded in a
+// child forked from the grader (no exec: the child runs the same code),
+// bounded in CPU time, address space and file size by setrlimit and in wall
+// time by the parent, writing its files into OUT/NAME/ and its verdict
+// through a pipe. A child that is stopped gets a verdict saying why; the
+// batch goes on. Up to `jobs` children run at once.
+#ifndef GRADER_BATCH_H
+#define GRADER_BATCH_H
+
+#include "grade_one.h"
+#include "submissions.h"
+#include "verdict.h"
+
+#include <string>
+#include <vector>
+
+struct BatchLimits {
+    int jobs;       // children at once
+    int seconds;    // of wall time and of CPU time, each child
+    long megabytes; // of any file a child writes
+    long memory_mb; // of a child's address space
+    bool progress;  // a progress line on standard error
+};
+
+// Grades `students` with the output folder `out` (absolute), one verdict each,
+// in their order.
+void grade_batch(const GradeRequest &request, const std::vector<Submission> &students,
+                 const std::string &out, const BatchLimits &limits, std::vector<Verdict> &verdicts);
+
+#endif

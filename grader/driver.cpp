@@ -1,0 +1,284 @@
+#include "grader/driver.h"
+
+#include "answer.h"
+#include "batch.h"
+#include "checker/options.h"
+#include "command_line.h"
+#include "escape.h"
+#include "outputs.h"
+#include "scoring.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char PROGRAM[] = "tavrin-grade";
+const char SYNOPSIS[] = "[options] --answer ANSWER SUBMISSIONS-FOLDER OUT-FOLDER";
+
+const char help[] =
+    "Grades a folder of submissions against an answer: assembles each, runs it on\n"
+    "the reference model and the pipeline, compares the reference run's final\n"
+    "state with the answer, checks the hardware table where there is one, and\n"
+    "writes a class page (index.html), a spreadsheet (grades.csv) and, for each\n"
+    "submission, its reports and autograder results (NAME/results.json).\n"
+    "\n"
+    "arguments:\n"
+    "  SUBMISSIONS-FOLDER  one entry a student: NAME.asm, NAME.hex, or a folder\n"
+    "                      NAME/ holding one .asm (or one .hex) and optionally one .tbl\n"
+    "  OUT-FOLDER          made when missing; the grader's files in it are replaced\n"
+    "options:\n"
+    "  --answer FILE       a solution (a file ending in .asm) or an expectations\n"
+    "                      file (anything else); given twice, one of each\n"
+    "  --compare LIST      what of the solution's run is compared, comma-separated:\n"
+    "                      registers, memory, r1..r7, mem[LABEL], halts,\n"
+    "                      no-red-cells, cycles (default: registers,memory,halts)\n"
+    "  --forwarding        run the pipeline with forwarding (tavrin-fwd) instead\n"
+    "  --both              run both builds, each with its own verdict\n"
+    "  --align cycles|order, --period P, --start S\n"
+    "                      for the hardware check, as tavrin-check takes them\n"
+    "  --jobs N            submissions graded at once (default: the machine's cores)\n"
+    "  --timeout SECONDS   the bound of each submission's time (default 10)\n"
+    "  --results-only NAME grade NAME alone and write only its folder and\n"
+    "                      NAME/results.json\n"
+    "  -h, --help          this help\n"
+    "  --version           the version\n"
+    "  --                  ends the options\n"
+    "exit status:\n"
+    "  0  the batch was graded, whatever the submissions got\n"
+    "  1  a bad command line, answer or output folder\n";
+
+enum {
+    OPT_ANSWER,
+    OPT_COMPARE,
+    OPT_FORWARDING,
+    OPT_BOTH,
+    OPT_ALIGN,
+    OPT_PERIOD,
+    OPT_START,
+    OPT_JOBS,
+    OPT_TIMEOUT,
+    OPT_RESULTS_ONLY,
+    OPTION_COUNT
+};
+constexpr OptionSpec options[OPTION_COUNT] = {
+    {"--answer", true},  {"--compare", true},     {"--forwarding", false}, {"--both", false},
+    {"--align", true},   {"--period", true},      {"--start", true},       {"--jobs", true},
+    {"--timeout", true}, {"--results-only", true}};
+
+int usage() {
+    std::fprintf(stderr, "usage: %s %s\n", PROGRAM, SYNOPSIS);
+    return 1;
+}
+
+int trouble(const std::string &text) {
+    std::fprintf(stderr, "%s: %s\n", PROGRAM, text.c_str());
+    return 1;
+}
+
+bool ends_with(const char *text, const char *end) {
+    std::size_t n = std::strlen(text), m = std::strlen(end);
+    return n >= m && std::strcmp(text + n - m, end) == 0;
+}
+
+bool read_count(const char *text, long low, long high, long &value) {
+    char *end = nullptr;
+    errno = 0;
+    value = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && errno == 0 && value >= low && value <= high;
+}
+
+// The checker's options, read as the checker reads them: its message, with
+// this program's name, when it refuses one.
+bool check_options_valid(const CommandLine &line) {
+    std::string words[] = {"tavrin-check", "--align", "cycles", "--period", "20",
+                           "--start",      "30",      "x.hex",  "x.tbl"};
+    if (line.given[OPT_ALIGN]) words[2] = line.value[OPT_ALIGN];
+    if (line.given[OPT_PERIOD]) words[4] = line.value[OPT_PERIOD];
+    if (line.given[OPT_START]) words[6] = line.value[OPT_START];
+    char *argv[9];
+    for (int k = 0; k < 9; ++k)
+        argv[k] = &words[k][0];
+    std::FILE *capture = std::tmpfile();
+    if (capture == nullptr) return true;
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    dup2(fileno(capture), STDERR_FILENO);
+    CheckOptions checked;
+    int status = read_check_options(9, argv, checked);
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::rewind(capture);
+    char message[512] = "";
+    if (std::fgets(message, sizeof message, capture) == nullptr) message[0] = '\0';
+    std::fclose(capture);
+    if (status < 0) return true;
+    const char *said = std::strncmp(message, "tavrin-check: ", 14) == 0 ? message + 14 : message;
+    std::fprintf(stderr, "%s: %s", PROGRAM, said);
+    return false;
+}
+
+// The output folder, made when missing, as an absolute path; empty after a message.
+std::string output_folder(const char *name, const std::string &submissions) {
+    struct stat status;
+    if (stat(name, &status) != 0) {
+        if (mkdir(name, 0777) != 0) {
+            trouble(std::string(name) + ": cannot be made: " + std::strerror(errno));
+            return "";
+        }
+    } else if (!S_ISDIR(status.st_mode)) {
+        trouble(std::string(name) + ": not a folder");
+        return "";
+    }
+    char resolved[PATH_MAX];
+    if (realpath(name, resolved) == nullptr || access(resolved, W_OK | X_OK) != 0) {
+        trouble(std::string(name) + ": cannot be written: " + std::strerror(errno));
+        return "";
+    }
+    if (submissions == resolved) {
+        trouble(std::string(name) + ": the submissions folder itself: give another output folder");
+        return "";
+    }
+    return resolved;
+}
+
+// A line of standard output: control characters shown as U+FFFD.
+std::string one_line(const std::string &text) {
+    std::string clean = clean_text(text);
+    std::string out;
+    for (char c : clean) {
+        if (c == '\n' || c == '\t')
+            out += "\xEF\xBF\xBD";
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+int grade_main(int argc, char **argv) {
+    const ProgramSpec program{PROGRAM, SYNOPSIS, help, options, OPTION_COUNT, PROGRAM};
+    CommandLine line;
+    CommandOutcome outcome = read_command_line(program, argc, argv, line);
+    if (outcome == COMMAND_DONE) return finish_standard_output();
+    if (outcome == COMMAND_REFUSED) return usage();
+    if (line.argc != 3) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM,
+                     line.argc < 3 ? "needs a submissions folder and an output folder"
+                                   : "takes two folders: the submissions and the output");
+        return usage();
+    }
+    if (!line.given[OPT_ANSWER]) {
+        std::fprintf(stderr, "%s: needs --answer: a solution (.asm) or an expectations file\n",
+                     PROGRAM);
+        return usage();
+    }
+    const char *solution = nullptr, *expectations_file = nullptr;
+    for (int k = 0; k < line.times[OPT_ANSWER]; ++k) {
+        const char *answer = k < OPTION_VALUES_KEPT ? line.values[OPT_ANSWER][k] : nullptr;
+        const char *&slot =
+            answer != nullptr && ends_with(answer, ".asm") ? solution : expectations_file;
+        if (answer == nullptr || slot != nullptr)
+            return trouble("--answer is given at most twice: one solution (.asm) and one "
+                           "expectations file");
+        slot = answer;
+    }
+    if (line.given[OPT_COMPARE] && solution == nullptr)
+        return trouble(
+            "--compare chooses what of a solution is compared: give --answer SOLUTION.asm");
+    if (line.given[OPT_FORWARDING] && line.given[OPT_BOTH])
+        return trouble("--forwarding and --both: give one");
+    long jobs = sysconf(_SC_NPROCESSORS_ONLN), seconds = 10;
+    if (jobs < 1) jobs = 1;
+    if (line.given[OPT_JOBS] && !read_count(line.value[OPT_JOBS], 1, 1024, jobs))
+        return trouble(std::string("--jobs takes a number from 1 to 1024, not ") +
+                       line.value[OPT_JOBS]);
+    if (line.given[OPT_TIMEOUT] && !read_count(line.value[OPT_TIMEOUT], 1, 3600, seconds))
+        return trouble(std::string("--timeout takes a number of seconds from 1 to 3600, not ") +
+                       line.value[OPT_TIMEOUT]);
+    if (!check_options_valid(line)) return 1;
+
+    GradeRequest request;
+    std::string problem;
+    if (expectations_file != nullptr &&
+        !read_expectations(expectations_file, request.expectations, problem))
+        return trouble(problem);
+    if (solution != nullptr &&
+        !solution_expectations(solution, line.value[OPT_COMPARE], request.expectations, problem))
+        return trouble(problem);
+    if (request.expectations.empty())
+        return trouble("the answer sets no expectation: nothing to grade by");
+    request.builds = line.given[OPT_BOTH] ? std::vector<bool>{false, true}
+                                          : std::vector<bool>{line.given[OPT_FORWARDING]};
+    request.align = line.value[OPT_ALIGN];
+    request.period = line.value[OPT_PERIOD];
+    request.start = line.value[OPT_START];
+
+    const char *submissions_name = line.argv[1];
+    char resolved[PATH_MAX];
+    if (realpath(submissions_name, resolved) == nullptr)
+        return trouble(std::string(submissions_name) + ": " + std::strerror(errno));
+    request.folder = resolved;
+    std::string out = output_folder(line.argv[2], request.folder);
+    if (out.empty()) return 1;
+    std::string skip;
+    if (out.compare(0, request.folder.size() + 1, request.folder + "/") == 0 &&
+        out.find('/', request.folder.size() + 1) == std::string::npos)
+        skip = out.substr(request.folder.size() + 1);
+    SubmissionsFolder folder;
+    if (!scan_submissions(request.folder, skip, folder, problem))
+        return trouble(std::string(submissions_name) + ": cannot be read: " + problem);
+
+    if (const char *only = line.value[OPT_RESULTS_ONLY]) {
+        std::vector<Submission> kept;
+        for (const Submission &student : folder.submissions)
+            if (student.name == only) kept.push_back(student);
+        if (kept.empty()) {
+            for (const Refused &entry : folder.refused)
+                if (entry.entry == only || entry.entry == std::string(only) + ".asm")
+                    return trouble(std::string(only) + ": not a submission: " + entry.reason);
+            return trouble(std::string("no submission ") + only + " in " + submissions_name);
+        }
+        folder.submissions = kept;
+        folder.refused.clear();
+    }
+
+    BatchLimits limits{static_cast<int>(jobs), static_cast<int>(seconds), 64, 1024,
+                       isatty(STDERR_FILENO) == 1};
+    ClassRun run;
+    run.answer = expectations_file != nullptr && solution != nullptr
+                     ? std::string(solution) + " and " + expectations_file
+                 : solution != nullptr ? solution
+                                       : expectations_file;
+    run.expectations = request.expectations;
+    run.builds = request.builds;
+    run.folder = &folder;
+    grade_batch(request, folder.submissions, out, limits, run.verdicts);
+
+    int status = 0;
+    for (std::size_t i = 0; i < folder.submissions.size(); ++i) {
+        if (!write_results(out, run, i, problem)) status = trouble(problem);
+        const Submission &student = folder.submissions[i];
+        Scored scored = score_submission(run.verdicts[i], student, run.expectations);
+        std::printf("%s: %s of %s: %s\n", one_line(student.name).c_str(),
+                    points_text(scored.score).c_str(), points_text(scored.max_score).c_str(),
+                    one_line(scored.summary).c_str());
+    }
+    for (const Refused &entry : folder.refused)
+        std::printf("%s: not graded: %s\n", one_line(entry.entry).c_str(),
+                    one_line(entry.reason).c_str());
+    if (line.value[OPT_RESULTS_ONLY] == nullptr) {
+        if (!write_grades_csv(out, run, problem)) status = trouble(problem);
+        if (!write_class_page(out, run, problem)) status = trouble(problem);
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        status = trouble("standard output: cannot be written");
+    return status;
+}

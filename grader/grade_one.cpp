@@ -1,0 +1,438 @@
+#include "grade_one.h"
+
+#include "agreement.h"
+#include "assembler/driver.h"
+#include "checker/driver.h"
+#include "explain.h"
+#include "label_table.h"
+#include "line_reader.h"
+#include "options.h" // the checker's statuses
+#include "run_counts.h"
+#include "simulator/driver.h"
+#include "summary.h"
+#include "whole_file.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+const char *const SUBMISSION_FILES[] = {
+    "program.hex",     "assembler.txt",    "listing.txt", "report.html",    "summary.json",
+    "report-fwd.html", "summary-fwd.json", "check.html",  "check-fwd.html", "check.txt",
+    "check-fwd.txt",   "results.json",     nullptr};
+
+namespace {
+
+const char HEX_NAME[] = "program.hex";
+
+void keep(Verdict &verdict, const std::string &name, bool written) {
+    if (written) verdict.files.push_back(name);
+}
+
+bool write_text(Verdict &verdict, const std::string &name, const std::string &text) {
+    std::string trouble;
+    bool written = write_whole_file(
+        name, [&](std::FILE *out) { std::fwrite(text.data(), 1, text.size(), out); }, trouble);
+    keep(verdict, name, written);
+    return written;
+}
+
+// The labels of the source, for the listing and for the expectations that name them.
+using Labels = std::map<std::string, int>;
+
+Labels read_labels(const LabelTable &table) {
+    Labels labels;
+    for (int n = 0; n < table.count; ++n) {
+        char name[LABEL_LENGTH_MAX + 1];
+        label_name(table, n, name);
+        std::int16_t address = 0;
+        lookup_label(table, name, address);
+        labels[name] = address;
+    }
+    return labels;
+}
+
+std::string listing_of(const LabelTable &table) {
+    std::string text = "address  line  label\n";
+    for (int n = 0; n < table.count; ++n) {
+        char name[LABEL_LENGTH_MAX + 1];
+        label_name(table, n, name);
+        std::int16_t address = 0;
+        lookup_label(table, name, address);
+        char line[64];
+        std::snprintf(line, sizeof line, "%04hx     %-5d ", static_cast<unsigned short>(address),
+                      label_line(table, n));
+        text += line + std::string(name) + "\n";
+    }
+    return text;
+}
+
+// Assembles the source into program.hex; false, the verdict filled, when the
+// assembler stopped.
+bool assemble_source(const GradeRequest &request, const Submission &student, Verdict &verdict,
+                     Labels &labels) {
+    verdict.has_source = true;
+    std::string path = request.folder + "/" + student.source;
+    std::FILE *source = std::fopen(path.c_str(), "r");
+    std::FILE *messages = std::tmpfile();
+    std::string trouble;
+    int status = 1;
+    bool written = false;
+    if (source != nullptr && messages != nullptr) {
+        written = write_whole_file(
+            HEX_NAME,
+            [&](std::FILE *out) {
+                status = assemble(source, student.source.c_str(), out, HEX_NAME, messages, true);
+            },
+            trouble);
+    }
+    if (source == nullptr) {
+        verdict.outcome = OUTCOME_NO_PROGRAM;
+        verdict.problem =
+            "no program: " + student.source + " cannot be read: " + std::strerror(errno);
+        if (messages != nullptr) std::fclose(messages);
+        return false;
+    }
+    std::fclose(source);
+    std::string said = messages != nullptr ? read_whole_stream(messages) : "";
+    if (messages != nullptr) std::fclose(messages);
+    if (status != 0) {
+        std::remove(HEX_NAME);
+        std::size_t end = said.find('\n');
+        verdict.first_error = said.substr(0, end);
+        verdict.error_where = end == std::string::npos ? "" : said.substr(end + 1);
+        write_text(verdict, "assembler.txt", said);
+        verdict.outcome = OUTCOME_NO_PROGRAM;
+        // The location line begins "NAME:LINE:".
+        std::string prefix = student.source + ":";
+        long line = 0;
+        if (verdict.error_where.compare(0, prefix.size(), prefix) == 0)
+            line = std::strtol(verdict.error_where.c_str() + prefix.size(), nullptr, 10);
+        verdict.problem = "no program: the assembler stopped" +
+                          (line > 0 ? " at line " + std::to_string(line) : std::string()) + ": " +
+                          verdict.first_error;
+        return false;
+    }
+    if (!written) {
+        verdict.outcome = OUTCOME_NO_PROGRAM;
+        verdict.problem = "no program: " + trouble;
+        return false;
+    }
+    verdict.assembled = true;
+    keep(verdict, HEX_NAME, true);
+    const LabelTable &table = assembled_labels();
+    labels = read_labels(table);
+    write_text(verdict, "listing.txt", listing_of(table));
+    struct stat status_of_hex;
+    if (stat(HEX_NAME, &status_of_hex) == 0 && status_of_hex.st_size == 0) {
+        verdict.outcome = OUTCOME_NO_PROGRAM;
+        verdict.problem = "no program: " + student.source + " holds no instructions";
+        return false;
+    }
+    return true;
+}
+
+// A field of machine code: hexadecimal digits, optionally after 0x.
+bool is_machine_word(const char *begin, const char *end) {
+    if (end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) begin += 2;
+    if (begin == end) return false;
+    for (const char *p = begin; p < end; ++p)
+        if (!std::isxdigit(static_cast<unsigned char>(*p))) return false;
+    return true;
+}
+
+// Copies the machine code handed in to program.hex, when it is machine code.
+bool take_machine_code(const GradeRequest &request, const Submission &student, Verdict &verdict) {
+    std::string path = request.folder + "/" + student.hex;
+    std::FILE *input = std::fopen(path.c_str(), "r");
+    if (input == nullptr) {
+        verdict.outcome = OUTCOME_NO_PROGRAM;
+        verdict.problem = "no program: " + student.hex + " cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    LineReader reader;
+    line_reader_open(reader, input);
+    long number = 0, words = 0;
+    std::string bad;
+    std::string trouble;
+    bool written = write_whole_file(
+        HEX_NAME,
+        [&](std::FILE *out) {
+            std::size_t length = 0;
+            while (char *line = read_line(reader, &length)) {
+                ++number;
+                const char *end = line + length;
+                if (std::memchr(line, '\0', length) != nullptr) {
+                    bad = "holds binary data";
+                    return;
+                }
+                for (const char *p = line; p < end;) {
+                    while (p < end && std::isspace(static_cast<unsigned char>(*p)))
+                        ++p;
+                    const char *field = p;
+                    while (p < end && !std::isspace(static_cast<unsigned char>(*p)))
+                        ++p;
+                    if (field == p) continue;
+                    if (!is_machine_word(field, p)) {
+                        std::string shown(field, std::min<std::size_t>(p - field, 20));
+                        bad = "is not machine code ('" + shown + "')";
+                        return;
+                    }
+                    ++words;
+                }
+                std::fwrite(line, 1, length, out);
+            }
+        },
+        trouble);
+    bool failed = std::ferror(input) != 0;
+    std::fclose(input);
+    verdict.outcome = OUTCOME_NO_PROGRAM;
+    if (!bad.empty()) {
+        std::remove(HEX_NAME);
+        verdict.problem =
+            "no program: line " + std::to_string(number) + " of " + student.hex + " " + bad;
+        return false;
+    }
+    if (failed || !written) {
+        std::remove(HEX_NAME);
+        verdict.problem = "no program: " + (failed ? student.hex + " cannot be read" : trouble);
+        return false;
+    }
+    keep(verdict, HEX_NAME, true);
+    if (words == 0) {
+        verdict.problem = "no program: " + student.hex + " holds no machine code";
+        return false;
+    }
+    return true;
+}
+
+const char *cause_name(RootKind kind) {
+    switch (kind) {
+    case ROOT_STALE_READ: return "stale operand read";
+    case ROOT_LEFTOVER_LOAD: return "load outside the loaded words";
+    case ROOT_LEFTOVER_WORD: return "word with no opcode";
+    case ROOT_EARLY_FETCH: return "store into an instruction already fetched";
+    case ROOT_UNKNOWN: return "unexplained wrong result";
+    }
+    return "unexplained wrong result";
+}
+
+// The figures of one run, and the causes of its red cells.
+struct BuildRun {
+    BuildVerdict verdict;
+    MachineImage after_reference;
+    bool reference_halted;
+    int instructions;
+};
+
+// Runs one build on program.hex, writing its report and summary.
+void run_build(bool forwarding, Verdict &verdict, BuildRun &run) {
+    static Explanation explanation; // some hundred KiB: kept off the stack
+    BuildVerdict &b = run.verdict;
+    b.forwarding = forwarding;
+    std::FILE *input = std::fopen(HEX_NAME, "r");
+    std::FILE *messages = std::fopen("/dev/null", "w");
+    const Simulation *ran = nullptr;
+    std::string trouble;
+    std::string report = build_file("report", forwarding, "html");
+    bool written = write_whole_file(
+        report,
+        [&](std::FILE *out) {
+            ran = &report_program(input, HEX_NAME, forwarding, out,
+                                  messages != nullptr ? messages : stderr);
+            write_explanation(out, HEX_NAME, *ran);
+        },
+        trouble);
+    if (input != nullptr) std::fclose(input);
+    if (messages != nullptr) std::fclose(messages);
+    keep(verdict, report, written);
+    const Simulation &sim = *ran;
+    std::string summary = build_file("summary", forwarding, "json");
+    keep(verdict, summary,
+         write_whole_file(
+             summary, [&](std::FILE *out) { write_summary(out, HEX_NAME, sim); }, trouble));
+    RunCounts counts = count_run(sim);
+    b.halted = sim.pipeline.halted;
+    b.red_cells = counts.mismatches;
+    b.first_red = counts.first_mismatch_row;
+    b.cycles = counts.last_row;
+    b.retired = counts.retired;
+    b.agrees = pipeline_agrees(sim, b.disagrees);
+    explain_run(sim, explanation);
+    for (int k = 0; k < explanation.root_count; ++k)
+        b.causes.push_back(cause_name(explanation.roots[k].kind));
+    for (int k = 0; k < explanation.entry_count; ++k)
+        if (explanation.entries[k].kind == ENTRY_WRONG_PATH)
+            b.causes.push_back("branch or jump that went elsewhere");
+    run.after_reference = sim.after_reference;
+    run.reference_halted = sim.reference.halted;
+    run.instructions = sim.reference.count;
+}
+
+// The checker on the hardware table against one build, its page written.
+void check_hardware(const GradeRequest &request, const Submission &student, BuildVerdict &b,
+                    Verdict &verdict) {
+    std::string page = build_file("check", b.forwarding, "html");
+    std::string said = build_file("check", b.forwarding, "txt");
+    std::string table = request.folder + "/" + student.table;
+    std::vector<std::string> words = {"tavrin-check"};
+    if (b.forwarding) words.push_back("--forwarding");
+    if (request.align != nullptr) words.insert(words.end(), {"--align", request.align});
+    if (request.period != nullptr) words.insert(words.end(), {"--period", request.period});
+    if (request.start != nullptr) words.insert(words.end(), {"--start", request.start});
+    words.insert(words.end(), {"--report", page, "--", HEX_NAME, table});
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    // Its verdict and its trouble, which it writes on standard output and
+    // error, are kept in check.txt.
+    std::FILE *capture = std::tmpfile();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    int saved_out = dup(STDOUT_FILENO), saved_err = dup(STDERR_FILENO);
+    if (capture != nullptr) {
+        dup2(fileno(capture), STDOUT_FILENO);
+        dup2(fileno(capture), STDERR_FILENO);
+    }
+    b.hardware = check_main(static_cast<int>(words.size()), argv.data());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(saved_out, STDOUT_FILENO);
+    dup2(saved_err, STDERR_FILENO);
+    close(saved_out);
+    close(saved_err);
+    std::string text = capture != nullptr ? read_whole_stream(capture) : "";
+    if (capture != nullptr) std::fclose(capture);
+    b.hardware_text = text.substr(0, text.find('\n'));
+    write_text(verdict, said, text);
+    if (access(page.c_str(), F_OK) == 0) keep(verdict, page, true);
+}
+
+std::string found_word(Word word) {
+    return word_text(static_cast<unsigned long>(static_cast<std::uint32_t>(word)));
+}
+
+void judge(const GradeRequest &request, const Submission &student, const Labels &labels,
+           const std::vector<BuildRun> &runs, Verdict &verdict) {
+    const BuildRun &first = runs.front();
+    const MachineImage &state = first.after_reference;
+    for (const Expected &e : request.expectations) {
+        ExpectationVerdict v;
+        switch (e.kind) {
+        case EXPECT_REGISTER: {
+            Word found = state.registers[e.reg];
+            v.met = static_cast<std::uint32_t>(found) == e.value;
+            v.found = found_word(found);
+            break;
+        }
+        case EXPECT_MEMORY: {
+            long address = e.address;
+            if (!e.label.empty()) {
+                auto label = labels.find(e.label);
+                if (!verdict.has_source) {
+                    v.found = "no label " + e.label + ": machine code has no labels";
+                    break;
+                }
+                if (label == labels.end()) {
+                    v.found = "no label " + e.label + " in " + student.source;
+                    break;
+                }
+                address += label->second;
+            }
+            if (address < 0 || address >= state.length) {
+                v.found = "no such word: the program's memory holds " +
+                          std::to_string(state.length) + " words";
+                break;
+            }
+            v.met = static_cast<std::uint32_t>(state.words[address]) == e.value;
+            v.found = found_word(state.words[address]);
+            break;
+        }
+        case EXPECT_HALTS:
+            v.met = first.reference_halted;
+            v.found = v.met ? "halts after " + std::to_string(first.instructions) + " instructions"
+                            : "never halts (stopped at " + std::to_string(first.instructions) +
+                                  " instructions)";
+            break;
+        case EXPECT_CYCLES:
+        case EXPECT_NO_RED_CELLS:
+        case EXPECT_PIPELINE_AGREES:
+            v.met = true;
+            for (const BuildRun &run : runs) {
+                const BuildVerdict &b = run.verdict;
+                bool met;
+                std::string found;
+                if (e.kind == EXPECT_CYCLES) {
+                    unsigned n = static_cast<unsigned>(b.cycles);
+                    met = e.comparison == COMPARE_LE   ? n <= e.value
+                          : e.comparison == COMPARE_LT ? n < e.value
+                          : e.comparison == COMPARE_EQ ? n == e.value
+                          : e.comparison == COMPARE_GE ? n >= e.value
+                                                       : n > e.value;
+                    found = std::to_string(b.cycles) + " cycles";
+                    if (!b.halted) found += " (the pipeline never halts)";
+                } else if (e.kind == EXPECT_NO_RED_CELLS) {
+                    met = b.red_cells == 0;
+                    found = met ? "no red cell"
+                                : std::to_string(b.red_cells) + " from cycle " +
+                                      std::to_string(b.first_red);
+                } else {
+                    met = b.agrees;
+                    found = met ? "agrees" : b.disagrees;
+                }
+                v.met = v.met && met;
+                if (runs.size() > 1)
+                    found += b.forwarding ? " with forwarding" : " without forwarding";
+                v.found += (v.found.empty() ? "" : "; ") + found;
+            }
+            break;
+        case EXPECT_ASSEMBLES:
+            v.met = true;
+            v.found = verdict.has_source ? "assembles" : "machine code handed in";
+            break;
+        case EXPECT_HARDWARE_MATCHES:
+            v.found = "no table handed in";
+            for (const BuildRun &run : runs) {
+                const BuildVerdict &b = run.verdict;
+                if (b.hardware < 0) continue;
+                if (b.hardware == CHECK_SAME) v.met = true;
+                std::string found = b.hardware_text;
+                if (runs.size() > 1)
+                    found += b.forwarding ? " with forwarding" : " without forwarding";
+                v.found = (v.found == "no table handed in" ? "" : v.found + "; ") + found;
+            }
+            break;
+        }
+        verdict.expectations.push_back(v);
+    }
+}
+
+} // namespace
+
+std::string build_file(const char *stem, bool forwarding, const char *extension) {
+    return std::string(stem) + (forwarding ? "-fwd." : ".") + extension;
+}
+
+void grade_submission(const GradeRequest &request, const Submission &student, Verdict &verdict) {
+    verdict = Verdict{};
+    Labels labels;
+    bool ready = !student.source.empty() ? assemble_source(request, student, verdict, labels)
+                                         : take_machine_code(request, student, verdict);
+    if (!ready) return;
+    std::vector<BuildRun> runs(request.builds.size());
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+        run_build(request.builds[k], verdict, runs[k]);
+        if (!student.table.empty()) check_hardware(request, student, runs[k].verdict, verdict);
+    }
+    verdict.outcome = OUTCOME_GRADED;
+    verdict.halts = runs.front().reference_halted;
+    verdict.instructions = runs.front().instructions;
+    judge(request, student, labels, runs, verdict);
+    for (const BuildRun &run : runs)
+        verdict.builds.push_back(run.verdict);
+}

@@ -1,0 +1,44 @@
+// Grading one submission, from its files to its verdict, with the existing
+// programs' code: the assembler, both models with the explanation and the
+// summary, and the checker. Run in a process of its own (batch.h): the
+// models keep their machine in the process's state.
+//
+// The files it writes go into the current folder (the submission's own in
+// the output folder), each whole or not at all:
+//   program.hex           the machine code graded (assembled, or handed in)
+//   assembler.txt         the assembler's message and where it is, when it stopped
+//   listing.txt           the labels of the source, with their addresses
+//   report.html           the report with its explanation, as tavrin --explain writes it
+//   summary.json          the summary, as tavrin --summary writes it
+//   report-fwd.html, summary-fwd.json   the same of the forwarding build
+//   check.html, check-fwd.html          the checker's page of the hardware table
+//   check.txt, check-fwd.txt            what the checker said
+#ifndef GRADER_GRADE_ONE_H
+#define GRADER_GRADE_ONE_H
+
+#include "expectations.h"
+#include "submissions.h"
+#include "verdict.h"
+
+#include <string>
+#include <vector>
+
+struct GradeRequest {
+    std::string folder; // the submissions folder, absolute
+    std::vector<Expected> expectations;
+    std::vector<bool> builds; // forwarding, for each pipeline build run
+    // Given to the checker as they were given to the grader; null: not given.
+    const char *align = nullptr, *period = nullptr, *start = nullptr;
+};
+
+// Every file name grade_submission may write, so that an earlier run's are
+// cleared first.
+extern const char *const SUBMISSION_FILES[];
+
+void grade_submission(const GradeRequest &request, const Submission &student, Verdict &verdict);
+
+// The file names of the build with forwarding `forwarding`: "report.html" or
+// "report-fwd.html" from "report" and "html".
+std::string build_file(const char *stem, bool forwarding, const char *extension);
+
+#endif

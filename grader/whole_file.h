@@ -1,0 +1,18 @@
+// An output written whole or not at all: into a new file beside its final
+// name, which it takes only once every byte is there.
+#ifndef GRADER_WHOLE_FILE_H
+#define GRADER_WHOLE_FILE_H
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+// Writes `name` with `fill`; false, with the file left as it was and the
+// reason in `trouble`, when it could not be written whole.
+bool write_whole_file(const std::string &name, const std::function<void(std::FILE *)> &fill,
+                      std::string &trouble);
+
+// All of `file` from its start (a temporary file that caught a program's messages).
+std::string read_whole_stream(std::FILE *file);
+
+#endif
