@@ -117,11 +117,11 @@ std::vector<Cell> cells(const ClassRun &run, std::size_t index, const Scored &sc
 
 void write_json_test(std::FILE *out, const TestResult &test, bool last) {
     std::fprintf(out,
-                 "    {\"name\": %s, \"score\": %s, \"max_score\": %s, \"output\": %s, "
-                 "\"visibility\": \"visible\"}%s\n",
+                 "    {\"name\": %s, \"score\": %s, \"max_score\": %s, \"status\": \"%s\", "
+                 "\"output\": %s, \"visibility\": \"visible\"}%s\n",
                  json_string(test.name).c_str(), points_text(test.score).c_str(),
-                 points_text(test.max_score).c_str(), json_string(test.output).c_str(),
-                 last ? "" : ",");
+                 points_text(test.max_score).c_str(), test.passed ? "passed" : "failed",
+                 json_string(test.output).c_str(), last ? "" : ",");
 }
 
 const char STYLE[] = "body{font-family:sans-serif;margin:1em}"
@@ -227,6 +227,18 @@ bool write_grades_csv(const std::string &out, const ClassRun &run, std::string &
                     line += csv_field(cell.text) + (k + 1 < row.size() ? "," : "");
                 }
                 std::fprintf(file, "%s\r\n", line.c_str());
+            }
+            // An entry not graded is a student too: a row, with the reason and no points.
+            double max_score = 0;
+            for (const Expected &e : run.expectations)
+                max_score += e.points;
+            std::size_t fields = names.size() + run.expectations.size() + 1;
+            for (const Refused &entry : run.folder->refused) {
+                line = csv_field(entry.entry);
+                for (std::size_t k = 1; k + 3 < fields; ++k)
+                    line += ",";
+                std::fprintf(file, "%s,0,%s,%s\r\n", line.c_str(), points_text(max_score).c_str(),
+                             csv_field("not graded: " + entry.reason).c_str());
             }
         },
         trouble);

@@ -42,16 +42,18 @@ Scored score_submission(const Verdict &verdict, const Submission &student,
             test.output = verdict.expectations[k].found;
         } else if (e.kind == EXPECT_ASSEMBLES && verdict.has_source) {
             test.passed = verdict.assembled;
-            test.output = verdict.assembled ? "assembles" : verdict.first_error;
+            test.output =
+                verdict.assembled ? "assembles" : verdict.first_error + "\n" + verdict.error_where;
         }
         scored.tests.push_back(test);
     }
     if (!student.source.empty() && !named(expectations, EXPECT_ASSEMBLES)) {
         bool assembled = verdict.assembled;
         scored.tests.push_back({"assembles", 0, 0, assembled,
-                                assembled                     ? "assembles"
-                                : verdict.first_error.empty() ? verdict.problem
-                                                              : verdict.first_error});
+                                assembled ? "assembles"
+                                : verdict.first_error.empty()
+                                    ? verdict.problem
+                                    : verdict.first_error + "\n" + verdict.error_where});
     }
     if (!named(expectations, EXPECT_PIPELINE_AGREES)) {
         bool agrees = graded && !verdict.builds.empty();

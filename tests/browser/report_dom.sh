@@ -6,29 +6,15 @@
 #
 # usage: report_dom.sh BIN_DIR EXAMPLES_DIR
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
 bin=$1
 examples=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 2
 
-failed=0
-expect() { # expect WHAT COUNT PATTERN FILE: the DOM holds PATTERN COUNT times
-    local found
-    found=$(grep -o -- "$3" "$4" | wc -l)
-    if [ "$found" != "$2" ]; then
-        echo "--- $1: expected $2, found $found ($3)"
-        failed=1
-    fi
-}
-dom() { # dom PAGE: the serialized DOM Chromium builds of PAGE
-    local sandbox=()
-    [ "$(id -u)" = 0 ] && sandbox=(--no-sandbox) # root only: users keep the sandbox
-    timeout 120 chromium --headless --disable-gpu --disable-quic --no-first-run \
-        --disable-background-networking --disable-component-update --disable-sync \
-        "${sandbox[@]}" --user-data-dir="$scratch/profile" --dump-dom "file://$scratch/$1" \
-        2>/dev/null | tr '\n' ' ' | sed 's/<tr/\n<tr/g'
-}
+# shellcheck source=tests/browser/dom_helpers.sh
+source "$here/dom_helpers.sh"
 
 "$bin/assembler" "$examples/countdown.asm" countdown.hex
 "$bin/tavrin-check" --forwarding --report fault.html countdown.hex "$examples/countdown-fault.tbl" >/dev/null
