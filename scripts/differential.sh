@@ -122,10 +122,10 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'a machine-code file that holds text is never overwritten (issue 9)'
     expect 'assembler/swapped-*' commit:1f5ecdd "$keeps_text" \
         'swapped names: the source holds text and is left alone (issue 9)'
-    expect 'tavrin*/explain-*' 'commit:3b83f0a commit:4e84c0b commit:15867c8' \
+    expect 'tavrin*/explain-*' 'commit:3b83f0a commit:4e84c0b commit:15867c8 commit:08c7667' \
         'knows tavrin --explain && knows tavrin-fwd --explain' \
         '--explain appends the explanation to the report (issue 10)'
-    expect 'tavrin*/summary-*' commit:3b83f0a \
+    expect 'tavrin*/summary-*' 'commit:3b83f0a commit:08c7667' \
         'knows tavrin --summary && knows tavrin-fwd --summary' \
         '--summary writes the summary for scripts (issue 10)'
 }
