@@ -1,5 +1,6 @@
 #include "agreement.h"
 
+#include "final_state.h"
 #include "run_counts.h"
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 namespace {
 
+// A word as the register and memory tables show it.
 std::string hex_word(Word word) {
     char text[16];
     std::snprintf(text, sizeof text, "%04X",
@@ -14,34 +16,37 @@ std::string hex_word(Word word) {
     return text;
 }
 
+std::string more(int count) {
+    if (count <= 1) return "";
+    return " (and " + std::to_string(count - 1) +
+           (count == 2 ? " more difference)" : " more differences)");
+}
+
 } // namespace
 
-bool pipeline_agrees(const Simulation &sim, std::string &why) {
+bool agreement_of(const Simulation &sim, std::string &why) {
+    FinalStateDifferences differences;
+    compare_final_state(sim, differences);
+    if (pipeline_agrees(sim, differences)) return true;
     RunCounts counts = count_run(sim);
+    int state = differences.register_count + differences.memory_count;
     if (counts.mismatches > 0) {
         why = std::to_string(counts.mismatches) +
               (counts.mismatches == 1 ? " red cell" : " red cells") + " from cycle " +
               std::to_string(counts.first_mismatch_row);
-        return false;
+    } else if (differences.register_count > 0) {
+        const RegisterDifference &d = differences.registers[0];
+        why = "r" + std::to_string(d.reg) + " is " + hex_word(d.pipeline) +
+              " after the pipeline, " + hex_word(d.reference) + " after the reference" +
+              more(state);
+    } else if (differences.memory_count > 0) {
+        const MemoryDifference &d = differences.memory[0];
+        why = "memory word " + hex_word(d.address) + " is " + hex_word(d.pipeline) +
+              " after the pipeline, " + hex_word(d.reference) + " after the reference" +
+              more(state);
+    } else {
+        why = "the pipeline halted after " + std::to_string(counts.retired) +
+              " of the reference's " + std::to_string(sim.reference.count) + " instructions";
     }
-    if (sim.pipeline.halted != sim.reference.halted) {
-        why = sim.pipeline.halted ? "the pipeline halts, the reference never does"
-                                  : "the pipeline never halts";
-        return false;
-    }
-    const MachineImage &want = sim.after_reference, &got = sim.after_pipeline;
-    for (int r = 1; r < REGISTER_COUNT; ++r) {
-        if (want.registers[r] == got.registers[r]) continue;
-        why = "r" + std::to_string(r) + " is " + hex_word(got.registers[r]) +
-              " after the pipeline, " + hex_word(want.registers[r]) + " after the reference";
-        return false;
-    }
-    int length = want.length > got.length ? want.length : got.length;
-    for (int a = 0; a < length; ++a) {
-        if (want.words[a] == got.words[a]) continue;
-        why = "memory word " + hex_word(a) + " is " + hex_word(got.words[a]) +
-              " after the pipeline, " + hex_word(want.words[a]) + " after the reference";
-        return false;
-    }
-    return true;
+    return false;
 }

@@ -261,7 +261,7 @@ void run_build(bool forwarding, Verdict &verdict, BuildRun &run) {
     b.first_red = counts.first_mismatch_row;
     b.cycles = counts.last_row;
     b.retired = counts.retired;
-    b.agrees = pipeline_agrees(sim, b.disagrees);
+    b.agrees = agreement_of(sim, b.disagrees);
     explain_run(sim, explanation);
     for (int k = 0; k < explanation.root_count; ++k)
         b.causes.push_back(cause_name(explanation.roots[k].kind));

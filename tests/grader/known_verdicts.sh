@@ -138,8 +138,7 @@ for entry in class/*; do
     expect_test halts '.reference.halted'
     expect_test no-red-cells '.pipeline.mismatches == 0'
     expect_test 'cycles <= 12' '.pipeline.cycles <= 12'
-    expect_test 'pipeline agrees' '.pipeline.mismatches == 0 and .pipeline.halted == .reference.halted and
-        .pipeline.registers == .reference.registers and .pipeline.memory == .reference.memory'
+    expect_test 'pipeline agrees' '.pipeline.agrees'
     if [ -d "$entry" ]; then
         table=$(cd "$entry" && pwd)/$name.tbl
         (cd "$alone" && "$bin/tavrin-check" --align order --report check.html -- program.hex "$table" >check.txt 2>&1)
