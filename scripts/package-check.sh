@@ -17,7 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 $sudo_cmd dpkg -i "$deb" >/dev/null
-for program in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu tavrin-check; do
+for program in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu tavrin-check tavrin-grade; do
     /usr/bin/$program --version
 done
 examples=/usr/share/doc/tavrin-toolchain/examples
@@ -29,7 +29,10 @@ grep -q "qa forwarded" "$scratch/forwarding.log"
 grep -q "<TABLE BORDER>" "$scratch/cpu-run.html"
 /usr/bin/assembler "$examples/cpu-run.asm" "$scratch/cpu-run.hex"
 /usr/bin/tavrin-check --align order "$scratch/cpu-run.hex" "$examples/cpu-run.tbl" | grep -q "^same: "
-for page in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu tavrin-check; do
+/usr/bin/tavrin-grade --align order --answer "$examples/class-answer.txt" "$examples/class" "$scratch/grades" |
+    grep -q "^ada: 5 of 5: ok$"
+grep -q '<p id="summary">' "$scratch/grades/index.html"
+for page in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu tavrin-check tavrin-grade; do
     [ -f /usr/share/man/man1/$page.1 ]
 done
 echo "package $(basename "$deb"): installed, every program ran from /usr/bin, removed"
