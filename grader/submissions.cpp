@@ -177,7 +177,8 @@ bool scan_submissions(const std::string &path, const std::string &skip_entry,
             continue;
         }
         std::string name = stem(entry);
-        if (name.empty()) {
+        if (name.empty() || name == "." || name == "..") {
+            // "." and ".." name no folder of their own in the output folder.
             refuse(entry, "no name before the extension");
         } else if (is_output_name(name)) {
             refuse(entry, "a name the grader's own outputs take (" + name + ")");

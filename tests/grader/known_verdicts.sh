@@ -50,6 +50,7 @@ odd=$'a b <i>x & "q" \'\xc3\xa9\' \xff'
 program "${right[@]}" >"class/$odd.asm"
 printf 'hello, this is no machine code\n' >class/text.hex
 echo "due Friday" >class/notes.txt
+program "${right[@]}" >class/...asm
 printf 'mem[result] = 21 (2 points)\nhalts\nno-red-cells\ncycles <= 12\n' >answer.txt
 
 "$bin/tavrin-grade" --jobs 4 --align order --answer answer.txt class out >stdout 2>stderr
@@ -79,10 +80,13 @@ verdict big '0 of 5: stopped: it wrote a file beyond 64 MB (the file-size bound)
 verdict link.asm 'not graded: a symbolic link out of the folder (to *outside/elsewhere.asm): not followed'
 verdict faulty '5 of 5: hardware matches: differs: 1 of 10 cycles; first at cycle 6 *'
 verdict text "0 of 5: no program: line 1 of text.hex is not machine code ('hello,')"
+verdict ...asm 'not graded: no name before the extension'
 verdict notes.txt 'not graded: neither NAME.asm, NAME.hex, NAME.tbl nor a folder'
 verdict "a b <i>x & \"q\" 'é' �" '5 of 5: ok'
 [ -d "out/$odd" ] || fail "the odd name's folder is not out/ under its own name"
-[ "$(wc -l <stdout)" = 15 ] || fail "expected 15 lines on standard output, got $(wc -l <stdout)"
+[ "$(ls)" = "$(printf 'answer.txt\nclass\nout\noutside\nstderr\nstdout')" ] ||
+    fail "files written beside the output folder: $(ls)"
+[ "$(wc -l <stdout)" = 16 ] || fail "expected 16 lines on standard output, got $(wc -l <stdout)"
 
 # Every submission against the programs alone.
 for entry in class/*; do
@@ -154,7 +158,7 @@ for entry in class/*; do
 done
 
 # The spreadsheet: a header and a row per entry, the ones not graded too.
-[ "$(wc -l <out/grades.csv)" = 16 ] || fail "grades.csv: expected 16 lines, got $(wc -l <out/grades.csv)"
+[ "$(wc -l <out/grades.csv)" = 17 ] || fail "grades.csv: expected 17 lines, got $(wc -l <out/grades.csv)"
 grep -q '^link.asm,' out/grades.csv || fail "grades.csv: no row for the link not followed"
 # --results-only writes that one submission's results, the same as the batch's.
 cp "out/wrong/results.json" wrong.json
