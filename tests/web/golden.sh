@@ -30,6 +30,8 @@ for case_dir in "$golden"/*/*/; do
     [ -f "$case_dir/cmd" ] || continue
     case_name=${case_dir#"$golden"/}
     case_name=${case_name%/}
+    # tavrin-grade forks a process for each submission: native only, no Node build.
+    [[ $case_name == tavrin-grade/* ]] && continue
     result=$(bash "$golden/run_case.sh" "$wrappers" "$case_dir" 2>&1)
     status=$?
     reason=${host_differences[$case_name]:-}
