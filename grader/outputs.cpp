@@ -39,7 +39,8 @@ std::vector<std::string> headers(const ClassRun &run) {
         names.push_back(e.text + " (" + points_text(e.points) + ")");
     for (bool forwarding : run.builds) {
         std::string label = build_label(run, forwarding);
-        names.insert(names.end(), {"pipeline agrees" + label, "red cells" + label, "CPI" + label});
+        names.insert(names.end(), {"pipeline agrees" + label, "red cells" + label, "causes" + label,
+                                   "CPI" + label});
     }
     if (any_table(run))
         for (bool forwarding : run.builds)
@@ -52,6 +53,18 @@ std::string cpi_text(const BuildVerdict &b) {
     if (b.retired == 0) return "-";
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(b.cycles) / b.retired);
+    return text;
+}
+
+// The explanation's root causes, each once with how often it stands.
+std::string causes_text(const BuildVerdict &b) {
+    std::map<std::string, int> counts;
+    for (const std::string &cause : b.causes)
+        counts[cause] += 1;
+    std::string text;
+    for (const auto &cause : counts)
+        text += (text.empty() ? "" : "; ") + cause.first +
+                (cause.second > 1 ? " (" + std::to_string(cause.second) + ")" : "");
     return text;
 }
 
@@ -89,12 +102,13 @@ std::vector<Cell> cells(const ClassRun &run, std::size_t index, const Scored &sc
     for (bool forwarding : run.builds) {
         const BuildVerdict *b = build_of(verdict, forwarding);
         if (b == nullptr) {
-            row.insert(row.end(), 3, make_cell("-"));
+            row.insert(row.end(), 4, make_cell("-"));
             continue;
         }
         row.push_back(
             make_cell(b->agrees ? "yes" : b->disagrees, b->agrees ? MARK_MET : MARK_UNMET));
         row.push_back(make_cell(std::to_string(b->red_cells)));
+        row.push_back(make_cell(causes_text(*b)));
         row.push_back(make_cell(cpi_text(*b)));
     }
     if (any_table(run)) {
