@@ -53,5 +53,5 @@ check countdown-fault "$out/countdown.hex" "$root/examples/countdown-fault.tbl" 
 # A class of made-up submissions (the README's section on the grader) graded
 # against the lab's expectations: the class page, the spreadsheet, a folder each.
 "$bin/tavrin-grade" --align order --answer "$root/examples/class-answer.txt" "$root/examples/class" "$out/class" >"$out/class.txt"
-echo "graded     examples/class ($(grep -c ': ok$' "$out/class.txt") of $(wc -l <"$out/class.txt") ok) -> $out/class/index.html, $out/class/grades.csv, lines in $out/class.txt"
+echo "graded     examples/class ($(grep -c ": ok$" "$out/class.txt") of $(grep -c ": [0-9.]* of [0-9.]*: " "$out/class.txt") ok) -> $out/class/index.html, $out/class/grades.csv, lines in $out/class.txt"
 echo "reports are in $out"
