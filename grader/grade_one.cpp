@@ -386,9 +386,8 @@ void judge(const GradeRequest &request, const Submission &student, const Labels 
                     found = met ? "agrees" : b.disagrees;
                 }
                 v.met = v.met && met;
-                if (runs.size() > 1)
-                    found += b.forwarding ? " with forwarding" : " without forwarding";
-                v.found += (v.found.empty() ? "" : "; ") + found;
+                v.found +=
+                    (v.found.empty() ? "" : "; ") + for_build(found, b.forwarding, runs.size() > 1);
             }
             break;
         case EXPECT_ASSEMBLES:
@@ -401,9 +400,7 @@ void judge(const GradeRequest &request, const Submission &student, const Labels 
                 const BuildVerdict &b = run.verdict;
                 if (b.hardware < 0) continue;
                 if (b.hardware == CHECK_SAME) v.met = true;
-                std::string found = b.hardware_text;
-                if (runs.size() > 1)
-                    found += b.forwarding ? " with forwarding" : " without forwarding";
+                std::string found = for_build(b.hardware_text, b.forwarding, runs.size() > 1);
                 v.found = (v.found == "no table handed in" ? "" : v.found + "; ") + found;
             }
             break;

@@ -15,9 +15,8 @@ std::string per_build(const Verdict &verdict, bool agrees) {
     for (const BuildVerdict &b : verdict.builds) {
         std::string part =
             agrees ? (b.agrees ? "agrees" : b.disagrees) : (b.hardware < 0 ? "" : b.hardware_text);
-        if (verdict.builds.size() > 1)
-            part += b.forwarding ? " with forwarding" : " without forwarding";
-        text += (text.empty() ? "" : "; ") + part;
+        text +=
+            (text.empty() ? "" : "; ") + for_build(part, b.forwarding, verdict.builds.size() > 1);
     }
     return text;
 }

@@ -57,6 +57,11 @@ struct Reader {
 
 } // namespace
 
+std::string for_build(const std::string &text, bool forwarding, bool several) {
+    if (!several) return text;
+    return (forwarding ? "with forwarding: " : "without forwarding: ") + text;
+}
+
 std::string serialize(const Verdict &v) {
     Writer w;
     w.number(v.outcome);

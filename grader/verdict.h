@@ -48,6 +48,10 @@ struct Verdict {
     std::vector<std::string> files;               // the files written into NAME/
 };
 
+// What one build found, as a verdict of several builds gives it:
+// "without forwarding: TEXT" or "with forwarding: TEXT" (TEXT alone for one).
+std::string for_build(const std::string &text, bool forwarding, bool several);
+
 std::string serialize(const Verdict &verdict);
 // False when `text` is not a whole record.
 bool deserialize(const std::string &text, Verdict &verdict);

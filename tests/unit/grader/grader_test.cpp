@@ -1,0 +1,166 @@
+#include "escape.h"
+#include "expectations.h"
+#include "verdict.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Line {
+    const char *text;
+    ExpectationKind kind;
+    int reg;
+    const char *label;
+    int address;
+    unsigned value;
+    double points;
+};
+
+TEST(Expectations, ReadsEachForm) {
+    const Line lines[] = {
+        {"r3 = 15", EXPECT_REGISTER, 3, "", 0, 15, 1},
+        {"  R7=0xFFFF   (2 points)", EXPECT_REGISTER, 7, "", 0, 0xFFFF, 2},
+        {"r1 = -1", EXPECT_REGISTER, 1, "", 0, 0xFFFF, 1},
+        {"mem[result] = 0x8f", EXPECT_MEMORY, 0, "result", 0, 0x8F, 1},
+        {"mem[ result+1 ] = 3 (1 point) # the next word", EXPECT_MEMORY, 0, "result", 1, 3, 1},
+        {"mem[table-2] = 0", EXPECT_MEMORY, 0, "table", -2, 0, 1},
+        {"mem[19] = 143 (0.5 points)", EXPECT_MEMORY, 0, "", 19, 143, 0.5},
+        {"halts", EXPECT_HALTS, 0, "", 0, 0, 1},
+        {"cycles <= 40", EXPECT_CYCLES, 0, "", 0, 40, 1},
+        {"no-red-cells (3 points)", EXPECT_NO_RED_CELLS, 0, "", 0, 0, 3},
+        {"pipeline-agrees", EXPECT_PIPELINE_AGREES, 0, "", 0, 0, 1},
+        {"hardware-matches (0 points)", EXPECT_HARDWARE_MATCHES, 0, "", 0, 0, 0},
+        {"assembles", EXPECT_ASSEMBLES, 0, "", 0, 0, 1},
+    };
+    for (const Line &line : lines) {
+        std::vector<Expected> out;
+        std::string trouble;
+        ASSERT_TRUE(parse_expectation(line.text, out, trouble)) << line.text << ": " << trouble;
+        ASSERT_EQ(out.size(), 1u) << line.text;
+        const Expected &e = out[0];
+        EXPECT_EQ(e.kind, line.kind) << line.text;
+        EXPECT_EQ(e.reg, line.reg) << line.text;
+        EXPECT_EQ(e.label, line.label) << line.text;
+        EXPECT_EQ(e.address, line.address) << line.text;
+        EXPECT_EQ(e.value, line.value) << line.text;
+        EXPECT_EQ(e.points, line.points) << line.text;
+    }
+}
+
+TEST(Expectations, CyclesTakesEveryComparison) {
+    const struct {
+        const char *text;
+        Comparison comparison;
+    } lines[] = {{"cycles <= 4", COMPARE_LE},
+                 {"cycles < 4", COMPARE_LT},
+                 {"cycles = 4", COMPARE_EQ},
+                 {"cycles >= 4", COMPARE_GE},
+                 {"cycles>4", COMPARE_GT}};
+    for (const auto &line : lines) {
+        std::vector<Expected> out;
+        std::string trouble;
+        ASSERT_TRUE(parse_expectation(line.text, out, trouble)) << line.text;
+        EXPECT_EQ(out[0].comparison, line.comparison) << line.text;
+        EXPECT_EQ(out[0].value, 4u) << line.text;
+    }
+}
+
+TEST(Expectations, BlankAndCommentLinesGiveNone) {
+    for (const char *text : {"", "   ", "# r3 = 15", "\t# only a comment"}) {
+        std::vector<Expected> out;
+        std::string trouble;
+        EXPECT_TRUE(parse_expectation(text, out, trouble)) << text;
+        EXPECT_TRUE(out.empty()) << text;
+    }
+}
+
+TEST(Expectations, RefusesWhatIsNone) {
+    const struct {
+        const char *text, *trouble;
+    } lines[] = {
+        {"r0 = 1", "r0: the registers are r1 to r7 (r0 is always 0)"},
+        {"r8 = 1", "r8: the registers are r1 to r7 (r0 is always 0)"},
+        {"r3 = 65536", "65536 does not fit a 16-bit word (-32768 to 65535)"},
+        {"r3 = -32769", "-32769 does not fit a 16-bit word (-32768 to 65535)"},
+        {"r3 = fifteen", "'fifteen' is not a number (decimal, or hexadecimal with 0x)"},
+        {"r3 = 0x", "'0x' is not a number (decimal, or hexadecimal with 0x)"},
+        {"r3 = 15 (two points)", "'(two points)' is not a number of points, as in (2 points)"},
+        {"mem[] = 1", "'' is neither an address nor a label"},
+        {"mem[result*2] = 1", "'*2' after the label is no offset (+N or -N)"},
+        {"cycles 40", "cycles needs <=, <, =, >= or > and a number, as in cycles <= 40"},
+        {"cycles <= many", "'many' is not a number of cycles"},
+        {"pc = 4", "'pc' is neither a register (r1 to r7) nor a memory word (mem[...])"},
+        {"halt", "'halt' is no expectation (rN = VALUE, mem[ADDRESS] = VALUE, halts, "
+                 "cycles <= N, no-red-cells, assembles, pipeline-agrees, hardware-matches)"},
+    };
+    for (const auto &line : lines) {
+        std::vector<Expected> out;
+        std::string trouble;
+        EXPECT_FALSE(parse_expectation(line.text, out, trouble)) << line.text;
+        EXPECT_EQ(trouble, line.trouble) << line.text;
+    }
+}
+
+TEST(Escape, EachFormatKeepsTextAsText) {
+    std::string name = "a <b>&\"q\" 'x', \xC3\xA9\n\xFF";
+    EXPECT_EQ(html_text(name), "a &lt;b&gt;&amp;&quot;q&quot; &#39;x&#39;, \xC3\xA9\n\xEF\xBF\xBD");
+    EXPECT_EQ(json_string(name), "\"a <b>&\\\"q\\\" 'x', \xC3\xA9\\u000a\xEF\xBF\xBD\"");
+    EXPECT_EQ(csv_field(name), "\"a <b>&\"\"q\"\" 'x', \xC3\xA9\n\xEF\xBF\xBD\"");
+    EXPECT_EQ(csv_field("plain"), "plain");
+    EXPECT_EQ(url_segment(name), "a%20%3Cb%3E%26%22q%22%20%27x%27%2C%20%C3%A9%0A%FF");
+}
+
+TEST(Escape, OnlyValidUtf8Passes) {
+    const struct {
+        const char *in, *out;
+    } cases[] = {
+        {"\xC3\xA9", "\xC3\xA9"},                                 // two bytes
+        {"\xE2\x82\xAC", "\xE2\x82\xAC"},                         // three
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                 // four
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                 // overlong
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // a surrogate
+        {"\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD"},                 // cut short
+        {"a\x01"
+         "b\x7F",
+         "a\xEF\xBF\xBD"
+         "b\xEF\xBF\xBD"}, // control characters
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(clean_text(c.in), c.out) << c.in;
+}
+
+TEST(VerdictRecord, CrossesWholeAndRefusesPart) {
+    Verdict verdict;
+    verdict.outcome = OUTCOME_GRADED;
+    verdict.has_source = verdict.assembled = verdict.halts = true;
+    verdict.instructions = 6;
+    verdict.first_error = "text with 12:colons:\nand lines";
+    BuildVerdict build;
+    build.forwarding = true;
+    build.red_cells = 2;
+    build.first_red = 7;
+    build.cycles = 9;
+    build.retired = 4;
+    build.causes = {"stale operand read", ""};
+    build.hardware = 1;
+    build.hardware_text = "differs: 1 of 10 cycles";
+    verdict.builds = {build};
+    verdict.expectations = {{true, "21 (0x0015)"}, {false, ""}};
+    verdict.files = {"report-fwd.html", "program.hex"};
+    std::string record = serialize(verdict);
+    Verdict back;
+    ASSERT_TRUE(deserialize(record, back));
+    EXPECT_EQ(serialize(back), record);
+    EXPECT_EQ(back.first_error, verdict.first_error);
+    EXPECT_EQ(back.builds[0].causes, build.causes);
+    EXPECT_EQ(back.expectations[1].met, false);
+    // A child stopped while it wrote leaves part of a record: no verdict.
+    for (std::size_t cut : {std::size_t{0}, record.size() / 2, record.size() - 1})
+        EXPECT_FALSE(deserialize(record.substr(0, cut), back)) << cut;
+    EXPECT_FALSE(deserialize(record + "1:x", back));
+}
+
+} // namespace
