@@ -124,28 +124,32 @@ bool check_options_valid(const CommandLine &line) {
     return false;
 }
 
-// The output folder, made when missing, as an absolute path; empty after a message.
-std::string output_folder(const char *name, const std::string &submissions) {
+// The output folder as an absolute path: empty when it is missing and
+// `make` is false (it is made when true). False after a message.
+bool output_folder(const char *name, const std::string &submissions, bool make, std::string &path) {
     struct stat status;
+    path.clear();
     if (stat(name, &status) != 0) {
+        if (!make) return true;
         if (mkdir(name, 0777) != 0) {
             trouble(std::string(name) + ": cannot be made: " + std::strerror(errno));
-            return "";
+            return false;
         }
     } else if (!S_ISDIR(status.st_mode)) {
         trouble(std::string(name) + ": not a folder");
-        return "";
+        return false;
     }
     char resolved[PATH_MAX];
     if (realpath(name, resolved) == nullptr || access(resolved, W_OK | X_OK) != 0) {
         trouble(std::string(name) + ": cannot be written: " + std::strerror(errno));
-        return "";
+        return false;
     }
     if (submissions == resolved) {
         trouble(std::string(name) + ": the submissions folder itself: give another output folder");
-        return "";
+        return false;
     }
-    return resolved;
+    path = resolved;
+    return true;
 }
 
 // A line of standard output: control characters shown as U+FFFD.
@@ -226,8 +230,9 @@ int grade_main(int argc, char **argv) {
     if (realpath(submissions_name, resolved) == nullptr)
         return trouble(std::string(submissions_name) + ": " + std::strerror(errno));
     request.folder = resolved;
-    std::string out = output_folder(line.argv[2], request.folder);
-    if (out.empty()) return 1;
+    // The output folder is made only once the submissions are known.
+    std::string out;
+    if (!output_folder(line.argv[2], request.folder, false, out)) return 1;
     std::string skip;
     if (out.compare(0, request.folder.size() + 1, request.folder + "/") == 0 &&
         out.find('/', request.folder.size() + 1) == std::string::npos)
@@ -249,6 +254,7 @@ int grade_main(int argc, char **argv) {
         folder.submissions = kept;
         folder.refused.clear();
     }
+    if (out.empty() && !output_folder(line.argv[2], request.folder, true, out)) return 1;
 
     BatchLimits limits{static_cast<int>(jobs), static_cast<int>(seconds), 64, 1024,
                        isatty(STDERR_FILENO) == 1};
