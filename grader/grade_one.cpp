@@ -229,12 +229,17 @@ struct BuildRun {
     int instructions;
 };
 
-// Runs one build on program.hex, writing its report and summary.
-void run_build(bool forwarding, Verdict &verdict, BuildRun &run) {
+// Runs one build on program.hex, writing its report and summary; false,
+// with the reason in the build's verdict, when program.hex cannot be read.
+bool run_build(bool forwarding, Verdict &verdict, BuildRun &run) {
     static Explanation explanation; // some hundred KiB: kept off the stack
     BuildVerdict &b = run.verdict;
     b.forwarding = forwarding;
     std::FILE *input = std::fopen(HEX_NAME, "r");
+    if (input == nullptr) {
+        b.disagrees = std::string(HEX_NAME) + " cannot be read: " + std::strerror(errno);
+        return false;
+    }
     std::FILE *messages = std::fopen("/dev/null", "w");
     const Simulation *ran = nullptr;
     std::string trouble;
@@ -247,7 +252,7 @@ void run_build(bool forwarding, Verdict &verdict, BuildRun &run) {
             write_explanation(out, HEX_NAME, *ran);
         },
         trouble);
-    if (input != nullptr) std::fclose(input);
+    std::fclose(input);
     if (messages != nullptr) std::fclose(messages);
     keep(verdict, report, written);
     const Simulation &sim = *ran;
@@ -271,6 +276,7 @@ void run_build(bool forwarding, Verdict &verdict, BuildRun &run) {
     run.after_reference = sim.after_reference;
     run.reference_halted = sim.reference.halted;
     run.instructions = sim.reference.count;
+    return true;
 }
 
 // The checker on the hardware table against one build, its page written.
@@ -423,7 +429,11 @@ void grade_submission(const GradeRequest &request, const Submission &student, Ve
     if (!ready) return;
     std::vector<BuildRun> runs(request.builds.size());
     for (std::size_t k = 0; k < runs.size(); ++k) {
-        run_build(request.builds[k], verdict, runs[k]);
+        if (!run_build(request.builds[k], verdict, runs[k])) {
+            verdict.outcome = OUTCOME_STOPPED;
+            verdict.problem = "not graded: " + runs[k].verdict.disagrees;
+            return;
+        }
         if (!student.table.empty()) check_hardware(request, student, runs[k].verdict, verdict);
     }
     verdict.outcome = OUTCOME_GRADED;

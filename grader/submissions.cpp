@@ -7,13 +7,15 @@
 #include <cstring>
 #include <dirent.h>
 #include <map>
+#include <strings.h>
 #include <sys/stat.h>
 
 namespace {
 
+// An extension in either case: a file saved as LAB3.ASM is a source too.
 bool ends_with(const std::string &text, const char *end) {
     std::size_t n = std::strlen(end);
-    return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
+    return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, end) == 0;
 }
 
 std::string stem(const std::string &name) { return name.substr(0, name.size() - 4); }
