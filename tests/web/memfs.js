@@ -28,6 +28,8 @@ function cases() {
     const programs = {}; // every example's machine code, for the checker
     const add = (name, args, files) => list.push({ name, args, files });
     for (const file of fs.readdirSync(examples).sort()) {
+        // examples/class/ is a folder of submissions, for the grader alone.
+        if (!fs.statSync(path.join(examples, file)).isFile()) continue;
         const base = file.replace(/\.\w+$/, '');
         const source = read(examples, file);
         if (file.endsWith('.asm')) {
