@@ -23,7 +23,8 @@ bool add(const std::string &line, std::vector<Expected> &expectations, std::stri
 } // namespace
 
 bool solution_expectations(const char *solution, const char *compare,
-                           std::vector<Expected> &expectations, std::string &trouble) {
+                           std::vector<Expected> &expectations, std::string &trouble,
+                           std::string &note) {
     std::FILE *source = std::fopen(solution, "r");
     if (source == nullptr) {
         trouble = std::string(solution) + ": " + std::strerror(errno);
@@ -87,6 +88,16 @@ bool solution_expectations(const char *solution, const char *compare,
                              "] = " + std::to_string(word_of(state.words[address])),
                          expectations, trouble);
             }
+            std::string unlabelled;
+            for (int a = 0; a < state.length; ++a) {
+                if (taken[a] || state.words[a] == sim.loaded.words[a]) continue;
+                char text[16];
+                std::snprintf(text, sizeof text, "%s%d", unlabelled.empty() ? "" : ", ", a);
+                unlabelled += text;
+            }
+            if (!unlabelled.empty())
+                note = std::string(solution) + ": its run changes memory words without a label (" +
+                       unlabelled + "): not compared; --compare mem[ADDRESS] compares one";
         } else if (member == "halts" || member == "no-red-cells") {
             ok = add(member, expectations, trouble);
         } else if (member == "cycles") {

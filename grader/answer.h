@@ -15,8 +15,10 @@
 //   mem[X]      one word, by label, label+N or address
 //   halts, no-red-cells, cycles (no more cycles than the solution's pipeline)
 // False, with the trouble said, when the solution does not assemble or never
-// halts, or a member is unknown.
+// halts, or a member is unknown. `note` receives what `memory` leaves out:
+// the words the run changed that have no label.
 bool solution_expectations(const char *solution, const char *compare,
-                           std::vector<Expected> &expectations, std::string &trouble);
+                           std::vector<Expected> &expectations, std::string &trouble,
+                           std::string &note);
 
 #endif

@@ -214,9 +214,11 @@ int grade_main(int argc, char **argv) {
     if (expectations_file != nullptr &&
         !read_expectations(expectations_file, request.expectations, problem))
         return trouble(problem);
-    if (solution != nullptr &&
-        !solution_expectations(solution, line.value[OPT_COMPARE], request.expectations, problem))
+    std::string note;
+    if (solution != nullptr && !solution_expectations(solution, line.value[OPT_COMPARE],
+                                                      request.expectations, problem, note))
         return trouble(problem);
+    if (!note.empty()) std::fprintf(stderr, "%s: %s\n", PROGRAM, note.c_str());
     if (request.expectations.empty())
         return trouble("the answer sets no expectation: nothing to grade by");
     request.builds = line.given[OPT_BOTH] ? std::vector<bool>{false, true}
