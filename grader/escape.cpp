@@ -72,8 +72,19 @@ std::string json_string(const std::string &text) {
     return out + "\"";
 }
 
+// A field a spreadsheet would take for a formula ("=HYPERLINK(...)", "+1+2",
+// "@SUM", "-2+3"): it gets a leading apostrophe, which shows it as text.
+bool reads_as_formula(const std::string &text) {
+    if (text.empty()) return false;
+    char c = text[0];
+    if (c == '=' || c == '+' || c == '@' || c == '\t' || c == '\r') return true;
+    if (c != '-' || text.size() == 1) return false;
+    return text.find_first_not_of("0123456789.", 1) != std::string::npos;
+}
+
 std::string csv_field(const std::string &text) {
     std::string clean = clean_text(text);
+    if (reads_as_formula(clean)) clean = "'" + clean;
     bool quoted = clean.find_first_of(",\"\n\r") != std::string::npos ||
                   (!clean.empty() && (clean.front() == ' ' || clean.back() == ' '));
     if (!quoted) return clean;

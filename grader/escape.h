@@ -14,7 +14,8 @@ std::string clean_text(const std::string &text);
 std::string html_text(const std::string &text);
 // A JSON string, with its quotes.
 std::string json_string(const std::string &text);
-// A CSV field, quoted when it needs to be.
+// A CSV field, quoted when it needs to be; one a spreadsheet would read as a
+// formula begins with an apostrophe.
 std::string csv_field(const std::string &text);
 // A path segment of a relative link: every byte but the unreserved ones as %XX.
 std::string url_segment(const std::string &text);

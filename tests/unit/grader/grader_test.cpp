@@ -110,6 +110,11 @@ TEST(Escape, EachFormatKeepsTextAsText) {
     EXPECT_EQ(json_string(name), "\"a <b>&\\\"q\\\" 'x', \xC3\xA9\\u000a\xEF\xBF\xBD\"");
     EXPECT_EQ(csv_field(name), "\"a <b>&\"\"q\"\" 'x', \xC3\xA9\n\xEF\xBF\xBD\"");
     EXPECT_EQ(csv_field("plain"), "plain");
+    EXPECT_EQ(csv_field("=HYPERLINK(\"x\")"), "\"'=HYPERLINK(\"\"x\"\")\"");
+    EXPECT_EQ(csv_field("@SUM"), "'@SUM");
+    EXPECT_EQ(csv_field("-2+3"), "'-2+3");
+    EXPECT_EQ(csv_field("-"), "-");
+    EXPECT_EQ(csv_field("-1.5"), "-1.5");
     EXPECT_EQ(url_segment(name), "a%20%3Cb%3E%26%22q%22%20%27x%27%2C%20%C3%A9%0A%FF");
 }
 
