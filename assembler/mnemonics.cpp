@@ -22,9 +22,6 @@ const char *mnemonic_name(int m) {
 
 namespace {
 
-// ORDER OP: operands of add, addi, nand, lui, sw, lw, bne, jalr.
-constexpr int machine_operands[OPCODE_COUNT] = {3, 3, 3, 2, 3, 3, 3, 2};
-
 constexpr const char *class_names[] = {nullptr, "one-operand", "two-operand", "three-operand"};
 
 // Every mnemonic is at most seven characters, so it packs into one 64-bit key
@@ -80,7 +77,7 @@ int find_mnemonic(const char *text) {
 }
 
 int operands_needed(int mnemonic) {
-    if (mnemonic < OPCODE_COUNT) return machine_operands[mnemonic];
+    if (mnemonic < OPCODE_COUNT) return opcode_facts(mnemonic).operands;
     if (mnemonic < MNEMONIC_COUNT) return pseudo_ops[mnemonic - OPCODE_COUNT].operands;
     return 0;
 }

@@ -10,11 +10,6 @@ constexpr std::size_t ROW_SIZE = 256; // room for the longest row
 
 unsigned hex(Word word) { return static_cast<unsigned>(word); }
 
-bool accesses_memory(Word word) {
-    int op = field_op(word);
-    return op == OP_SW || op == OP_LW;
-}
-
 // "<tr align=center><td>%d"
 char *put_row_start(char *p, int cycle) {
     return put_decimal(put_text(p, "<tr align=center><td>"), cycle);
@@ -37,7 +32,7 @@ char *put_id_cell(char *p, const IdRecord &d) {
 char *put_ex_cell(char *p, const ExRecord &x) {
     if (!x.valid) return put_text(p, EMPTY_CELL);
     p = put_text(put_stage_td(p, x.pc, x.shade), "<br>"); // "<br>%04x"
-    return put_hex(p, hex(accesses_memory(x.word) ? x.address : x.result), 4);
+    return put_hex(p, hex(accesses_memory(field_op(x.word)) ? x.address : x.result), 4);
 }
 
 char *put_wb_cell(char *p, const WbRecord &w) {

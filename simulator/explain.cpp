@@ -6,23 +6,6 @@
 
 namespace {
 
-// What EX computes with each operand, by opcode (ORDER OP); null where it
-// does not use it. The first operand is the rB field, the second the rC field
-// (add, nand) or rA (sw, bne); lui's first names immediate bits.
-struct OperandRoles {
-    const char *first, *second;
-};
-constexpr OperandRoles OPERAND_ROLES[OPCODE_COUNT] = {
-    {"first operand", "second operand"},        // add
-    {"operand", nullptr},                       // addi
-    {"first operand", "second operand"},        // nand
-    {nullptr, nullptr},                         // lui
-    {"base address", "value to store"},         // sw
-    {"base address", nullptr},                  // lw
-    {"compared register", "compared register"}, // bne
-    {"jump target", nullptr},                   // jalr
-};
-
 bool has_opcode(int op) { return op >= 0 && op < OPCODE_COUNT; }
 
 // The two machines as the records say they stood, the root causes behind
@@ -339,10 +322,7 @@ void start(Tracker &t, const Simulation &sim, Explanation &explanation) {
 
 } // namespace
 
-const char *operand_role(int op, int operand) {
-    if (!has_opcode(op)) return nullptr;
-    return operand == 0 ? OPERAND_ROLES[op].first : OPERAND_ROLES[op].second;
-}
+const char *operand_role(int op, int operand) { return opcode_facts(op).roles[operand]; }
 
 void explain_run(const Simulation &sim, Explanation &explanation) {
     Tracker &t = tracker;

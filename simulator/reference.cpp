@@ -7,8 +7,6 @@
 
 namespace {
 
-bool accesses_memory(int op) { return op == OP_SW || op == OP_LW; }
-
 // "<tr><td bgcolor=FFFFCC>%d<td>%02X", "<td>%s<td>%d<td>%04X<td>", then the
 // address "%04X\n" of a load or store, "<br>\n" for the others.
 void write_trace_row(std::FILE *out, int n, const TraceEntry &t) {
@@ -44,6 +42,9 @@ void run_reference(ReferenceRun &run) {
         int this_pc = pc;
         bool reached = !accesses_memory(op) || in_range(address);
         pc += 1;
+        // The reference computes on its own, apart from the pipeline's EX
+        // (stage_ex.cpp) on purpose: it is the independent answer the
+        // pipeline is checked against, so the two switches stay separate.
         switch (op) {
         case OP_ADD: result = b + c; break;
         case OP_ADDI: result = b + imm7; break;

@@ -34,6 +34,8 @@ void stage_ex(Pipeline &p) {
     x.mem_access = false;
     p.out_of_range = false;
     p.redirected = false;
+    // Kept apart from the reference's switch (reference.cpp) on purpose: the
+    // reference is the independent answer this stage is checked against.
     switch (op) {
     case OP_ADD: p.result = a + b; break;
     case OP_ADDI: p.result = a + imm7; break;

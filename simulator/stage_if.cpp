@@ -4,26 +4,14 @@
 
 namespace {
 
-// rs1 is always the rB field, so even a lui names a source register.
+// The fields the opcode names (common/isa.h): rs1 is always the rB field, so
+// even a lui names a source register; a word with no opcode writes rA as the
+// reference does.
 void assign_registers(IfRecord &f) {
-    Word word = f.word;
-    f.rs1 = field_rb(word);
-    switch (f.op) {
-    case OP_ADD:
-    case OP_NAND:
-        f.rd = field_ra(word);
-        f.rs2 = field_rc(word);
-        break;
-    case OP_SW:
-    case OP_BNE: // rA is read, not written
-        f.rd = 0;
-        f.rs2 = field_ra(word);
-        break;
-    default: // addi, lui, lw, jalr, and words with no opcode, which write rA as the reference does
-        f.rd = field_ra(word);
-        f.rs2 = 0;
-        break;
-    }
+    const OpcodeFacts &facts = opcode_facts(f.op);
+    f.rd = field_register(f.word, facts.rd);
+    f.rs1 = field_register(f.word, facts.rs1);
+    f.rs2 = field_register(f.word, facts.rs2);
 }
 
 } // namespace
