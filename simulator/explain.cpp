@@ -3,6 +3,7 @@
 #include "machine.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -22,8 +23,6 @@ struct Tracker {
     Root last_store[MEMORY_SIZE];
     Fault faults[CYCLE_LIMIT];
 };
-
-Tracker tracker;
 
 void add_root(RootSet &set, int id) {
     for (int k = 0; k < set.named; ++k)
@@ -316,8 +315,8 @@ void start(Tracker &t, const Simulation &sim, Explanation &explanation) {
     std::memcpy(t.reference_registers, sim.loaded.registers, sizeof t.reference_registers);
     std::memcpy(t.pipeline_registers, sim.loaded.registers, sizeof t.pipeline_registers);
     t.reference_registers[0] = t.pipeline_registers[0] = 0;
-    std::memcpy(t.reference_memory, sim.loaded.words, sizeof t.reference_memory);
-    std::memcpy(t.pipeline_memory, sim.loaded.words, sizeof t.pipeline_memory);
+    std::memcpy(t.reference_memory, sim.loaded.memory, sizeof t.reference_memory);
+    std::memcpy(t.pipeline_memory, sim.loaded.memory, sizeof t.pipeline_memory);
 }
 
 } // namespace
@@ -325,7 +324,9 @@ void start(Tracker &t, const Simulation &sim, Explanation &explanation) {
 const char *operand_role(int op, int operand) { return opcode_facts(op).roles[operand]; }
 
 void explain_run(const Simulation &sim, Explanation &explanation) {
-    Tracker &t = tracker;
+    // Some hundred KiB: kept off the stack, one a run.
+    std::unique_ptr<Tracker> tracker(new Tracker);
+    Tracker &t = *tracker;
     start(t, sim, explanation);
     const ReferenceRun &reference = sim.reference;
     const PipelineRun &run = sim.pipeline;

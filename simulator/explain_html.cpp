@@ -5,6 +5,8 @@
 
 #include "run_counts.h"
 
+#include <memory>
+
 namespace {
 
 unsigned hex(Word word) { return static_cast<unsigned>(word); }
@@ -362,11 +364,12 @@ void write_figures(std::FILE *out, const Simulation &sim, const RunCounts &count
     std::fputs("</table>\n", out);
 }
 
-Explanation explanation;
-
 } // namespace
 
 void write_explanation(std::FILE *out, const char *hex_name, const Simulation &sim) {
+    // Some hundred KiB: kept off the stack, one a run.
+    std::unique_ptr<Explanation> explained(new Explanation);
+    Explanation &explanation = *explained;
     explain_run(sim, explanation);
     RunCounts counts = count_run(sim);
     std::fputs("<h3 id=\"explanation\">Explanation</h3>\n<p>", out);

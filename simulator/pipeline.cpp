@@ -2,13 +2,10 @@
 #include "pipeline.h"
 
 #include "forwarding.h"
-#include "machine.h"
 
 #include <cstring>
 
 namespace {
-
-Pipeline pipeline;
 
 CycleRecord record_of(const Pipeline &p, const IfRecord &fetched, const IdRecord &decoded) {
     CycleRecord c;
@@ -30,9 +27,10 @@ CycleRecord record_of(const Pipeline &p, const IfRecord &fetched, const IdRecord
 
 } // namespace
 
-void run_pipeline(const ReferenceRun &reference, bool forwarding, PipelineRun &run) {
-    Pipeline &p = pipeline;
-    p = Pipeline{}; // empty latches: the first cycles carry the word 0, writing nothing
+void run_pipeline(Machine &machine, const ReferenceRun &reference, bool forwarding,
+                  PipelineRun &run) {
+    Pipeline p{}; // empty latches: the first cycles carry the word 0, writing nothing
+    p.machine = &machine;
     p.forwarding = forwarding;
     p.reference = &reference;
     run.count = 0;

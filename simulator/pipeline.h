@@ -12,6 +12,7 @@
 #define SIMULATOR_PIPELINE_H
 
 #include "isa.h"
+#include "machine.h"
 #include "reference.h"
 
 #include <cstdio>
@@ -63,6 +64,7 @@ struct Operands {
 };
 
 struct Pipeline {
+    Machine *machine;              // what IF fetches from, EX loads and stores, WB writes
     bool forwarding;               // EX takes an operand WB is about to write from WB
     const ReferenceRun *reference; // the trace the ok column compares with
 
@@ -142,10 +144,11 @@ Retirement retire(Pipeline &p);
 void squash_if(IfRecord &record);
 void squash_id(IdRecord &record);
 
-// Runs the program in memory from address 0, with or without forwarding,
-// comparing what retires with `reference`. Memory and the registers are left
-// as the run ends them.
-void run_pipeline(const ReferenceRun &reference, bool forwarding, PipelineRun &run);
+// Runs the program in the memory of `machine` from address 0, with or
+// without forwarding, comparing what retires with `reference`. The machine
+// is left as the run ends it.
+void run_pipeline(Machine &machine, const ReferenceRun &reference, bool forwarding,
+                  PipelineRun &run);
 
 // The forwarding log and the range messages of the run, in the order the
 // cycles made them.

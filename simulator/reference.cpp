@@ -1,6 +1,5 @@
 #include "reference.h"
 
-#include "machine.h"
 #include "text_layout.h"
 
 #include <cstring>
@@ -25,22 +24,22 @@ void write_trace_row(std::FILE *out, int n, const TraceEntry &t) {
 
 } // namespace
 
-void run_reference(ReferenceRun &run) {
+void run_reference(Machine &machine, ReferenceRun &run) {
     std::memset(&run, 0, sizeof run);
     int pc = 0;
     Word result = 0; // kept from one instruction to the next: a failed load delivers it again
     while (run.count < TRACE_CAPACITY) {
-        Word word = fetch_word(pc);
+        Word word = fetch_word(machine, pc);
         int op = field_op(word), ra = field_ra(word), imm7 = field_imm7(word);
-        Word b = read_register(field_rb(word));
-        Word c = read_register(field_rc(word));
+        Word b = read_register(machine, field_rb(word));
+        Word c = read_register(machine, field_rc(word));
         int address = b + imm7;
         if (word == HALT_WORD) {
             run.halted = true;
             break;
         }
         int this_pc = pc;
-        bool reached = !accesses_memory(op) || in_range(address);
+        bool reached = !accesses_memory(op) || in_range(machine, address);
         pc += 1;
         // The reference computes on its own, apart from the pipeline's EX
         // (stage_ex.cpp) on purpose: it is the independent answer the
@@ -51,14 +50,14 @@ void run_reference(ReferenceRun &run) {
         case OP_NAND: result = ~(b & c) & RESULT_MASK; break;
         case OP_LUI: result = field_imm10(word) << 6; break;
         case OP_SW:
-            result = read_register(ra);
-            if (reached) memory[address] = result;
+            result = read_register(machine, ra);
+            if (reached) machine.memory[address] = result;
             break;
         case OP_LW:
-            if (reached) result = memory[address];
+            if (reached) result = machine.memory[address];
             break;
         case OP_BNE:
-            if (read_register(ra) != b) {
+            if (read_register(machine, ra) != b) {
                 pc += imm7;
                 result = pc;
             } else {
@@ -72,7 +71,7 @@ void run_reference(ReferenceRun &run) {
         default: break; // no opcode: the previous result stands
         }
         result &= RESULT_MASK;
-        if (writes_ra(op)) write_register(ra, result);
+        if (writes_ra(op)) write_register(machine, ra, result);
 
         run.trace[run.count] =
             TraceEntry{this_pc, op, ra, result, accesses_memory(op) ? address : 0};

@@ -8,6 +8,7 @@
 #define SIMULATOR_REFERENCE_H
 
 #include "isa.h"
+#include "machine.h"
 
 #include <cstdio>
 
@@ -30,9 +31,9 @@ struct ReferenceRun {
     bool out_of_range[TRACE_CAPACITY];
 };
 
-// Runs the program in memory from address 0; memory and the registers are
-// left as the run ends them.
-void run_reference(ReferenceRun &run);
+// Runs the program in the memory of `machine` from address 0; the machine is
+// left as the run ends it.
+void run_reference(Machine &machine, ReferenceRun &run);
 
 // The "Simulation Results" table of the trace.
 void write_trace_table(std::FILE *out, const ReferenceRun &run);

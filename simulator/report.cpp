@@ -5,7 +5,7 @@
 
 namespace {
 
-void print_state(std::FILE *out, const MachineImage &machine) {
+void print_state(std::FILE *out, const Machine &machine) {
     std::fputs("<h3>Registers</h3>\n", out);
     print_registers(out, machine);
     std::fputs("<h3>Memory</h3>\n", out);

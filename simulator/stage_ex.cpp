@@ -1,6 +1,5 @@
 // EX: read the operands, compute, access memory, resolve branches and jumps.
 #include "forwarding.h"
-#include "machine.h"
 #include "pipeline.h"
 
 namespace {
@@ -26,7 +25,8 @@ void stage_ex(Pipeline &p) {
     int op = field_op(x.word), imm7 = field_imm7(x.word);
 
     Operands &o = p.operands;
-    o = Operands{in.rs1, in.rs2, read_register(in.rs1), read_register(in.rs2), false, false};
+    Machine &m = *p.machine;
+    o = Operands{in.rs1, in.rs2, read_register(m, in.rs1), read_register(m, in.rs2), false, false};
     if (p.forwarding) forward_operands(p, o);
     Word a = o.a, b = o.b;
 
@@ -44,13 +44,13 @@ void stage_ex(Pipeline &p) {
     case OP_SW:
         x.mem_access = true;
         p.result = b;
-        p.out_of_range = !in_range(x.address);
-        if (!p.out_of_range) memory[x.address] = b;
+        p.out_of_range = !in_range(m, x.address);
+        if (!p.out_of_range) m.memory[x.address] = b;
         break;
     case OP_LW:
         x.mem_access = true;
-        p.out_of_range = !in_range(x.address);
-        if (!p.out_of_range) p.result = memory[x.address];
+        p.out_of_range = !in_range(m, x.address);
+        if (!p.out_of_range) p.result = m.memory[x.address];
         break;
     case OP_BNE:
         if (a != b) {

@@ -1,5 +1,4 @@
 // IF: fetch the word at pc and decide which registers it writes and reads.
-#include "machine.h"
 #include "pipeline.h"
 
 namespace {
@@ -18,7 +17,7 @@ void assign_registers(IfRecord &f) {
 
 void stage_if(Pipeline &p) {
     IfRecord &f = p.if_stage;
-    Word word = fetch_word(p.pc);
+    Word word = fetch_word(*p.machine, p.pc);
     f.valid = !p.if_id.halt;
     f.shade = p.cycle % 4 == 2;
     f.word = word;

@@ -1,5 +1,4 @@
 // WB: write the result back, and check the instruction against the trace.
-#include "machine.h"
 #include "pipeline.h"
 #include "reference.h"
 
@@ -13,7 +12,7 @@ void stage_wb(Pipeline &p) {
     w.rd = in.rd;
     p.result = in.result;
     w.value = p.result;
-    write_register(w.rd, w.value); // empty records write too; theirs is rd 0
+    write_register(*p.machine, w.rd, w.value); // empty records write too; theirs is rd 0
 }
 
 Retirement retire(Pipeline &p) {

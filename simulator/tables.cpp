@@ -19,7 +19,7 @@ int signed_16(Word word) {
 
 } // namespace
 
-void print_registers(std::FILE *out, const MachineImage &machine) {
+void print_registers(std::FILE *out, const Machine &machine) {
     std::fputs("<p><table border>\n<p><tr bgcolor=CCCCFF><th>format", out);
     for (int r = 1; r < REGISTER_COUNT; ++r)
         std::fprintf(out, "<th>r%d", r);
@@ -34,7 +34,7 @@ void print_registers(std::FILE *out, const MachineImage &machine) {
     std::fputs("\n</table>\n", out);
 }
 
-void print_memory(std::FILE *out, const MachineImage &machine) {
+void print_memory(std::FILE *out, const Machine &machine) {
     std::fputs("<p><table border>\n<p><tr bgcolor=CCCCFF><th>addr", out);
     for (int c = 0; c < ROW_WORDS; ++c)
         std::fprintf(out, "<th>%X", c);
@@ -49,7 +49,7 @@ void print_memory(std::FILE *out, const MachineImage &machine) {
             p = put_upper_hex(put_text(row, "\n<tr align=center><td bgcolor=FFFFCC>"),
                               static_cast<unsigned>(j), 4);
         }
-        p = put_hex_cell(p, machine.words[j]);
+        p = put_hex_cell(p, machine.memory[j]);
         if (column == 7) p = put_text(p, "\n"); // breaks the HTML source, not the row
     }
     write_text(out, row, p);

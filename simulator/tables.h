@@ -7,9 +7,9 @@
 #include <cstdio>
 
 // r1..r7 in hexadecimal and as signed 16-bit decimals.
-void print_registers(std::FILE *out, const MachineImage &machine);
+void print_registers(std::FILE *out, const Machine &machine);
 
 // The loaded words, sixteen a row, each row headed by its first address.
-void print_memory(std::FILE *out, const MachineImage &machine);
+void print_memory(std::FILE *out, const Machine &machine);
 
 #endif
