@@ -17,7 +17,7 @@ constexpr PseudoOp pseudo_ops[MNEMONIC_COUNT - OPCODE_COUNT] = {
 } // namespace
 
 const char *mnemonic_name(int m) {
-    return m < OPCODE_COUNT ? mnemonic(m) : pseudo_ops[m - OPCODE_COUNT].text;
+    return m < OPCODE_COUNT ? opcode_name(m) : pseudo_ops[m - OPCODE_COUNT].text;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "check_run.h"
 #include "options.h"
 #include "report.h"
+#include "run_messages.h"
 #include "same_file.h"
 #include "simulation.h"
 

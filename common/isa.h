@@ -107,7 +107,7 @@ constexpr int IMM7_MAX = 63;
 
 // Field extraction. field_op is the plain arithmetic shift, so a stored value
 // above 0xFFFF yields an opcode above 7 and a negative one a negative opcode;
-// mnemonic() is safe for both.
+// opcode_facts() and opcode_name() are safe for both.
 constexpr int field_op(Word word) { return word >> 13; }
 constexpr int field_ra(Word word) { return (word >> 10) & 7; }
 constexpr int field_rb(Word word) { return (word >> 7) & 7; }
@@ -158,6 +158,6 @@ constexpr Word encode_exc(int n) { return OP_JALR << 13 | 0x70 | (n & 0xF); }
 
 // The name of opcode `op`: "add" .. "jalr" for 0..7, "???" for anything else
 // (a word above 0xFFFF or a negative one has no mnemonic).
-constexpr const char *mnemonic(int op) { return opcode_facts(op).name; }
+constexpr const char *opcode_name(int op) { return opcode_facts(op).name; }
 
 #endif

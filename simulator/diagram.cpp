@@ -1,6 +1,5 @@
 #include "diagram.h"
 
-#include "forwarding.h"
 #include "text_layout.h"
 
 namespace {
@@ -18,7 +17,7 @@ char *put_row_start(char *p, int cycle) {
 char *put_if_cell(char *p, const IfRecord &f) {
     if (!f.valid) return put_text(p, "<TD><BR>");
     p = put_stage_td(p, f.pc, f.shade);
-    return put_string(put_text(p, "<br>"), f.halt ? "halt" : mnemonic(f.op)); // "<br>%s"
+    return put_string(put_text(p, "<br>"), f.halt ? "halt" : opcode_name(f.op)); // "<br>%s"
 }
 
 char *put_id_cell(char *p, const IdRecord &d) {
@@ -42,6 +41,29 @@ char *put_wb_cell(char *p, const WbRecord &w) {
 }
 
 } // namespace
+
+int forwardings_of(const CycleRecord &cycle, Forwarded said[2]) {
+    const Operands &o = cycle.operands;
+    int n = 0;
+    if (o.forwarded_a) said[n++] = Forwarded{"qa", o.a};
+    if (o.forwarded_b) said[n++] = Forwarded{"qb", o.b};
+    return n;
+}
+
+char *put_forwarding(char *p, const Forwarded &f) {
+    p = put_text(put_string(p, f.operand), " forwarded: ");
+    return put_text(put_hex(p, static_cast<unsigned>(f.value), 4), "\n");
+}
+
+void write_forwarding_rows(std::FILE *out, const CycleRecord &cycle) {
+    Forwarded said[2];
+    for (int k = 0, n = forwardings_of(cycle, said); k < n; ++k) {
+        // "<tr align=center><td><br><td bgcolor=FFFF00 colspan=5>%s forwarded: %04x\n"
+        char row[FORWARDING_LINE_SIZE * 2];
+        char *end = put_text(row, "<tr align=center><td><br><td bgcolor=FFFF00 colspan=5>");
+        write_text(out, row, put_forwarding(end, said[k]));
+    }
+}
 
 void write_diagram(std::FILE *out, const PipelineRun &run) {
     std::fputs("<h3>Pipeline Results</h3>\n<p><table border>\n"

@@ -5,6 +5,7 @@
 #include "line_reader.h"
 #include "report.h"
 #include "report_file.h"
+#include "run_messages.h"
 #include "same_file.h"
 #include "summary.h"
 

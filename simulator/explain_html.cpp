@@ -26,7 +26,7 @@ void write_escaped(std::FILE *out, const char *text) {
 
 // "the instruction at 0001 (addi)"
 void write_instruction(std::FILE *out, int pc, int op) {
-    std::fprintf(out, "the instruction at %04x (%s)", hex(pc), mnemonic(op));
+    std::fprintf(out, "the instruction at %04x (%s)", hex(pc), opcode_name(op));
 }
 
 // The same hazard met again on every pass of a loop: one phrase for all.
@@ -165,8 +165,8 @@ void write_fault(std::FILE *out, const Explanation &e, const Fault &f, int op, b
         std::fprintf(out,
                      " The pipeline ran another word here than the reference: %04x (%s) where "
                      "the reference ran %04x (%s).",
-                     hex(f.word), mnemonic(field_op(f.word)), hex(f.reference_word),
-                     mnemonic(field_op(f.reference_word)));
+                     hex(f.word), opcode_name(field_op(f.word)), hex(f.reference_word),
+                     opcode_name(field_op(f.reference_word)));
         return write_roots(out, e, f.code_roots, forwarding);
     }
     const OperandFault &first = f.operands[0], &second = f.operands[1];
@@ -272,7 +272,7 @@ void write_ended(std::FILE *out, const Explanation &e, const Simulation &sim, co
 
 void write_entry(std::FILE *out, const Simulation &sim, const Explanation &e, const Entry &entry) {
     std::fprintf(out, "<p id=\"cycle-%d\"><b>cycle %d</b>: %04x %s.", entry.row, entry.row,
-                 hex(entry.pc), mnemonic(entry.op));
+                 hex(entry.pc), opcode_name(entry.op));
     switch (entry.kind) {
     case ENTRY_CODE:
     case ENTRY_OPERANDS:

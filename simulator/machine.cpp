@@ -1,7 +1,5 @@
 #include "machine.h"
 
-#include <cstdio>
-
 void reset_machine(Machine &machine) {
     for (Word &word : machine.memory)
         word = 0;
@@ -20,10 +18,6 @@ void write_register(Machine &machine, int number, Word value) {
 
 bool in_range(const Machine &machine, int address) {
     return address >= 0 && address < machine.length;
-}
-
-void write_range_message(std::FILE *out, int address) {
-    std::fprintf(out, "address %x out of range\n", static_cast<unsigned>(address));
 }
 
 Word fetch_word(const Machine &machine, int pc) {

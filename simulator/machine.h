@@ -8,8 +8,6 @@
 
 #include "isa.h"
 
-#include <cstdio>
-
 constexpr int MEMORY_SIZE = 512; // words
 
 struct Machine {
@@ -37,8 +35,5 @@ bool in_range(const Machine &machine, int address);
 // The word an instruction fetch sees: memory[pc] inside the array, 0 (an add
 // that changes nothing) anywhere else.
 Word fetch_word(const Machine &machine, int pc);
-
-// "address %x out of range\n".
-void write_range_message(std::FILE *out, int address);
 
 #endif

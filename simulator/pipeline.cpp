@@ -1,8 +1,6 @@
 // The clock: runs the stages cycle by cycle and records each cycle.
 #include "pipeline.h"
 
-#include "forwarding.h"
-
 #include <cstring>
 
 namespace {
@@ -54,19 +52,4 @@ void run_pipeline(Machine &machine, const ReferenceRun &reference, bool forwardi
         p.id_ex = p.id_stage;
         p.ex_wb = p.ex_stage;
     }
-}
-
-void write_pipeline_messages(std::FILE *out, const PipelineRun &run) {
-    for (int n = 0; n < run.count; ++n) {
-        const CycleRecord &c = run.cycles[n];
-        write_forwarding_log(out, c);
-        if (c.out_of_range) write_range_message(out, c.ex_stage.address);
-    }
-}
-
-int range_messages(const PipelineRun &run) {
-    int count = 0;
-    for (int n = 0; n < run.count; ++n)
-        count += run.cycles[n].out_of_range;
-    return count;
 }

@@ -15,8 +15,6 @@
 #include "machine.h"
 #include "reference.h"
 
-#include <cstdio>
-
 constexpr int CYCLE_LIMIT = 256;
 
 // `valid` is false for an empty stage: before the first instructions arrive,
@@ -149,11 +147,5 @@ void squash_id(IdRecord &record);
 // is left as the run ends it.
 void run_pipeline(Machine &machine, const ReferenceRun &reference, bool forwarding,
                   PipelineRun &run);
-
-// The forwarding log and the range messages of the run, in the order the
-// cycles made them.
-void write_pipeline_messages(std::FILE *out, const PipelineRun &run);
-// How many range messages write_pipeline_messages writes.
-int range_messages(const PipelineRun &run);
 
 #endif

@@ -1,28 +1,6 @@
 #include "reference.h"
 
-#include "text_layout.h"
-
 #include <cstring>
-
-namespace {
-
-// "<tr><td bgcolor=FFFFCC>%d<td>%02X", "<td>%s<td>%d<td>%04X<td>", then the
-// address "%04X\n" of a load or store, "<br>\n" for the others.
-void write_trace_row(std::FILE *out, int n, const TraceEntry &t) {
-    char row[128];
-    char *p = put_decimal(put_text(row, "<tr><td bgcolor=FFFFCC>"), n + 1);
-    p = put_upper_hex(put_text(p, "<td>"), static_cast<unsigned>(t.pc), 2);
-    p = put_string(put_text(p, "<td>"), mnemonic(t.op));
-    p = put_decimal(put_text(p, "<td>"), t.rd);
-    p = put_text(put_upper_hex(put_text(p, "<td>"), static_cast<unsigned>(t.value), 4), "<td>");
-    if (accesses_memory(t.op))
-        p = put_text(put_upper_hex(p, static_cast<unsigned>(t.address), 4), "\n");
-    else
-        p = put_text(p, "<br>\n");
-    write_text(out, row, p);
-}
-
-} // namespace
 
 void run_reference(Machine &machine, ReferenceRun &run) {
     std::memset(&run, 0, sizeof run);
@@ -78,26 +56,4 @@ void run_reference(Machine &machine, ReferenceRun &run) {
         run.out_of_range[run.count] = !reached;
         run.count += 1;
     }
-}
-
-void write_trace_table(std::FILE *out, const ReferenceRun &run) {
-    std::fputs("<h3>Simulation Results</h3>\n<p><table border>\n"
-               "<tr bgcolor=CCCCFF><th>#<th>pc<th>op<th>rd<th>qd<th>addr\n",
-               out);
-    for (int n = 0; n < run.count; ++n)
-        write_trace_row(out, n, run.trace[n]);
-    std::fputs("</table>\n", out);
-}
-
-void write_reference_messages(std::FILE *out, const ReferenceRun &run) {
-    for (int n = 0; n < run.count; ++n) {
-        if (run.out_of_range[n]) write_range_message(out, run.trace[n].address);
-    }
-}
-
-int range_messages(const ReferenceRun &run) {
-    int count = 0;
-    for (int n = 0; n < run.count; ++n)
-        count += run.out_of_range[n];
-    return count;
 }

@@ -10,8 +10,6 @@
 #include "isa.h"
 #include "machine.h"
 
-#include <cstdio>
-
 constexpr int TRACE_CAPACITY = 256;
 
 struct TraceEntry {
@@ -34,13 +32,5 @@ struct ReferenceRun {
 // Runs the program in the memory of `machine` from address 0; the machine is
 // left as the run ends it.
 void run_reference(Machine &machine, ReferenceRun &run);
-
-// The "Simulation Results" table of the trace.
-void write_trace_table(std::FILE *out, const ReferenceRun &run);
-
-// The range messages of the run, in the order the instructions ran.
-void write_reference_messages(std::FILE *out, const ReferenceRun &run);
-// How many lines write_reference_messages writes.
-int range_messages(const ReferenceRun &run);
 
 #endif

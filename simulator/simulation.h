@@ -11,8 +11,6 @@
 #include "pipeline.h"
 #include "reference.h"
 
-#include <cstdio>
-
 struct Simulation {
     bool forwarding;
     bool overfull;  // the file held more words than memory; the rest was ignored
@@ -27,10 +25,5 @@ struct Simulation {
 // A Simulation is some hundred KiB: a caller keeps it off the stack (a
 // WebAssembly stack cannot hold it), allocated once per run.
 void simulate_program(LineReader &reader, bool forwarding, Simulation &sim);
-
-// What the run says on standard error, in the order it happened: the
-// overfull file, the reference run's range messages, then the pipeline's
-// forwarding log and range messages.
-void write_messages(std::FILE *out, const char *hex_name, const Simulation &sim);
 
 #endif

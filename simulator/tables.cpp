@@ -17,9 +17,34 @@ int signed_16(Word word) {
     return low & 0x8000 ? low - 0x10000 : low;
 }
 
+// "<tr><td bgcolor=FFFFCC>%d<td>%02X", "<td>%s<td>%d<td>%04X<td>", then the
+// address "%04X\n" of a load or store, "<br>\n" for the others.
+void write_trace_row(std::FILE *out, int n, const TraceEntry &t) {
+    char row[128];
+    char *p = put_decimal(put_text(row, "<tr><td bgcolor=FFFFCC>"), n + 1);
+    p = put_upper_hex(put_text(p, "<td>"), static_cast<unsigned>(t.pc), 2);
+    p = put_string(put_text(p, "<td>"), opcode_name(t.op));
+    p = put_decimal(put_text(p, "<td>"), t.rd);
+    p = put_text(put_upper_hex(put_text(p, "<td>"), static_cast<unsigned>(t.value), 4), "<td>");
+    if (accesses_memory(t.op))
+        p = put_text(put_upper_hex(p, static_cast<unsigned>(t.address), 4), "\n");
+    else
+        p = put_text(p, "<br>\n");
+    write_text(out, row, p);
+}
+
 } // namespace
 
-void print_registers(std::FILE *out, const Machine &machine) {
+void write_trace_table(std::FILE *out, const ReferenceRun &run) {
+    std::fputs("<h3>Simulation Results</h3>\n<p><table border>\n"
+               "<tr bgcolor=CCCCFF><th>#<th>pc<th>op<th>rd<th>qd<th>addr\n",
+               out);
+    for (int n = 0; n < run.count; ++n)
+        write_trace_row(out, n, run.trace[n]);
+    std::fputs("</table>\n", out);
+}
+
+void write_registers(std::FILE *out, const Machine &machine) {
     std::fputs("<p><table border>\n<p><tr bgcolor=CCCCFF><th>format", out);
     for (int r = 1; r < REGISTER_COUNT; ++r)
         std::fprintf(out, "<th>r%d", r);
@@ -34,7 +59,7 @@ void print_registers(std::FILE *out, const Machine &machine) {
     std::fputs("\n</table>\n", out);
 }
 
-void print_memory(std::FILE *out, const Machine &machine) {
+void write_memory(std::FILE *out, const Machine &machine) {
     std::fputs("<p><table border>\n<p><tr bgcolor=CCCCFF><th>addr", out);
     for (int c = 0; c < ROW_WORDS; ++c)
         std::fprintf(out, "<th>%X", c);

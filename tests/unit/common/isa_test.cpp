@@ -56,10 +56,10 @@ TEST(Encodings, DecodeBackToTheirFields) {
 TEST(Mnemonics, NameEveryOpcodeAndNothingElse) {
     const char *names[] = {"add", "addi", "nand", "lui", "sw", "lw", "bne", "jalr"};
     for (int op = 0; op < OPCODE_COUNT; ++op)
-        EXPECT_STREQ(mnemonic(op), names[op]);
-    EXPECT_STREQ(mnemonic(8), "???");
-    EXPECT_STREQ(mnemonic(-1), "???");
-    EXPECT_STREQ(mnemonic(field_op(0x7FFFFFFF)), "???");
+        EXPECT_STREQ(opcode_name(op), names[op]);
+    EXPECT_STREQ(opcode_name(8), "???");
+    EXPECT_STREQ(opcode_name(-1), "???");
+    EXPECT_STREQ(opcode_name(field_op(0x7FFFFFFF)), "???");
 }
 
 // One walk of the opcode table: every row's fields land where its format

@@ -1,4 +1,5 @@
 #include "machine.h"
+#include "run_messages.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>

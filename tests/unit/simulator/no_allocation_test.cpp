@@ -5,6 +5,8 @@
 #include "pipeline.h"
 #include "reference.h"
 #include "run_program.h"
+#include "run_messages.h"
+#include "tables.h"
 
 #include <gtest/gtest.h>
 
