@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include "isa.h"
+#include "text_layout.h"
 
 namespace {
 
@@ -8,7 +9,7 @@ const char *const STAGE_NAMES[STAGE_COUNT] = {"IF", "ID", "EX"};
 
 std::string pc_text(unsigned pc) {
     char text[16];
-    std::snprintf(text, sizeof text, "%04x", pc);
+    *put_hex(text, pc, 4) = '\0'; // "%04x"
     return text;
 }
 

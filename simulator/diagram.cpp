@@ -7,8 +7,6 @@ namespace {
 constexpr char EMPTY_CELL[] = "<td><br>";
 constexpr std::size_t ROW_SIZE = 256; // room for the longest row
 
-unsigned hex(Word word) { return static_cast<unsigned>(word); }
-
 // "<tr align=center><td>%d"
 char *put_row_start(char *p, int cycle) {
     return put_decimal(put_text(p, "<tr align=center><td>"), cycle);
@@ -52,7 +50,7 @@ int forwardings_of(const CycleRecord &cycle, Forwarded said[2]) {
 
 char *put_forwarding(char *p, const Forwarded &f) {
     p = put_text(put_string(p, f.operand), " forwarded: ");
-    return put_text(put_hex(p, static_cast<unsigned>(f.value), 4), "\n");
+    return put_text(put_hex(p, hex(f.value), 4), "\n");
 }
 
 void write_forwarding_rows(std::FILE *out, const CycleRecord &cycle) {

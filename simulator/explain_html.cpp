@@ -3,26 +3,13 @@
 // It follows the report's last table and ends the page.
 #include "explain.h"
 
+#include "html_text.h"
 #include "run_counts.h"
+#include "text_layout.h"
 
 #include <memory>
 
 namespace {
-
-unsigned hex(Word word) { return static_cast<unsigned>(word); }
-
-// The file name as HTML text: the characters that would make markup escaped.
-void write_escaped(std::FILE *out, const char *text) {
-    for (; *text != '\0'; ++text) {
-        switch (*text) {
-        case '&': std::fputs("&amp;", out); break;
-        case '<': std::fputs("&lt;", out); break;
-        case '>': std::fputs("&gt;", out); break;
-        case '"': std::fputs("&quot;", out); break;
-        default: std::fputc(*text, out); break;
-        }
-    }
-}
 
 // "the instruction at 0001 (addi)"
 void write_instruction(std::FILE *out, int pc, int op) {
@@ -373,7 +360,7 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
     explain_run(sim, explanation);
     RunCounts counts = count_run(sim);
     std::fputs("<h3 id=\"explanation\">Explanation</h3>\n<p>", out);
-    write_escaped(out, hex_name);
+    std::fputs(escape_html(hex_name).c_str(), out);
     std::fputs(sim.forwarding ? ", with forwarding from WB into EX.\n" : ", without forwarding.\n",
                out);
     if (counts.mismatches == 0)

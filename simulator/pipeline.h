@@ -14,44 +14,9 @@
 #include "isa.h"
 #include "machine.h"
 #include "reference.h"
+#include "stage_records.h"
 
 constexpr int CYCLE_LIMIT = 256;
-
-// `valid` is false for an empty stage: before the first instructions arrive,
-// after a squash, and for every word fetched after the halt word. `shade`
-// marks every fourth instruction fetched, so a reader can follow it along the
-// diagram. `halt` is set for the halt word and every word behind it.
-struct IfRecord {
-    bool valid, shade, halt;
-    Word word;
-    int pc, op;
-    int rd, rs1, rs2; // destination (0: none) and source registers (0 reads as 0)
-};
-
-struct IdRecord {
-    bool valid, shade, halt;
-    int pc;
-    Word word;
-    int rd, rs1, rs2;
-};
-
-struct ExRecord {
-    bool valid, shade;
-    int pc;
-    Word word;
-    bool mem_access; // sw or lw: the diagram gives it a memory row
-    int address;     // effective data address
-    int rd;
-    Word result; // 16 bits
-};
-
-struct WbRecord {
-    bool valid, shade;
-    int pc;
-    Word word;
-    int rd;
-    Word value;
-};
 
 // What EX read this cycle: the source registers named in ID, the values it
 // computed with, and which of them came from WB instead of the register file.
@@ -136,11 +101,6 @@ void stage_wb(Pipeline &p);
 
 // Compares the instruction in WB with the next trace entry and moves on.
 Retirement retire(Pipeline &p);
-
-// A squashed record turns into the word 0 (add r0, r0, r0) writing nothing,
-// which flows on harmlessly and shows as an empty cell.
-void squash_if(IfRecord &record);
-void squash_id(IdRecord &record);
 
 // Runs the program in the memory of `machine` from address 0, with or
 // without forwarding, comparing what retires with `reference`. The machine

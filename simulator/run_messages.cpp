@@ -12,7 +12,7 @@ void write_messages(std::FILE *out, const char *hex_name, const Simulation &sim)
 }
 
 void write_range_message(std::FILE *out, int address) {
-    std::fprintf(out, "address %x out of range\n", static_cast<unsigned>(address));
+    std::fprintf(out, "address %x out of range\n", hex(address));
 }
 
 void write_reference_messages(std::FILE *out, const ReferenceRun &run) {

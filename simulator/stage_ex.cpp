@@ -17,11 +17,7 @@ void redirect(Pipeline &p, int target) {
 void stage_ex(Pipeline &p) {
     const IdRecord &in = p.id_ex;
     ExRecord &x = p.ex_stage;
-    x.valid = in.valid;
-    x.shade = in.shade;
-    x.pc = in.pc;
-    x.word = in.word;
-    x.rd = in.rd;
+    pass_on(x, in);
     int op = field_op(x.word), imm7 = field_imm7(x.word);
 
     Operands &o = p.operands;

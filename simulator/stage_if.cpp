@@ -29,9 +29,6 @@ void stage_if(Pipeline &p) {
 }
 
 void squash_if(IfRecord &record) {
-    record.valid = false;
-    record.halt = false;
-    record.word = 0;
+    squash_head(record, record.halt);
     record.op = 0;
-    record.rd = 0;
 }

@@ -5,11 +5,7 @@
 void stage_wb(Pipeline &p) {
     const ExRecord &in = p.ex_wb;
     WbRecord &w = p.wb_stage;
-    w.valid = in.valid;
-    w.shade = in.shade;
-    w.pc = in.pc;
-    w.word = in.word;
-    w.rd = in.rd;
+    pass_on(w, in);
     p.result = in.result;
     w.value = p.result;
     write_register(*p.machine, w.rd, w.value); // empty records write too; theirs is rd 0

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr int ROW_WORDS = 16;
-unsigned hex(Word word) { return static_cast<unsigned>(word); }
 
 // "<td>%04X": a word in the register and memory tables.
 char *put_hex_cell(char *p, Word word) { return put_upper_hex(put_text(p, "<td>"), hex(word), 4); }
@@ -22,12 +21,12 @@ int signed_16(Word word) {
 void write_trace_row(std::FILE *out, int n, const TraceEntry &t) {
     char row[128];
     char *p = put_decimal(put_text(row, "<tr><td bgcolor=FFFFCC>"), n + 1);
-    p = put_upper_hex(put_text(p, "<td>"), static_cast<unsigned>(t.pc), 2);
+    p = put_upper_hex(put_text(p, "<td>"), hex(t.pc), 2);
     p = put_string(put_text(p, "<td>"), opcode_name(t.op));
     p = put_decimal(put_text(p, "<td>"), t.rd);
-    p = put_text(put_upper_hex(put_text(p, "<td>"), static_cast<unsigned>(t.value), 4), "<td>");
+    p = put_text(put_upper_hex(put_text(p, "<td>"), hex(t.value), 4), "<td>");
     if (accesses_memory(t.op))
-        p = put_text(put_upper_hex(p, static_cast<unsigned>(t.address), 4), "\n");
+        p = put_text(put_upper_hex(p, hex(t.address), 4), "\n");
     else
         p = put_text(p, "<br>\n");
     write_text(out, row, p);
@@ -71,8 +70,7 @@ void write_memory(std::FILE *out, const Machine &machine) {
         column = j % ROW_WORDS;
         if (column == 0) { // "\n<tr align=center><td bgcolor=FFFFCC>%04X"
             write_text(out, row, p);
-            p = put_upper_hex(put_text(row, "\n<tr align=center><td bgcolor=FFFFCC>"),
-                              static_cast<unsigned>(j), 4);
+            p = put_upper_hex(put_text(row, "\n<tr align=center><td bgcolor=FFFFCC>"), hex(j), 4);
         }
         p = put_hex_cell(p, machine.memory[j]);
         if (column == 7) p = put_text(p, "\n"); // breaks the HTML source, not the row

@@ -77,12 +77,12 @@ template <typename Record> void expect_squashed(const Record &r) {
 }
 
 TEST(Squash, EmptiesTheRecordButKeepsPcShadeAndSources) {
-    IfRecord f{true, true, true, 0x1234, 7, 5, 3, 2, 4};
+    IfRecord f{{true, true, 7, 0x1234, 3}, true, 5, 2, 4};
     squash_if(f);
     expect_squashed(f);
     EXPECT_EQ(f.op, 0);
 
-    IdRecord d{true, true, true, 7, 0x1234, 3, 2, 4};
+    IdRecord d{{true, true, 7, 0x1234, 3}, true, 2, 4};
     squash_id(d);
     expect_squashed(d);
 }
@@ -97,8 +97,8 @@ Pipeline entering_ex(Word word, int pc, bool halt = false) {
     stage_id(p);
     p.id_ex = p.id_stage;
     p.id_ex.halt = halt;
-    p.if_stage = IfRecord{true, false, false, 1, 20, 0, 1, 0, 0};
-    p.id_stage = IdRecord{true, false, false, 19, 1, 1, 0, 0};
+    p.if_stage = IfRecord{{true, false, 20, 1, 1}, false, 0, 0, 0};
+    p.id_stage = IdRecord{{true, false, 19, 1, 1}, false, 0, 0};
     p.pc = 21;
     return p;
 }
@@ -160,7 +160,7 @@ TEST(StageEx, StoresAndLoadsInsideMemoryOnly) {
 TEST(StageWb, WritesTheDestinationWhetherOrNotTheRecordIsValid) {
     load_text("", machine);
     Pipeline p = on_machine();
-    p.ex_wb = ExRecord{false, false, 4, 0, false, 0, 6, 0x0abc};
+    p.ex_wb = ExRecord{{false, false, 4, 0, 6}, false, 0, 0x0abc};
     stage_wb(p);
     EXPECT_EQ(machine.registers[6], 0x0abc);
     EXPECT_EQ(p.result, 0x0abc);
@@ -171,16 +171,16 @@ TEST(Retire, ComparesPcAndValueWithTheNextTraceEntry) {
     run_words({addi(1, 0, 5), addi(2, 0, 6), HALT_WORD});
     Pipeline p = on_machine();
     p.reference = &simulated().reference;
-    p.wb_stage = WbRecord{true, false, 0, 0, 1, 5};
+    p.wb_stage = WbRecord{{true, false, 0, 0, 1}, 5};
     Retirement r = retire(p);
     EXPECT_TRUE(r.valid && r.matches);
     EXPECT_EQ(p.retired, 1);
 
-    p.wb_stage = WbRecord{false, false, 0, 0, 0, 0};
+    p.wb_stage = WbRecord{{false, false, 0, 0, 0}, 0};
     EXPECT_FALSE(retire(p).valid);
     EXPECT_EQ(p.retired, 1);
 
-    p.wb_stage = WbRecord{true, false, 1, 0, 2, 7};
+    p.wb_stage = WbRecord{{true, false, 1, 0, 2}, 7};
     r = retire(p);
     EXPECT_FALSE(r.matches);
     EXPECT_EQ(r.pc, 1);
