@@ -2,6 +2,7 @@
 
 #include "machine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -28,13 +29,16 @@ void add_root(RootSet &set, int id) {
     for (int k = 0; k < set.named; ++k)
         if (set.ids[k] == id) return;
     if (set.named < ROOTS_NAMED) set.ids[set.named++] = id;
-    set.total += 1;
+    set.total = std::min(set.total + 1, ROOT_CAPACITY);
 }
 
 void add_roots(RootSet &set, const RootSet &more) {
     for (int k = 0; k < more.named; ++k)
         add_root(set, more.ids[k]);
-    set.total += more.total - more.named; // those not named stay counted
+    // Those not named stay counted, up to the most roots a run can have:
+    // sets that take in each other pass after pass would count past any
+    // integer.
+    set.total = std::min(set.total + (more.total - more.named), ROOT_CAPACITY);
 }
 
 int new_root(Tracker &t, const Root &root) {
