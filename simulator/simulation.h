@@ -1,4 +1,5 @@
-// One run of a machine-code program on both models, kept whole.
+// One run of a machine-code program on both models, kept whole: the record
+// between the model and the writers (simulator/README.md draws the flow).
 //
 // The program is loaded once (the file may be a pipe); each model runs on a
 // copy of the machine as loaded. Nothing is written on the way: the report,
