@@ -2,6 +2,7 @@
 
 #include "final_state.h"
 #include "run_counts.h"
+#include "text_layout.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,8 +12,7 @@ namespace {
 // A word as the register and memory tables show it.
 std::string hex_word(Word word) {
     char text[16];
-    std::snprintf(text, sizeof text, "%04X",
-                  static_cast<unsigned>(static_cast<std::uint32_t>(word)));
+    *put_upper_hex(text, hex(word), 4) = '\0';
     return text;
 }
 

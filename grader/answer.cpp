@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -46,7 +47,9 @@ bool solution_expectations(const char *solution, const char *compare,
         return false;
     }
     std::rewind(machine_code);
-    const Simulation &sim = report_program(machine_code, solution, false, nothing, nothing);
+    std::unique_ptr<Simulation> run(new Simulation()); // some hundred KiB: off the stack
+    const Simulation &sim = *run;
+    report_program(machine_code, solution, false, nothing, nothing, *run);
     std::fclose(machine_code);
     std::fclose(messages);
     std::fclose(nothing);
@@ -55,7 +58,7 @@ bool solution_expectations(const char *solution, const char *compare,
                   std::to_string(sim.reference.count) + " instructions run)";
         return false;
     }
-    const MachineImage &state = sim.after_reference;
+    const Machine &state = sim.after_reference;
     const LabelTable &labels = assembled_labels();
     std::string members = compare != nullptr ? compare : "registers,memory,halts";
     std::size_t begin = 0;
@@ -82,15 +85,15 @@ bool solution_expectations(const char *solution, const char *compare,
                 std::int16_t address = 0;
                 lookup_label(labels, name, address);
                 if (address < 0 || address >= state.length || taken[address]) continue;
-                if (state.words[address] == sim.loaded.words[address]) continue;
+                if (state.memory[address] == sim.loaded.memory[address]) continue;
                 taken[address] = true;
                 ok = add(std::string("mem[") + name +
-                             "] = " + std::to_string(word_of(state.words[address])),
+                             "] = " + std::to_string(word_of(state.memory[address])),
                          expectations, trouble);
             }
             std::string unlabelled;
             for (int a = 0; a < state.length; ++a) {
-                if (taken[a] || state.words[a] == sim.loaded.words[a]) continue;
+                if (taken[a] || state.memory[a] == sim.loaded.memory[a]) continue;
                 char text[16];
                 std::snprintf(text, sizeof text, "%s%d", unlabelled.empty() ? "" : ", ", a);
                 unlabelled += text;
@@ -121,7 +124,7 @@ bool solution_expectations(const char *solution, const char *compare,
                     trouble = "--compare " + member + ": no such word in " + solution + "'s memory";
                     return false;
                 }
-                ok = add(member + " = " + std::to_string(word_of(state.words[address])),
+                ok = add(member + " = " + std::to_string(word_of(state.memory[address])),
                          expectations, trouble);
             }
         } else {

@@ -1,5 +1,7 @@
 #include "escape.h"
 
+#include "html_text.h"
+
 #include <cstdio>
 
 namespace {
@@ -40,20 +42,7 @@ std::string clean_text(const std::string &text) {
     return out;
 }
 
-std::string html_text(const std::string &text) {
-    std::string out;
-    for (char c : clean_text(text)) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+std::string html_text(const std::string &text) { return escape_html(clean_text(text)); }
 
 std::string json_string(const std::string &text) {
     std::string out = "\"";

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,7 +225,7 @@ const char *cause_name(RootKind kind) {
 // The figures of one run, and the causes of its red cells.
 struct BuildRun {
     BuildVerdict verdict;
-    MachineImage after_reference;
+    Machine after_reference;
     bool reference_halted;
     int instructions;
 };
@@ -241,14 +242,14 @@ bool run_build(bool forwarding, Verdict &verdict, BuildRun &run) {
         return false;
     }
     std::FILE *messages = std::fopen("/dev/null", "w");
-    const Simulation *ran = nullptr;
+    std::unique_ptr<Simulation> ran(new Simulation()); // some hundred KiB: off the stack
     std::string trouble;
     std::string report = build_file("report", forwarding, "html");
     bool written = write_whole_file(
         report,
         [&](std::FILE *out) {
-            ran = &report_program(input, HEX_NAME, forwarding, out,
-                                  messages != nullptr ? messages : stderr);
+            report_program(input, HEX_NAME, forwarding, out,
+                           messages != nullptr ? messages : stderr, *ran);
             write_explanation(out, HEX_NAME, *ran);
         },
         trouble);
@@ -326,7 +327,7 @@ std::string found_word(Word word) {
 void judge(const GradeRequest &request, const Submission &student, const Labels &labels,
            const std::vector<BuildRun> &runs, Verdict &verdict) {
     const BuildRun &first = runs.front();
-    const MachineImage &state = first.after_reference;
+    const Machine &state = first.after_reference;
     for (const Expected &e : request.expectations) {
         ExpectationVerdict v;
         switch (e.kind) {
@@ -355,8 +356,8 @@ void judge(const GradeRequest &request, const Submission &student, const Labels 
                           std::to_string(state.length) + " words";
                 break;
             }
-            v.met = static_cast<std::uint32_t>(state.words[address]) == e.value;
-            v.found = found_word(state.words[address]);
+            v.met = static_cast<std::uint32_t>(state.memory[address]) == e.value;
+            v.found = found_word(state.memory[address]);
             break;
         }
         case EXPECT_HALTS:

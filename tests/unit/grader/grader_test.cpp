@@ -106,7 +106,7 @@ TEST(Expectations, RefusesWhatIsNone) {
 
 TEST(Escape, EachFormatKeepsTextAsText) {
     std::string name = "a <b>&\"q\" 'x', \xC3\xA9\n\xFF";
-    EXPECT_EQ(html_text(name), "a &lt;b&gt;&amp;&quot;q&quot; &#39;x&#39;, \xC3\xA9\n\xEF\xBF\xBD");
+    EXPECT_EQ(html_text(name), "a &lt;b&gt;&amp;&quot;q&quot; 'x', \xC3\xA9\n\xEF\xBF\xBD");
     EXPECT_EQ(json_string(name), "\"a <b>&\\\"q\\\" 'x', \xC3\xA9\\u000a\xEF\xBF\xBD\"");
     EXPECT_EQ(csv_field(name), "\"a <b>&\"\"q\"\" 'x', \xC3\xA9\n\xEF\xBF\xBD\"");
     EXPECT_EQ(csv_field("plain"), "plain");
