@@ -1,7 +1,7 @@
 // Grading every submission, each in a process of its own.
 //
-// The models keep their machine in the process's state, and a submission may
-// loop, hold a 100 MB file or bring a bound down: so each is graded in a
+// A submission may loop, hold a 100 MB file or bring a bound down, and the
+// assembler keeps its tables in the process's state: so each is graded in a
 // child forked from the grader (no exec: the child runs the same code),
 // bounded in CPU time, address space and file size by setrlimit and in wall
 // time by the parent, writing its files into OUT/NAME/ and its verdict

@@ -1,7 +1,8 @@
 // Grading one submission, from its files to its verdict, with the existing
 // programs' code: the assembler, both models with the explanation and the
 // summary, and the checker. Run in a process of its own (batch.h): the
-// models keep their machine in the process's state.
+// assembler keeps its tables in the process's state, and a submission may
+// bring a bound down.
 //
 // The files it writes go into the current folder (the submission's own in
 // the output folder), each whole or not at all:
