@@ -84,10 +84,12 @@ bool assemble_source(const GradeRequest &request, const Submission &student, Ver
     int status = 1;
     bool written = false;
     if (source != nullptr && messages != nullptr) {
-        written = write_whole_file(
+        // What pass two made before an error is left out: no program.hex.
+        written = write_whole_file_if(
             HEX_NAME,
             [&](std::FILE *out) {
                 status = assemble(source, student.source.c_str(), out, HEX_NAME, messages, true);
+                return status == 0;
             },
             trouble);
     }
@@ -102,7 +104,6 @@ bool assemble_source(const GradeRequest &request, const Submission &student, Ver
     std::string said = messages != nullptr ? read_whole_stream(messages) : "";
     if (messages != nullptr) std::fclose(messages);
     if (status != 0) {
-        std::remove(HEX_NAME);
         std::size_t end = said.find('\n');
         verdict.first_error = said.substr(0, end);
         verdict.error_where = end == std::string::npos ? "" : said.substr(end + 1);
@@ -160,7 +161,7 @@ bool take_machine_code(const GradeRequest &request, const Submission &student, V
     long number = 0, words = 0;
     std::string bad;
     std::string trouble;
-    bool written = write_whole_file(
+    bool written = write_whole_file_if(
         HEX_NAME,
         [&](std::FILE *out) {
             std::size_t length = 0;
@@ -169,7 +170,7 @@ bool take_machine_code(const GradeRequest &request, const Submission &student, V
                 const char *end = line + length;
                 if (std::memchr(line, '\0', length) != nullptr) {
                     bad = "holds binary data";
-                    return;
+                    return false;
                 }
                 for (const char *p = line; p < end;) {
                     while (p < end && std::isspace(static_cast<unsigned char>(*p)))
@@ -181,25 +182,24 @@ bool take_machine_code(const GradeRequest &request, const Submission &student, V
                     if (!is_machine_word(field, p)) {
                         std::string shown(field, std::min<std::size_t>(p - field, 20));
                         bad = "is not machine code ('" + shown + "')";
-                        return;
+                        return false;
                     }
                     ++words;
                 }
                 std::fwrite(line, 1, length, out);
             }
+            return std::ferror(input) == 0;
         },
         trouble);
     bool failed = std::ferror(input) != 0;
     std::fclose(input);
     verdict.outcome = OUTCOME_NO_PROGRAM;
     if (!bad.empty()) {
-        std::remove(HEX_NAME);
         verdict.problem =
             "no program: line " + std::to_string(number) + " of " + student.hex + " " + bad;
         return false;
     }
     if (failed || !written) {
-        std::remove(HEX_NAME);
         verdict.problem = "no program: " + (failed ? student.hex + " cannot be read" : trouble);
         return false;
     }

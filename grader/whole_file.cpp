@@ -7,6 +7,17 @@
 
 bool write_whole_file(const std::string &name, const std::function<void(std::FILE *)> &fill,
                       std::string &trouble) {
+    return write_whole_file_if(
+        name,
+        [&](std::FILE *out) {
+            fill(out);
+            return true;
+        },
+        trouble);
+}
+
+bool write_whole_file_if(const std::string &name, const std::function<bool(std::FILE *)> &fill,
+                         std::string &trouble) {
     std::string slash_dir = name.substr(0, name.rfind('/') + 1);
     std::string base = name.substr(slash_dir.size());
     std::string temporary;
@@ -28,9 +39,13 @@ bool write_whole_file(const std::string &name, const std::function<void(std::FIL
         trouble = name + ": cannot be written";
         return false;
     }
-    fill(out);
+    bool filled = fill(out);
     bool failed = std::fflush(out) != 0 || std::ferror(out) != 0;
     failed = std::fclose(out) != 0 || failed;
+    if (!filled) {
+        std::remove(temporary.c_str());
+        return false;
+    }
     if (!failed) failed = std::rename(temporary.c_str(), name.c_str()) != 0;
     if (!failed) return true;
     trouble = name + ": cannot be written: " + std::strerror(errno);
