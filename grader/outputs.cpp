@@ -36,7 +36,8 @@ bool any_table(const ClassRun &run) {
 std::vector<std::string> headers(const ClassRun &run) {
     std::vector<std::string> names = {"student", "assembled", "halts"};
     for (const Expected &e : run.expectations)
-        names.push_back(e.text + " (" + points_text(e.points) + ")");
+        names.push_back(e.text + " (" + points_text(e.points) +
+                        (e.points == 1 ? " point)" : " points)"));
     for (bool forwarding : run.builds) {
         std::string label = build_label(run, forwarding);
         names.insert(names.end(), {"pipeline agrees" + label, "red cells" + label, "causes" + label,
@@ -316,7 +317,12 @@ bool write_class_page(const std::string &out, const ClassRun &run, std::string &
                 write_links(file, student, run.verdicts[i]);
                 std::fputs("</td></tr>\n", file);
             }
-            std::fputs("</tbody>\n</table>\n", file);
+            std::fputs("</tbody>\n</table>\n<p>Each expectation's column gives its points and "
+                       "the value the submission's reference run left; green is met, red is not. "
+                       "A submission is fully right when it meets every expectation, its "
+                       "pipeline agrees and its table, if any, matches. Every verdict comes from "
+                       "the submission's own files, linked in its row.</p>\n",
+                       file);
             bool notes = false;
             for (const Submission &student : folder.submissions)
                 notes = notes || !student.notes.empty();
