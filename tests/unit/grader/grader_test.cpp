@@ -1,10 +1,15 @@
+#include "batch.h"
 #include "escape.h"
 #include "expectations.h"
 #include "verdict.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -166,6 +171,39 @@ TEST(VerdictRecord, CrossesWholeAndRefusesPart) {
     for (std::size_t cut : {std::size_t{0}, record.size() / 2, record.size() - 1})
         EXPECT_FALSE(deserialize(record.substr(0, cut), back)) << cut;
     EXPECT_FALSE(deserialize(record + "1:x", back));
+}
+
+// A child that never ends (its source a pipe nobody writes) is stopped at
+// the time bound with a verdict of its own; the others are graded meanwhile.
+TEST(Batch, StopsAChildAtItsBoundAndGoesOn) {
+    char folder[] = "/tmp/grader-test-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string root = folder;
+    ASSERT_EQ(mkfifo((root + "/hang.asm").c_str(), 0600), 0);
+    std::FILE *source = std::fopen((root + "/halt.asm").c_str(), "w");
+    ASSERT_NE(source, nullptr);
+    std::fputs("halt\n", source);
+    std::fclose(source);
+    ASSERT_EQ(mkdir((root + "/out").c_str(), 0700), 0);
+    GradeRequest request;
+    request.folder = root;
+    std::string trouble;
+    ASSERT_TRUE(parse_expectation("halts", request.expectations, trouble));
+    request.builds = {false};
+    std::vector<Submission> students(2);
+    students[0].name = "hang";
+    students[0].source = "hang.asm";
+    students[1].name = "halt";
+    students[1].source = "halt.asm";
+    std::vector<Verdict> verdicts;
+    grade_batch(request, students, root + "/out", BatchLimits{2, 1, 64, 1024, false}, verdicts);
+    ASSERT_EQ(verdicts.size(), 2u);
+    EXPECT_EQ(verdicts[0].outcome, OUTCOME_STOPPED);
+    EXPECT_EQ(verdicts[0].problem, "stopped: still running after 1 s (the time bound)");
+    EXPECT_EQ(verdicts[1].outcome, OUTCOME_GRADED);
+    ASSERT_EQ(verdicts[1].expectations.size(), 1u);
+    EXPECT_TRUE(verdicts[1].expectations[0].met);
+    EXPECT_EQ(std::system(("rm -rf '" + root + "'").c_str()), 0);
 }
 
 } // namespace
