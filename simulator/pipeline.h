@@ -145,7 +145,16 @@ void squash_id(IdRecord &record);
 // Runs the program in memory from address 0, with or without forwarding,
 // comparing what retires with `reference`. Memory and the registers are left
 // as the run ends them.
-void run_pipeline(const ReferenceRun &reference, bool forwarding, PipelineRun &run);
+//
+// `hold_ex_at` is for the explanation's advice, which the model itself must
+// confirm: in the cycle of that index (into PipelineRun::cycles) EX is held
+// one cycle. An empty record (the word 0, writing nothing) enters EX, IF and
+// ID keep what they hold, and the instruction that would have entered EX
+// enters it in the next cycle: one instruction between it and the one ahead,
+// with no address shifted. NO_HOLD, the default, is the machine itself.
+constexpr int NO_HOLD = -1;
+void run_pipeline(const ReferenceRun &reference, bool forwarding, PipelineRun &run,
+                  int hold_ex_at = NO_HOLD);
 
 // The forwarding log and the range messages of the run, in the order the
 // cycles made them.
