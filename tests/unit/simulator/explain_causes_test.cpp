@@ -4,6 +4,7 @@
 #include "explain.h"
 #include "machine.h"
 #include "run_program.h"
+#include "summary.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,12 @@ std::vector<Cause> causes_of(const Simulation &sim, const Explanation &e) {
     return causes;
 }
 
+std::string last_report;
+const std::string &simulated_report() { return last_report; }
+
 const Explanation &explain_words(const std::vector<Word> &words) {
     static std::unique_ptr<Explanation> explanation(new Explanation);
-    run_words(words);
+    last_report = run_words(words).report;
     explain_run(simulated(), *explanation);
     return *explanation;
 }
@@ -291,6 +295,74 @@ TEST(Causes, TheEndlessLoopCountsStayWithinTheRun) {
     if (!FORWARDING) {
         EXPECT_GT(seen, 0);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Each kind of access outside the loaded words, in both runs: its own entry
+// (or its red cell's), and one object in the summary's out_of_range_accesses.
+TEST(Causes, EveryAccessOutOfRangeIsExplainedInBothRuns) {
+    // sw r1 to word 20, lw r2 from word 21, lw r3 from address -1; four words loaded.
+    const Explanation &e =
+        explain_words({sw(1, 0, 20), lw(2, 0, 21), lw(3, 0, -1), HALT_WORD});
+    const Simulation &sim = simulated();
+    std::string section = written_by(write_explanation, "prog.hex");
+    std::string json = written_by(write_summary, "prog.hex");
+    const char *const runs[] = {"reference", "pipeline"};
+    const char *const kinds[] = {"store at 0000 (sw)", "load at 0001 (lw)", "load at 0002 (lw)"};
+    for (const char *run : runs)
+        for (const char *kind : kinds) {
+            std::string said = std::string("in the ") + run + " run, the " + kind;
+            bool own = section.find(said) != std::string::npos;
+            // A load whose own cell is red says it in that cell's entry.
+            bool in_cell = std::string(run) == "pipeline" &&
+                           section.find("lies outside the loaded words (the program loads 4 "
+                                        "words: valid addresses are 0 to 3)") != std::string::npos;
+            EXPECT_TRUE(own || in_cell) << said;
+        }
+    EXPECT_NE(section.find("addressed mem[0x14] (address 20), but the program loads 4 words: "
+                           "valid addresses are 0 to 3. The store was skipped"),
+              std::string::npos);
+    EXPECT_NE(section.find("mem[0xffffffff] (address -1)"), std::string::npos);
+    EXPECT_NE(section.find(".fill or .space after the code"), std::string::npos);
+    EXPECT_EQ(e.access_count, 6);
+    EXPECT_EQ(count_of(json, "{\"run\": "), range_messages(sim.reference) +
+                                                range_messages(sim.pipeline));
+    EXPECT_NE(json.find("{\"run\": \"reference\", \"pc\": 0, \"cycle\": null, \"address\": 20, "
+                        "\"access\": \"store\"}"),
+              std::string::npos);
+    EXPECT_NE(json.find("{\"run\": \"pipeline\", \"pc\": 2, \"cycle\": "), std::string::npos);
+    EXPECT_NE(json.find("\"address\": -1, \"access\": \"load\"}"), std::string::npos);
+    EXPECT_NE(json.find("\"loaded_words\": 4,"), std::string::npos);
+}
+
+// A store that writes the halt word into a word IF has fetched already: the
+// reference halts there, the pipeline runs the word it fetched.
+TEST(Causes, AStoreThatWritesTheHaltWordIsNamed) {
+    // 2: sw r1, r0, 4 writes e071 (loaded from word 6) over the addi at 4.
+    const Explanation &e = explain_words({lw(1, 0, 6), nop(), sw(1, 0, 4), addi(2, 0, 1),
+                                          addi(3, 0, 2), HALT_WORD, HALT_WORD});
+    ASSERT_GE(e.entry_count, 1);
+    const Entry &ended = e.entries[0];
+    ASSERT_EQ(ended.kind, ENTRY_ENDED);
+    EXPECT_EQ(ended.halt_store_pc, 2);
+    EXPECT_EQ(ended.halt_address, 4);
+    // Its memory row, as the diagram numbers it.
+    std::string diagram = pipeline_part(simulated_report());
+    EXPECT_NE(diagram.find("<tr align=center><td>" + std::to_string(ended.halt_store_row) +
+                           "<td colspan=5 align=center>mem[0x4] = e071"),
+              std::string::npos);
+    std::string section = written_by(write_explanation, "prog.hex");
+    EXPECT_NE(section.find("A store wrote the halt word into word 4 after IF had fetched it, and "
+                           "the reference halted there: the store at 0002 (sw)"),
+              std::string::npos);
+    std::vector<Cause> causes = causes_of(simulated(), e);
+    ASSERT_FALSE(causes.empty());
+    EXPECT_EQ(causes[0].kind, CAUSE_INSTRUCTION_CHANGED);
+    EXPECT_EQ(causes[0].writer_pc, 2);
+    EXPECT_EQ(causes[0].address, 4);
 }
 
 } // namespace
