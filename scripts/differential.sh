@@ -139,7 +139,7 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         printf "   30> 0 0 = 000000000000 000000000000 000000000000 000001RESET 0000\n" >>h.tbl &&
         { [ ! -x "$old/tavrin-check" ] || "$old/tavrin-check" h.hex h.tbl | grep -q "^cycles 2-4 (no row)"; }'
     expect 'tavrin*/explain-*' 'commit:3b83f0a commit:4e84c0b commit:15867c8 commit:08c7667
-            marker:truth-explanation' \
+            marker:truth-explanation marker:truth-unexplained' \
         "knows tavrin --explain && knows tavrin-fwd --explain && $explains_ends" \
         '--explain appends the explanation to the report (issue 10); its causes decided by timing, advice checked by the model, out-of-range accesses and the final state explained (issue 15)'
     expect 'tavrin*/summary-*' 'commit:3b83f0a commit:08c7667 marker:truth-explanation' \

@@ -23,7 +23,7 @@ Cause cause_of(CauseKind kind, int cycle, int pc) {
 // The causes of one instruction's fault, for the red cell in row `cycle`
 // (0: none).
 void fault_causes(const Explanation &e, const Fault &f, int cycle, int pc, const Sink &sink) {
-    int before = 0;
+    int before = 0; // causes that account for a wrong result (not a harmless hazard)
     if (f.code) {
         Cause c = cause_of(CAUSE_INSTRUCTION_CHANGED, cycle, pc);
         c.has_address = true;
@@ -46,7 +46,7 @@ void fault_causes(const Explanation &e, const Fault &f, int cycle, int pc, const
             c.writer_pc = o.writer_pc;
             c.advice = o.hazard_advice;
             sink(c);
-            ++before;
+            before += o.wrong;
         }
         if (o.wrong && o.value_wrong) {
             Cause c = cause_of(CAUSE_WRONG_VALUE, cycle, pc);

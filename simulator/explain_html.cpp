@@ -274,6 +274,11 @@ void write_fault(const Context &x, const Fault &f, int op) {
                      hex(r.read), hex(r.wanted));
         if (op == OP_LW) write_reserve(out);
     }
+    bool explained = first.wrong || second.wrong || f.memory || f.leftover;
+    if (f.wrong && !explained)
+        std::fputs(" Its operands and memory words were the reference's; the records do not show "
+                   "why its result differs.",
+                   out);
 }
 
 // The red cells after an entry that it stands for; `why` is said of them
