@@ -142,10 +142,10 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
             marker:truth-explanation marker:truth-unexplained' \
         "knows tavrin --explain && knows tavrin-fwd --explain && $explains_ends" \
         '--explain appends the explanation to the report (issue 10); its causes decided by timing, advice checked by the model, out-of-range accesses and the final state explained (issue 15)'
-    expect 'tavrin*/summary-*' 'commit:3b83f0a commit:08c7667 marker:truth-explanation' \
+    expect 'tavrin*/summary-*' 'commit:3b83f0a commit:08c7667 marker:truth-explanation marker:truth-unexplained' \
         "knows tavrin --summary && knows tavrin-fwd --summary && $summarises_causes" \
         '--summary writes the summary for scripts (issue 10); with agrees, differences, out_of_range_accesses, loaded_words and causes (issue 15)'
-    expect 'tavrin-check/check-*' marker:truth-checker-lines "$merges_lines" \
+    expect 'tavrin-check/*' marker:truth-checker-lines "$merges_lines" \
         'the checker names the rows skipped as stalls and says consecutive identical lines once (issue 15)'
 }
 
