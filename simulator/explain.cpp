@@ -8,23 +8,6 @@
 
 namespace {
 
-// What EX computes with each operand, by opcode (ORDER OP); null where it
-// does not use it. The first operand is the rB field, the second the rC field
-// (add, nand) or rA (sw, bne); lui's first names immediate bits.
-struct OperandRoles {
-    const char *first, *second;
-};
-constexpr OperandRoles OPERAND_ROLES[OPCODE_COUNT] = {
-    {"first operand", "second operand"},        // add
-    {"operand", nullptr},                       // addi
-    {"first operand", "second operand"},        // nand
-    {nullptr, nullptr},                         // lui
-    {"base address", "value to store"},         // sw
-    {"base address", nullptr},                  // lw
-    {"compared register", "compared register"}, // bne
-    {"jump target", nullptr},                   // jalr
-};
-
 bool has_opcode(int op) { return op >= 0 && op < OPCODE_COUNT; }
 
 // The pipeline run again with one change, for the advice: which of the
@@ -64,6 +47,7 @@ struct Tracker {
     // The advice checked by the model.
     Rerun held[CYCLE_LIMIT];
     Rerun forwarded;
+    Machine machine;
     PipelineRun scratch;
 };
 
@@ -399,8 +383,8 @@ void start(Tracker &t, const Simulation &sim, Explanation &explanation) {
     t.reference_registers[0] = t.pipeline_registers[0] = 0;
     for (Writer &w : t.register_writer)
         w = Writer{-1, 0, 0, -1};
-    std::memcpy(t.reference_memory, sim.loaded.words, sizeof t.reference_memory);
-    std::memcpy(t.pipeline_memory, sim.loaded.words, sizeof t.pipeline_memory);
+    std::memcpy(t.reference_memory, sim.loaded.memory, sizeof t.reference_memory);
+    std::memcpy(t.pipeline_memory, sim.loaded.memory, sizeof t.pipeline_memory);
     for (int a = 0; a < MEMORY_SIZE; ++a)
         t.pipeline_store[a] = t.reference_store[a] = -1;
     t.first_past_end_pc = -1;
@@ -413,7 +397,7 @@ void find_halt_store(Tracker &t) {
     const Simulation &sim = *t.sim;
     int pc = t.first_past_end_pc;
     if (!sim.reference.halted || pc < 0 || pc >= MEMORY_SIZE) return;
-    if (sim.loaded.words[pc] == HALT_WORD || sim.after_reference.words[pc] != HALT_WORD) return;
+    if (sim.loaded.memory[pc] == HALT_WORD || sim.after_reference.memory[pc] != HALT_WORD) return;
     int store = t.reference_store[pc];
     if (store < 0) return;
     for (int k = 0; k < e.entry_count; ++k) {
@@ -530,18 +514,12 @@ void explain_state(Tracker &t) {
 
 // ---- Advice, checked by running the model again ----
 
-void put_back(const MachineImage &image) {
-    restore_memory(image);
-    for (int k = 0; k < REGISTER_COUNT; ++k)
-        registers[k] = image.registers[k];
-}
-
 void rerun(Tracker &t, Rerun &r, bool forwarding, int hold) {
     if (r.done) return;
     r.done = true;
     const Simulation &sim = *t.sim;
-    restore_memory(sim.loaded);
-    run_pipeline(sim.reference, forwarding, t.scratch, hold);
+    t.machine = sim.loaded; // the run's own copy of the machine as loaded
+    run_pipeline(t.machine, sim.reference, forwarding, t.scratch, hold);
     const PipelineRun &run = t.scratch;
     int index = 0;
     for (int n = 0; n < rows_of(run); ++n) {
@@ -623,7 +601,6 @@ void advise_all(Tracker &t) {
         if (entry.branch_pc >= 0) advise(t, entry.branch_fault, entry.retired_index);
     }
     if (e.early_halt.row != 0) advise(t, e.early_halt.branch_fault, -1);
-    put_back(t.sim->after_pipeline);
 }
 
 } // namespace
@@ -651,10 +628,7 @@ int next_root(const RootSet &set, int id) {
     return -1;
 }
 
-const char *operand_role(int op, int operand) {
-    if (!has_opcode(op)) return nullptr;
-    return operand == 0 ? OPERAND_ROLES[op].first : OPERAND_ROLES[op].second;
-}
+const char *operand_role(int op, int operand) { return opcode_facts(op).roles[operand]; }
 
 void explain_run(const Simulation &sim, Explanation &explanation) {
     std::unique_ptr<Tracker> owned(new Tracker{}); // large: once a run, on the heap

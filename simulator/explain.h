@@ -211,8 +211,8 @@ struct Explanation {
 const char *operand_role(int op, int operand);
 
 // Decides the causes of every red ok cell of `sim`, the out-of-range
-// accesses and the final state. Runs the pipeline model again to check its
-// advice, and leaves memory and the registers as the pipeline run left them.
+// accesses and the final state. Runs the pipeline model again, on copies of
+// the machine as loaded, to check its advice; `sim` is not changed.
 void explain_run(const Simulation &sim, Explanation &explanation);
 
 // One cause, for scripts (the summary's `causes`): the explanation in the

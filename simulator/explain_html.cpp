@@ -5,13 +5,13 @@
 #include "explain.h"
 
 #include "final_state.h"
+#include "html_text.h"
 #include "run_counts.h"
+#include "text_layout.h"
 
 #include <memory>
 
 namespace {
-
-unsigned hex(Word word) { return static_cast<unsigned>(word); }
 
 // What every writer below reads.
 struct Context {
@@ -20,22 +20,9 @@ struct Context {
     const Explanation &e;
 };
 
-// The file name as HTML text: the characters that would make markup escaped.
-void write_escaped(std::FILE *out, const char *text) {
-    for (; *text != '\0'; ++text) {
-        switch (*text) {
-        case '&': std::fputs("&amp;", out); break;
-        case '<': std::fputs("&lt;", out); break;
-        case '>': std::fputs("&gt;", out); break;
-        case '"': std::fputs("&quot;", out); break;
-        default: std::fputc(*text, out); break;
-        }
-    }
-}
-
 // "the instruction at 0001 (addi)"
 void write_instruction(std::FILE *out, int pc, int op) {
-    std::fprintf(out, "the instruction at %04x (%s)", hex(pc), mnemonic(op));
+    std::fprintf(out, "the instruction at %04x (%s)", hex(pc), opcode_name(op));
 }
 
 // What goes before item k of a list of `count`: "", ", " or " and ".
@@ -230,8 +217,8 @@ void write_fault(const Context &x, const Fault &f, int op) {
         std::fprintf(out,
                      " The pipeline ran another word here than the reference: %04x (%s) where "
                      "the reference ran %04x (%s).",
-                     hex(f.word), mnemonic(field_op(f.word)), hex(f.reference_word),
-                     mnemonic(field_op(f.reference_word)));
+                     hex(f.word), opcode_name(field_op(f.word)), hex(f.reference_word),
+                     opcode_name(field_op(f.reference_word)));
         return write_roots(x, f.code_roots, f.code_advice);
     }
     const OperandFault &first = f.operands[0], &second = f.operands[1];
@@ -357,7 +344,7 @@ void write_ended(const Context &x, const Entry &entry) {
 void write_entry(const Context &x, const Entry &entry) {
     std::FILE *out = x.out;
     std::fprintf(out, "<p id=\"cycle-%d\"><b>cycle %d</b>: %04x %s.", entry.row, entry.row,
-                 hex(entry.pc), mnemonic(entry.op));
+                 hex(entry.pc), opcode_name(entry.op));
     switch (entry.kind) {
     case ENTRY_CODE:
     case ENTRY_OPERANDS:
@@ -427,7 +414,7 @@ void write_access(const Context &x, const RangeAccess &a, int k) {
     bool store = a.op == OP_SW;
     std::fprintf(out, "<p id=\"range-%d\"><b>out of range</b>: in the %s run, the %s at %04x (%s)",
                  k + 1, a.pipeline ? "pipeline" : "reference", store ? "store" : "load", hex(a.pc),
-                 mnemonic(a.op));
+                 opcode_name(a.op));
     if (!a.pipeline)
         std::fprintf(out, ", instruction %d of the trace,", a.trace_index + 1);
     else if (a.stopping)
@@ -628,7 +615,7 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
     const Context x{out, sim, explanation};
     RunCounts counts = count_run(sim);
     std::fputs("<h3 id=\"explanation\">Explanation</h3>\n<p>", out);
-    write_escaped(out, hex_name);
+    std::fputs(escape_html(hex_name).c_str(), out);
     std::fputs(sim.forwarding ? ", with forwarding from WB into EX.\n" : ", without forwarding.\n",
                out);
     bool same = same_final_state(explanation.differences);

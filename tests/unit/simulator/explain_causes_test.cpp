@@ -3,6 +3,7 @@
 // against the hazards named, every advice against the model run with it.
 #include "explain.h"
 #include "machine.h"
+#include "run_messages.h"
 #include "run_program.h"
 #include "summary.h"
 
@@ -73,8 +74,9 @@ bool agrees_in(const PipelineRun &run, const ReferenceRun &reference, int index)
 // The pipeline run again from the program as loaded, with a change.
 const PipelineRun &run_again(const Simulation &sim, bool forwarding, int hold) {
     static std::unique_ptr<PipelineRun> run(new PipelineRun);
-    restore_memory(sim.loaded);
-    run_pipeline(sim.reference, forwarding, *run, hold);
+    static std::unique_ptr<Machine> machine(new Machine);
+    *machine = sim.loaded;
+    run_pipeline(*machine, sim.reference, forwarding, *run, hold);
     return *run;
 }
 
@@ -152,8 +154,6 @@ void expect_advice_holds(const Simulation &sim, const std::vector<Cause> &causes
                 << where << " cell " << c.cycle;
         }
     }
-    // The machine as the run left it, for what follows.
-    restore_memory(sim.after_pipeline);
 }
 
 #if !FORWARDING
