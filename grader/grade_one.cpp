@@ -211,15 +211,12 @@ bool take_machine_code(const GradeRequest &request, const Submission &student, V
     return true;
 }
 
-const char *cause_name(RootKind kind) {
-    switch (kind) {
-    case ROOT_STALE_READ: return "stale operand read";
-    case ROOT_LEFTOVER_LOAD: return "load outside the loaded words";
-    case ROOT_LEFTOVER_WORD: return "word with no opcode";
-    case ROOT_EARLY_FETCH: return "store into an instruction already fetched";
-    case ROOT_UNKNOWN: return "unexplained wrong result";
-    }
-    return "unexplained wrong result";
+// The explanation's causes as the summary's `causes` names them; those of a
+// red cell (a cause with its row) apart, for the class's most common one.
+void take_cause(const Cause &cause, void *context) {
+    BuildVerdict &b = *static_cast<BuildVerdict *>(context);
+    b.causes.push_back(cause_kind_name(cause.kind));
+    if (cause.cycle > 0) b.red_causes.push_back(cause_kind_name(cause.kind));
 }
 
 // The figures of one run, and the causes of its red cells.
@@ -233,7 +230,6 @@ struct BuildRun {
 // Runs one build on program.hex, writing its report and summary; false,
 // with the reason in the build's verdict, when program.hex cannot be read.
 bool run_build(bool forwarding, Verdict &verdict, BuildRun &run) {
-    static Explanation explanation; // some hundred KiB: kept off the stack
     BuildVerdict &b = run.verdict;
     b.forwarding = forwarding;
     std::FILE *input = std::fopen(HEX_NAME, "r");
@@ -268,12 +264,9 @@ bool run_build(bool forwarding, Verdict &verdict, BuildRun &run) {
     b.cycles = counts.last_row;
     b.retired = counts.retired;
     b.agrees = agreement_of(sim, b.disagrees);
-    explain_run(sim, explanation);
-    for (int k = 0; k < explanation.root_count; ++k)
-        b.causes.push_back(cause_name(explanation.roots[k].kind));
-    for (int k = 0; k < explanation.entry_count; ++k)
-        if (explanation.entries[k].kind == ENTRY_WRONG_PATH)
-            b.causes.push_back("branch or jump that went elsewhere");
+    std::unique_ptr<Explanation> explanation(new Explanation()); // large: on the heap
+    explain_run(sim, *explanation);
+    for_each_cause(sim, *explanation, take_cause, &b);
     run.after_reference = sim.after_reference;
     run.reference_halted = sim.reference.halted;
     run.instructions = sim.reference.count;

@@ -57,7 +57,7 @@ std::string cpi_text(const BuildVerdict &b) {
     return text;
 }
 
-// The explanation's root causes, each once with how often it stands.
+// The summary's causes, each kind once with how often it stands.
 std::string causes_text(const BuildVerdict &b) {
     std::map<std::string, int> counts;
     for (const std::string &cause : b.causes)
@@ -271,7 +271,7 @@ bool write_class_page(const std::string &out, const ClassRun &run, std::string &
         right += scored.fully_right;
         std::map<std::string, bool> seen;
         for (const BuildVerdict &b : run.verdicts[i].builds)
-            for (const std::string &cause : b.causes)
+            for (const std::string &cause : b.red_causes)
                 seen[cause] = true;
         for (const auto &cause : seen)
             causes[cause.first] += 1;

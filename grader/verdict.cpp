@@ -83,6 +83,7 @@ std::string serialize(const Verdict &v) {
         w.number(b.cycles);
         w.number(b.retired);
         w.texts(b.causes);
+        w.texts(b.red_causes);
         w.number(b.hardware);
         w.text(b.hardware_text);
     }
@@ -122,6 +123,7 @@ bool deserialize(const std::string &text, Verdict &v) {
         b.cycles = static_cast<int>(r.number());
         b.retired = static_cast<int>(r.number());
         b.causes = r.texts();
+        b.red_causes = r.texts();
         b.hardware = static_cast<int>(r.number());
         b.hardware_text = r.text();
         v.builds.push_back(b);

@@ -17,7 +17,8 @@ struct BuildVerdict {
     int first_red = 0; // the row of the first; 0: none
     int cycles = 0;    // the diagram's last row
     int retired = 0;
-    std::vector<std::string> causes; // the explanation's root causes, one word group each
+    std::vector<std::string> causes;     // the summary's causes, by kind ("hazard", ...)
+    std::vector<std::string> red_causes; // those of them that stand for a red cell
     // The hardware table against this build: -1 none, 0 same, 1 differs, 2 trouble.
     int hardware = -1;
     std::string hardware_text; // the checker's verdict line or its trouble
