@@ -3,10 +3,10 @@
 #include "agreement.h"
 #include "assembler/driver.h"
 #include "checker/driver.h"
+#include "checker/options.h" // its statuses
 #include "explain.h"
 #include "label_table.h"
 #include "line_reader.h"
-#include "options.h" // the checker's statuses
 #include "run_counts.h"
 #include "simulator/driver.h"
 #include "summary.h"
