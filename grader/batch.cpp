@@ -32,25 +32,6 @@ void set_limit(int resource, rlim_t soft, rlim_t hard) {
     setrlimit(resource, &limit);
 }
 
-// The submission's folder in the output folder, with an earlier run's files
-// cleared; false, with the reason, when there is no such folder to write into.
-bool prepare_folder(const std::string &folder, std::string &trouble) {
-    struct stat status;
-    if (lstat(folder.c_str(), &status) == 0) {
-        if (!S_ISDIR(status.st_mode)) {
-            trouble = "not graded: the output folder holds another file (not a folder) by its name";
-            return false;
-        }
-    } else if (mkdir(folder.c_str(), 0777) != 0) {
-        trouble =
-            std::string("not graded: its output folder cannot be made: ") + std::strerror(errno);
-        return false;
-    }
-    for (const char *const *name = SUBMISSION_FILES; *name != nullptr; ++name)
-        unlink((folder + "/" + *name).c_str());
-    return true;
-}
-
 [[noreturn]] void run_child(const GradeRequest &request, const Submission &student,
                             const std::string &folder, const BatchLimits &limits, int pipe) {
     set_limit(RLIMIT_CPU, static_cast<rlim_t>(limits.seconds),
@@ -112,6 +93,23 @@ void show_progress(std::size_t done, std::size_t total) {
 
 } // namespace
 
+bool prepare_submission_folder(const std::string &folder, std::string &trouble) {
+    struct stat status;
+    if (lstat(folder.c_str(), &status) == 0) {
+        if (!S_ISDIR(status.st_mode)) {
+            trouble = "not graded: the output folder holds another file (not a folder) by its name";
+            return false;
+        }
+    } else if (mkdir(folder.c_str(), 0777) != 0) {
+        trouble =
+            std::string("not graded: its output folder cannot be made: ") + std::strerror(errno);
+        return false;
+    }
+    for (const char *const *name = SUBMISSION_FILES; *name != nullptr; ++name)
+        unlink((folder + "/" + *name).c_str());
+    return true;
+}
+
 void grade_batch(const GradeRequest &request, const std::vector<Submission> &students,
                  const std::string &out, const BatchLimits &limits,
                  std::vector<Verdict> &verdicts) {
@@ -125,7 +123,7 @@ void grade_batch(const GradeRequest &request, const std::vector<Submission> &stu
             std::string folder = out + "/" + students[index].name;
             std::string trouble;
             int ends[2];
-            if (!prepare_folder(folder, trouble) || pipe(ends) != 0) {
+            if (!prepare_submission_folder(folder, trouble) || pipe(ends) != 0) {
                 verdicts[index].outcome = OUTCOME_STOPPED;
                 verdicts[index].problem =
                     trouble.empty() ? std::string("not graded: ") + std::strerror(errno) : trouble;

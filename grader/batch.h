@@ -25,6 +25,11 @@ struct BatchLimits {
     bool progress;  // a progress line on standard error
 };
 
+// A submission's folder in the output folder, made or with an earlier run's
+// files cleared; false, with the reason, when there is no such folder to
+// write into (another file holds its name).
+bool prepare_submission_folder(const std::string &folder, std::string &trouble);
+
 // Grades `students` with the output folder `out` (absolute), one verdict each,
 // in their order.
 void grade_batch(const GradeRequest &request, const std::vector<Submission> &students,

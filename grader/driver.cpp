@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -152,6 +153,20 @@ bool output_folder(const char *name, const std::string &submissions, bool make, 
     return true;
 }
 
+// Whether --results-only NAME names the entry `entry`: the entry itself, or
+// NAME and an extension of a submission's ("...asm" names no folder: never).
+bool names_entry(const char *name, const std::string &entry) {
+    std::string n = name;
+    if (n.empty() || n == "." || n == ".." || n.find('/') != std::string::npos) return false;
+    if (entry == n) return true;
+    if (entry.size() != n.size() + 4 || entry.compare(0, n.size(), n) != 0) return false;
+    const char *extension = entry.c_str() + n.size();
+    return strcasecmp(extension, ".asm") == 0 || strcasecmp(extension, ".hex") == 0 ||
+           strcasecmp(extension, ".tbl") == 0;
+}
+
+const char *only_name(const CommandLine &line) { return line.value[OPT_RESULTS_ONLY]; }
+
 // A line of standard output: control characters shown as U+FFFD.
 std::string one_line(const std::string &text) {
     std::string clean = clean_text(text);
@@ -243,16 +258,23 @@ int grade_main(int argc, char **argv) {
     if (!scan_submissions(request.folder, skip, folder, problem))
         return trouble(std::string(submissions_name) + ": cannot be read: " + problem);
 
+    std::string refused_reason; // of the one submission --results-only names
     if (const char *only = line.value[OPT_RESULTS_ONLY]) {
         std::vector<Submission> kept;
         for (const Submission &student : folder.submissions)
             if (student.name == only) kept.push_back(student);
-        if (kept.empty()) {
-            for (const Refused &entry : folder.refused)
-                if (entry.entry == only || entry.entry == std::string(only) + ".asm")
-                    return trouble(std::string(only) + ": not a submission: " + entry.reason);
-            return trouble(std::string("no submission ") + only + " in " + submissions_name);
+        // An entry that is no submission gets its results too, saying why: for
+        // an autograder, that is the student's verdict.
+        for (const Refused &entry : folder.refused) {
+            if (!kept.empty() || !names_entry(only, entry.entry) || is_output_name(only)) continue;
+            Submission student;
+            student.name = only;
+            student.entry = entry.entry;
+            kept.push_back(student);
+            refused_reason = "not graded: " + entry.reason;
         }
+        if (kept.empty())
+            return trouble(std::string("no submission ") + only + " in " + submissions_name);
         folder.submissions = kept;
         folder.refused.clear();
     }
@@ -268,7 +290,14 @@ int grade_main(int argc, char **argv) {
     run.expectations = request.expectations;
     run.builds = request.builds;
     run.folder = &folder;
-    grade_batch(request, folder.submissions, out, limits, run.verdicts);
+    if (refused_reason.empty()) {
+        grade_batch(request, folder.submissions, out, limits, run.verdicts);
+    } else {
+        run.verdicts.assign(1, Verdict{});
+        run.verdicts[0].problem = refused_reason;
+        if (!prepare_submission_folder(out + "/" + only_name(line), problem))
+            return trouble(problem);
+    }
 
     int status = 0;
     for (std::size_t i = 0; i < folder.submissions.size(); ++i) {
