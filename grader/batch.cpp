@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -24,6 +25,35 @@ struct Child {
     Clock::time_point deadline;
     bool timed_out = false;
 };
+
+// Whether `name` is a temporary beside one of the grader's files, of any
+// process: "NAME.PID.N" (the checker's page) or ".NAME.PID.N" (the others'),
+// left behind when a child was stopped while it wrote.
+bool is_temporary(const std::string &name) {
+    for (const char *const *file = SUBMISSION_FILES; *file != nullptr; ++file) {
+        for (const std::string &stem : {std::string(*file) + ".", "." + std::string(*file) + "."}) {
+            if (name.compare(0, stem.size(), stem) != 0) continue;
+            std::string rest = name.substr(stem.size());
+            std::size_t dot = rest.find('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) continue;
+            if (rest.find_first_not_of("0123456789.") == std::string::npos &&
+                rest.find('.', dot + 1) == std::string::npos)
+                return true;
+        }
+    }
+    return false;
+}
+
+void remove_temporaries(const std::string &folder) {
+    DIR *dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    std::vector<std::string> names;
+    while (dirent *entry = readdir(dir))
+        if (is_temporary(entry->d_name)) names.push_back(entry->d_name);
+    closedir(dir);
+    for (const std::string &name : names)
+        unlink((folder + "/" + name).c_str());
+}
 
 void set_limit(int resource, rlim_t soft, rlim_t hard) {
     struct rlimit limit {
@@ -107,6 +137,7 @@ bool prepare_submission_folder(const std::string &folder, std::string &trouble) 
     }
     for (const char *const *name = SUBMISSION_FILES; *name != nullptr; ++name)
         unlink((folder + "/" + *name).c_str());
+    remove_temporaries(folder);
     return true;
 }
 
@@ -187,6 +218,9 @@ void grade_batch(const GradeRequest &request, const std::vector<Submission> &stu
             while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
             }
             finish(child, status, limits, verdicts[child.index]);
+            // A child stopped while it wrote leaves its temporary behind.
+            if (verdicts[child.index].outcome == OUTCOME_STOPPED)
+                remove_temporaries(out + "/" + students[child.index].name);
             ++done;
             if (limits.progress) show_progress(done, students.size());
             running.erase(running.begin() + static_cast<long>(k));

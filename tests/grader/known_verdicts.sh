@@ -160,6 +160,12 @@ done
 # The spreadsheet: a header and a row per entry, the ones not graded too.
 [ "$(wc -l <out/grades.csv)" = 17 ] || fail "grades.csv: expected 17 lines, got $(wc -l <out/grades.csv)"
 grep -q '^link.asm,' out/grades.csv || fail "grades.csv: no row for the link not followed"
+# One at a time, into a folder of an earlier run, the same bytes everywhere:
+# nothing depends on the order children end in, and no temporary is left.
+cp -R out again
+"$bin/tavrin-grade" --jobs 1 --align order --answer answer.txt class again >again.txt 2>&1
+diff -r out again >/dev/null || fail "--jobs 1 over an earlier run wrote other files: $(diff -rq out again | head -3)"
+cmp -s stdout again.txt || fail "--jobs 1 said other lines"
 # --results-only writes that one submission's results, the same as the batch's.
 cp "out/wrong/results.json" wrong.json
 "$bin/tavrin-grade" --results-only wrong --align order --answer answer.txt class only >/dev/null 2>&1 ||
