@@ -81,7 +81,9 @@ std::vector<Cell> cells(const ClassRun &run, std::size_t index, const Scored &sc
     bool graded = verdict.outcome == OUTCOME_GRADED;
     std::vector<Cell> row;
     row.push_back(make_cell(student.name));
-    if (student.source.empty())
+    if (student.source.empty() && verdict.outcome == OUTCOME_NO_PROGRAM)
+        row.push_back(make_cell(verdict.problem.substr(verdict.problem.find(':') + 2), MARK_UNMET));
+    else if (student.source.empty())
         row.push_back(make_cell("machine code handed in"));
     else if (verdict.assembled)
         row.push_back(make_cell("yes", MARK_MET));
