@@ -6,15 +6,17 @@
 #include <cstdio>
 #include <string>
 
-TEST(EditDistance, CountsInsertionsDeletionsAndSubstitutions) {
+TEST(EditDistance, CountsInsertionsDeletionsSubstitutionsAndSwaps) {
     struct Case {
         const char *a, *b;
         int distance;
     } cases[] = {
-        {"loop", "loop", 0},  {"lopp", "loop", 1},          {"lop", "loop", 1},
-        {"looop", "loop", 1}, {"Loop", "loop", 1},          {"", "end", 3},
-        {"done", "", 4},      {"kitten", "sitting", 3},     {"ab", "ba", 2},
-        {"hlt", "halt", 1},   {"x", "exactly15chars_", 14},
+        {"loop", "loop", 0},   {"lopp", "loop", 1},          {"lop", "loop", 1},
+        {"looop", "loop", 1},  {"Loop", "loop", 1},          {"", "end", 3},
+        {"done", "", 4},       {"kitten", "sitting", 3},     {"ab", "ba", 1},
+        {"hlt", "halt", 1},    {"x", "exactly15chars_", 14}, {"cuont", "count", 1},
+        {"agian", "again", 1}, {"ahlt", "halt", 1},          {"abc", "ca", 3},
+        {"loop", "olpo", 2},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(edit_distance(c.a, c.b), c.distance) << c.a << " " << c.b;
