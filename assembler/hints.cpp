@@ -121,6 +121,11 @@ std::string unknown_mnemonic(const Statement &statement, const LabelTable &label
         return "mnemonics are lower case: " + lower;
     if (std::strchr(opcode, ':') != nullptr)
         return "a label's ':' is followed by a blank or a tab before the mnemonic";
+    const char *hash = std::strchr(opcode, '#');
+    if (hash != nullptr && hash != opcode &&
+        find_mnemonic(std::string(opcode, hash).c_str()) != MNEMONIC_UNKNOWN)
+        return "a comment's '#' follows a blank or a tab: " +
+               quoted(std::string(opcode, hash) + " #");
     if (statement.operand1 != nullptr && statement.operand1[0] == ':')
         return "a label's ':' follows its name without a blank: " + quoted(lower + ":");
     if (statement.label == nullptr && (label_line(labels, opcode) > 0 || elsewhere.as_operand > 0))

@@ -140,9 +140,10 @@ void check_number(Scan &scan, const Statement &statement, const char *operand, c
         return;
     }
     const char *rest = integer_end(operand);
-    // A character outside ASCII after the digits has a warning of its own.
+    // A comment may follow the digits without a blank; a character outside
+    // ASCII there has a warning of its own.
     bool ascii = find_odd_character(rest, static_cast<long>(std::strlen(rest))).column < 0;
-    if (*rest != '\0' && ascii) {
+    if (*rest != '\0' && *rest != '#' && ascii) {
         bool negative = false;
         bool octal = skip_space_and_sign(operand, negative)[0] == '0' && is_decimal_digit(*rest);
         warn(scan, operand, read_as,
@@ -150,7 +151,7 @@ void check_number(Scan &scan, const Statement &statement, const char *operand, c
                    : "the rest, " + std::string(rest) + ", is not part of the number");
         return;
     }
-    if (*rest != '\0') return;
+    if (*rest != '\0' && *rest != '#') return;
     std::int16_t value16 = to_int16(value);
     bool cut = role == 'V' ? value < -32768 || value > 65535 : value16 != value;
     if (cut) {
@@ -169,6 +170,7 @@ void check_number(Scan &scan, const Statement &statement, const char *operand, c
 const char *ignored_word(const Scan &scan, const Statement &statement, int needed, long &column) {
     const char *operands[] = {statement.operand1, statement.operand2, statement.operand3};
     const char *last = needed == 0 ? statement.opcode : operands[needed - 1];
+    if (std::strchr(last, '#') != nullptr) return nullptr; // a comment begun without a blank
     const char *line = scan.text.c_str();
     long length = static_cast<long>(std::strlen(line));
     for (long at = last - scan.cut + static_cast<long>(std::strlen(last)); at < length; ++at) {
