@@ -139,7 +139,15 @@ std::string unknown_mnemonic(const Statement &statement, const LabelTable &label
     return "";
 }
 
-std::string not_a_register(const char *word) {
+std::string not_a_register(const Statement &statement, const char *word, const LabelTable &labels) {
+    if (label_line(labels, word) > 0) {
+        if (find_mnemonic(statement.opcode) != OP_JALR || word != statement.operand2)
+            return quoted(word) + " is a label; a register is r0 to r7";
+        std::string link = operand_or(statement.operand1, "r7");
+        std::string spare = spare_register(link, link);
+        return "jalr jumps to the address a register holds: movi " + spare + ", " + word +
+               " / jalr " + link + ", " + spare;
+    }
     if (word[0] == 'R' && is_decimal_digit(word[1]))
         return "registers are written in lower case: r" + std::string(word + 1);
     return "a register is r0 to r7, or a number 0 to 7";
@@ -309,7 +317,7 @@ std::string hint_for(const AssemblyError &error, const Statement &statement, con
     case ERROR_NOT_REGISTER:
     case ERROR_UNDEFINED_LABEL:
         if (begins_any_comment(word)) return comment_as_operands(statement, comment);
-        if (error.kind == ERROR_NOT_REGISTER) return not_a_register(word);
+        if (error.kind == ERROR_NOT_REGISTER) return not_a_register(statement, word, labels);
         return undefined_label(word, labels, elsewhere);
     case ERROR_REGISTER_RANGE: {
         std::string constant = constant_advice(statement, word);

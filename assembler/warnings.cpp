@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +39,15 @@ struct LastWords {
     Warning place;      // its mnemonic
 };
 
+// A lui whose value has low bits, until the next statement shows whether
+// the lli of its pair follows.
+struct LoneLui {
+    bool waiting = false;
+    int target = 0;    // its register
+    std::string value; // its operand as written
+    Warning warning;
+};
+
 struct Scan {
     const LabelTable &labels;
     std::vector<Warning> found;
@@ -47,6 +57,7 @@ struct Scan {
     long words = 0;           // before the statement: the address, not wrapped
     long memory_warning = -1; // which of `found` says the program outgrows memory
     LastWords last;
+    LoneLui lui;
 };
 
 Warning place_of(const Scan &scan, const char *word) {
@@ -122,10 +133,11 @@ void check_register(Scan &scan, const Statement &statement, const char *operand,
 }
 
 // A number that is not what its text says: a label's name, an OFFSET(BASE)
-// form, digits followed by more, or a value cut to fit its field.
-void check_number(Scan &scan, const Statement &statement, const char *operand, char role,
+// form, digits followed by more, or a value cut to fit its field. True when
+// it warned.
+bool check_number(Scan &scan, const Statement &statement, const char *operand, char role,
                   int mnemonic) {
-    if (!is_integer(operand)) return;
+    if (!is_integer(operand)) return false;
     std::int32_t value = scan_integer(operand);
     std::string read_as = std::string(operand) + " is read as the number " + std::to_string(value);
     std::int16_t address = 0;
@@ -133,11 +145,11 @@ void check_number(Scan &scan, const Statement &statement, const char *operand, c
         warn(scan, operand,
              read_as + ", not as the label defined on line " +
                  std::to_string(label_line(scan.labels, operand)));
-        return;
+        return true;
     }
     if (is_base_offset_form(operand)) {
         warn(scan, operand, read_as, base_offset_advice(statement, operand));
-        return;
+        return true;
     }
     const char *rest = integer_end(operand);
     // A comment may follow the digits without a blank; a character outside
@@ -149,19 +161,57 @@ void check_number(Scan &scan, const Statement &statement, const char *operand, c
         warn(scan, operand, read_as,
              octal ? "a leading 0 makes a number octal, and 8 and 9 are no octal digits"
                    : "the rest, " + std::string(rest) + ", is not part of the number");
-        return;
+        return true;
     }
-    if (*rest != '\0' && *rest != '#') return;
+    if (*rest != '\0' && *rest != '#') return true; // the character's warning
+
     std::int16_t value16 = to_int16(value);
     bool cut = role == 'V' ? value < -32768 || value > 65535 : value16 != value;
     if (cut) {
         warn(scan, operand,
              std::string(operand) + " is cut to 16 bits: " + kept(value16) + " is kept");
-    } else if ((mnemonic == MNEMONIC_SYS || mnemonic == MNEMONIC_EXC) &&
-               (value16 & 0xF) != value16) {
+        return true;
+    }
+    bool four_bits = mnemonic == MNEMONIC_SYS || mnemonic == MNEMONIC_EXC;
+    if (four_bits && (value16 & 0xF) != value16) {
         warn(scan, operand,
              std::string(operand) + " is cut to the four bits of " + statement.opcode + ": " +
                  std::to_string(value16 & 0xF) + " is kept");
+        return true;
+    }
+    return false;
+}
+
+// lui keeps the upper ten bits of its value and lli adds the lower six: one
+// alone drops what the other would keep, which is meant only in a pair (lui
+// rA, v then lli rA, v, as movi writes it).
+void check_split_constant(Scan &scan, const Statement &statement, int mnemonic, bool warned) {
+    LoneLui &lui = scan.lui;
+    bool pairs = lui.waiting && mnemonic == MNEMONIC_LLI &&
+                 register_of(statement.operand1) == lui.target && lui.value == statement.operand2;
+    if (lui.waiting && !pairs) scan.found.push_back(lui.warning);
+    lui.waiting = false;
+    if (pairs || warned || (mnemonic != OP_LUI && mnemonic != MNEMONIC_LLI)) return;
+    std::int16_t value = 0;
+    AssemblyError ignored;
+    parse_value(statement.operand2, scan.labels, value, ignored);
+    std::string whole = std::string("for all of it, movi ") + statement.operand1 + ", " +
+                        statement.operand2 + " (lui, then lli of the same value)";
+    if (mnemonic == OP_LUI && (value & 0x3F) != 0) {
+        // Said once the next statement shows it is no lli of the pair.
+        lui.waiting = true;
+        lui.target = register_of(statement.operand1);
+        lui.value = statement.operand2;
+        lui.warning = place_of(scan, statement.operand2);
+        lui.warning.message = std::string("lui keeps only the upper ten bits of ") +
+                              statement.operand2 + ": " + statement.operand1 + " becomes " +
+                              kept(static_cast<std::int16_t>(value & ~0x3F));
+        lui.warning.hint = whole;
+    } else if (mnemonic == MNEMONIC_LLI && (value & ~0x3F) != 0) {
+        warn(scan, statement.operand2,
+             std::string("lli adds only the low six bits of ") + statement.operand2 + ": " +
+                 std::to_string(value & 0x3F),
+             whole);
     }
 }
 
@@ -285,12 +335,14 @@ void check_statement(Scan &scan, const Statement &statement) {
     bool r_forms = false;
     for (int i = 0; i < needed; ++i)
         r_forms = r_forms || (roles[i] == 'R' && register_form(operands[i]));
+    bool value_warned = false;
     for (int i = 0; i < needed; ++i) {
         if (roles[i] == 'R')
             check_register(scan, statement, operands[i], r_forms);
         else
-            check_number(scan, statement, operands[i], roles[i], mnemonic);
+            value_warned = check_number(scan, statement, operands[i], roles[i], mnemonic);
     }
+    check_split_constant(scan, statement, mnemonic, value_warned);
     check_ignored_words(scan, statement, mnemonic, needed);
     check_registers_used(scan, statement, mnemonic);
     check_size(scan, statement, mnemonic);
@@ -322,6 +374,7 @@ void check_bytes(Scan &scan, const char *line, long length) {
 }
 
 void finish(Scan &scan) {
+    if (scan.lui.waiting) scan.found.push_back(scan.lui.warning);
     const LastWords &last = scan.last;
     if (last.seen && !last.data && !last.stops) {
         std::string name = last.place.text.substr(static_cast<std::size_t>(last.place.column),
@@ -344,7 +397,7 @@ void finish(Scan &scan) {
 
 int print_warnings(std::FILE *stream, std::FILE *source, const char *source_name,
                    const LabelTable &labels) {
-    Scan scan{labels, {}, 0, "", nullptr, 0, -1, {}};
+    Scan scan{labels, {}, 0, "", nullptr, 0, -1, {}, {}};
     LineReader reader;
     line_reader_open(reader, source);
     line_reader_rewind(reader);
