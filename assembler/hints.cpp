@@ -58,8 +58,8 @@ std::string operand_or(const char *operand, const char *stand_in) {
     return operand != nullptr ? operand : stand_in;
 }
 
-// A register that `statement` does not name among its first two operands,
-// for advice that needs one to hold an address: r7, else r6.
+// A register other than `a` and `b`, for advice that needs one to hold an
+// address: r7, else r6.
 std::string spare_register(const std::string &a, const std::string &b) {
     return a != "r7" && b != "r7" ? "r7" : "r6";
 }
@@ -92,14 +92,15 @@ std::string other_processor(const std::string &name, const Statement &statement)
     }
     if (name == "beq") {
         std::string spare = spare_register(a, b);
+        std::string target = operand_or(statement.operand3, "target");
         return "there is no beq: skip a jump while they differ: bne " + a + ", " + b +
-               ", 3 / movi " + spare + ", " + c + " / jalr r0, " + spare + " (" + spare +
+               ", 3 / movi " + spare + ", " + target + " / jalr r0, " + spare + " (" + spare +
                " is changed)";
     }
     if (name == "j" || name == "jmp" || name == "b") {
-        std::string spare = spare_register(a, a);
-        return "there is no " + name + ": load the address, then jump: movi " + spare + ", " + a +
-               " / jalr r0, " + spare + " (" + spare + " is changed)";
+        std::string target = operand_or(statement.operand1, "target");
+        return "there is no " + name + ": load the address, then jump: movi r7, " + target +
+               " / jalr r0, r7 (r7 is changed)";
     }
     if (name == "jr") return "there is no jr: write jalr r0, " + a;
     if (name == "and")
@@ -127,7 +128,8 @@ std::string unknown_mnemonic(const Statement &statement, const LabelTable &label
         return "a comment's '#' follows a blank or a tab: " +
                quoted(std::string(opcode, hash) + " #");
     if (statement.operand1 != nullptr && statement.operand1[0] == ':')
-        return "a label's ':' follows its name without a blank: " + quoted(lower + ":");
+        return "a label's ':' follows its name without a blank: " +
+               quoted(std::string(opcode) + ":");
     if (statement.label == nullptr && (label_line(labels, opcode) > 0 || elsewhere.as_operand > 0))
         return "did you mean the label " + quoted(std::string(opcode) + ":") + "?";
     std::string other = other_processor(lower, statement);
