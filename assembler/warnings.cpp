@@ -39,12 +39,11 @@ struct LastWords {
     Warning place;      // its mnemonic
 };
 
-// A lui whose value has low bits, until the next statement shows whether
-// the lli of its pair follows.
-struct LoneLui {
-    bool waiting = false;
-    int target = 0;    // its register
-    std::string value; // its operand as written
+// The lui of the statement before, whose low bits an lli or addi may add.
+struct LastLui {
+    bool just_before = false; // the statement before is a lui
+    bool waiting = false;     // and its value has low bits, said unless they are added
+    int target = 0;           // its register
     Warning warning;
 };
 
@@ -57,7 +56,7 @@ struct Scan {
     long words = 0;           // before the statement: the address, not wrapped
     long memory_warning = -1; // which of `found` says the program outgrows memory
     LastWords last;
-    LoneLui lui;
+    LastLui lui;
 };
 
 Warning place_of(const Scan &scan, const char *word) {
@@ -183,31 +182,35 @@ bool check_number(Scan &scan, const Statement &statement, const char *operand, c
 }
 
 // lui keeps the upper ten bits of its value and lli adds the lower six: one
-// alone drops what the other would keep, which is meant only in a pair (lui
-// rA, v then lli rA, v, as movi writes it).
+// alone drops what the other would keep. Silent when they come as a pair on
+// one register (lui rA, v then lli rA, v, as movi writes it), or when an
+// addi rA, rA follows the lui with the low bits.
 void check_split_constant(Scan &scan, const Statement &statement, int mnemonic, bool warned) {
-    LoneLui &lui = scan.lui;
-    bool pairs = lui.waiting && mnemonic == MNEMONIC_LLI &&
-                 register_of(statement.operand1) == lui.target && lui.value == statement.operand2;
-    if (lui.waiting && !pairs) scan.found.push_back(lui.warning);
-    lui.waiting = false;
-    if (pairs || warned || (mnemonic != OP_LUI && mnemonic != MNEMONIC_LLI)) return;
+    LastLui &lui = scan.lui;
+    bool split = mnemonic == OP_LUI || mnemonic == MNEMONIC_LLI || mnemonic == OP_ADDI;
+    int target = split ? register_of(statement.operand1) : -1;
+    bool on_lui = lui.just_before && target == lui.target;
+    bool completes = on_lui && (mnemonic == MNEMONIC_LLI ||
+                                (mnemonic == OP_ADDI && register_of(statement.operand2) == target));
+    if (lui.waiting && !completes) scan.found.push_back(lui.warning);
+    lui.waiting = lui.just_before = false;
+    if (mnemonic != OP_LUI && mnemonic != MNEMONIC_LLI) return;
     std::int16_t value = 0;
     AssemblyError ignored;
     parse_value(statement.operand2, scan.labels, value, ignored);
     std::string whole = std::string("for all of it, movi ") + statement.operand1 + ", " +
                         statement.operand2 + " (lui, then lli of the same value)";
-    if (mnemonic == OP_LUI && (value & 0x3F) != 0) {
-        // Said once the next statement shows it is no lli of the pair.
-        lui.waiting = true;
-        lui.target = register_of(statement.operand1);
-        lui.value = statement.operand2;
+    if (mnemonic == OP_LUI) {
+        lui.just_before = true;
+        lui.target = target;
+        // Said once the next statement shows that nothing adds the low bits.
+        lui.waiting = !warned && (value & 0x3F) != 0;
         lui.warning = place_of(scan, statement.operand2);
         lui.warning.message = std::string("lui keeps only the upper ten bits of ") +
                               statement.operand2 + ": " + statement.operand1 + " becomes " +
                               kept(static_cast<std::int16_t>(value & ~0x3F));
         lui.warning.hint = whole;
-    } else if (mnemonic == MNEMONIC_LLI && (value & ~0x3F) != 0) {
+    } else if (!warned && !on_lui && (value & ~0x3F) != 0) {
         warn(scan, statement.operand2,
              std::string("lli adds only the low six bits of ") + statement.operand2 + ": " +
                  std::to_string(value & 0x3F),
