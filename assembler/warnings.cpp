@@ -81,25 +81,17 @@ void warn(Scan &scan, const char *word, std::string message, std::string hint = 
 }
 
 // How each operand of `mnemonic` is read, in order: R a register, O an
-// offset, D a bne target, V a value; "" for none.
-const char *operand_roles(int mnemonic) {
-    switch (mnemonic) {
-    case OP_ADD:
-    case OP_NAND: return "RRR";
-    case OP_ADDI:
-    case OP_SW:
-    case OP_LW: return "RRO";
-    case OP_BNE: return "RRD";
-    case OP_LUI:
-    case MNEMONIC_LLI:
-    case MNEMONIC_MOVI: return "RV";
-    case OP_JALR: return "RR";
-    case MNEMONIC_FILL:
-    case MNEMONIC_SPACE:
-    case MNEMONIC_SYS:
-    case MNEMONIC_EXC: return "V";
-    default: return "";
-    }
+// offset, D a bne target, V a value; "" for none. The count and the word's
+// format come from the opcode facts; lli and movi take the operands of lui.
+std::string operand_roles(int mnemonic) {
+    int count = operands_needed(mnemonic);
+    bool machine = mnemonic < OPCODE_COUNT;
+    Format format = machine ? opcode_facts(mnemonic).format : FORMAT_RI;
+    int registers = format == FORMAT_RRR ? 3 : format == FORMAT_RRI ? 2 : 1;
+    if (!machine && mnemonic != MNEMONIC_LLI && mnemonic != MNEMONIC_MOVI) registers = 0;
+    std::string roles(static_cast<std::size_t>(std::min(registers, count)), 'R');
+    if (count > registers) roles += mnemonic == OP_BNE ? 'D' : format == FORMAT_RRI ? 'O' : 'V';
+    return roles;
 }
 
 bool register_form(const char *operand) {
@@ -332,9 +324,9 @@ void check_statement(Scan &scan, const Statement &statement) {
              "begin a label with a letter");
     if (statement.opcode == nullptr) return;
     int mnemonic = find_mnemonic(statement.opcode);
-    const char *roles = operand_roles(mnemonic);
+    std::string roles = operand_roles(mnemonic);
     const char *operands[] = {statement.operand1, statement.operand2, statement.operand3};
-    int needed = static_cast<int>(std::strlen(roles));
+    int needed = static_cast<int>(roles.size());
     bool r_forms = false;
     for (int i = 0; i < needed; ++i)
         r_forms = r_forms || (roles[i] == 'R' && register_form(operands[i]));
