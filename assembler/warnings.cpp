@@ -114,12 +114,14 @@ std::string kept(std::int16_t value) {
 
 // A bare number as a register, on a line that writes its registers as rN,
 // or an OFFSET(BASE) form, of which only the offset is read, as the register.
+// A bare 0 is left alone: r0 reads 0, so it does what the constant would
+// (`bne r1, 0, loop`); where it is written, the write to r0 is warned.
 void check_register(Scan &scan, const Statement &statement, const char *operand, bool r_forms) {
     std::string read_as =
         std::string(operand) + " is read as register r" + std::to_string(scan_decimal(operand));
     if (is_base_offset_form(operand))
         warn(scan, operand, read_as, base_offset_advice(statement, operand));
-    else if (r_forms && is_integer(operand))
+    else if (r_forms && is_integer(operand) && scan_decimal(operand) != 0)
         warn(scan, operand, read_as, constant_advice(statement, operand));
 }
 

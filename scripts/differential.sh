@@ -105,7 +105,9 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         printf "\tlui r1, 100\n\thalt\n" >l.asm &&
         "$old/assembler" --where l.asm l.hex 2>&1 | grep -q "^warning: lui keeps only" &&
         printf "\tlui r1, 100\n\taddi r1, r1, 36\n\thalt\n" >a.asm &&
-        ! "$old/assembler" --where a.asm a.hex 2>&1 | grep -q "^warning: lui keeps only"'
+        ! "$old/assembler" --where a.asm a.hex 2>&1 | grep -q "^warning: lui keeps only" &&
+        printf "l:\taddi r1, r1, -1\n\tbne r1, 0, l\n\thalt\n" >z.asm &&
+        ! "$old/assembler" --where z.asm z.hex 2>&1 | grep -q "^warning: 0 is read"'
     keeps_text='printf "text\n" >p.hex && printf "\thalt\n" >p.asm &&
         { "$old/assembler" p.asm p.hex; grep -qx text p.hex; }'
     expect '*/dash*-help' 'commit:8f4e035 commit:c66b2bf' "$helps_all" \
@@ -123,7 +125,8 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
     expect '*/dash*-dashdash' commit:8f4e035 "$conventions" \
         '-- ends the options instead of being a file name or an argument (issue 9)'
     expect 'assembler/locations-*' \
-        'commit:1f5ecdd marker:assembler-warnings marker:assembler-split-constants marker:assembler-lui-addi' \
+        'commit:1f5ecdd marker:assembler-warnings marker:assembler-split-constants
+        marker:assembler-lui-addi marker:assembler-bare-zero' \
         "$locates && $warns" \
         '--where adds the location lines beneath a message (issue 9), then warnings and new hints (issue 20)'
     expect 'assembler/out-text-*' commit:1f5ecdd "$keeps_text" \
