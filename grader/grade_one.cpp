@@ -126,6 +126,12 @@ bool assemble_source(const GradeRequest &request, const Submission &student, Ver
     }
     verdict.assembled = true;
     keep(verdict, HEX_NAME, true);
+    // Code that assembles but may not be what was meant: the assembler's
+    // warnings, as it gives them with their location lines.
+    if (!said.empty()) {
+        verdict.warnings = said;
+        write_text(verdict, "assembler.txt", said);
+    }
     const LabelTable &table = assembled_labels();
     labels = read_labels(table);
     write_text(verdict, "listing.txt", listing_of(table));

@@ -85,6 +85,9 @@ std::vector<Cell> cells(const ClassRun &run, std::size_t index, const Scored &sc
         row.push_back(make_cell(verdict.problem.substr(verdict.problem.find(':') + 2), MARK_UNMET));
     else if (student.source.empty())
         row.push_back(make_cell("machine code handed in"));
+    else if (verdict.assembled && !verdict.warnings.empty())
+        row.push_back(
+            make_cell("yes; " + verdict.warnings.substr(0, verdict.warnings.find('\n')), MARK_MET));
     else if (verdict.assembled)
         row.push_back(make_cell("yes", MARK_MET));
     else if (!verdict.first_error.empty())

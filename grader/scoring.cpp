@@ -21,6 +21,15 @@ std::string per_build(const Verdict &verdict, bool agrees) {
     return text;
 }
 
+// What the assembler said: "assembles" and its warnings, or its message and
+// where it stopped.
+std::string assembly_said(const Verdict &verdict) {
+    if (verdict.assembled)
+        return verdict.warnings.empty() ? "assembles" : "assembles\n" + verdict.warnings;
+    if (verdict.first_error.empty()) return verdict.problem;
+    return verdict.first_error + "\n" + verdict.error_where;
+}
+
 } // namespace
 
 std::string points_text(double points) {
@@ -39,20 +48,16 @@ Scored score_submission(const Verdict &verdict, const Submission &student,
         if (graded && k < verdict.expectations.size()) {
             test.passed = verdict.expectations[k].met;
             test.output = verdict.expectations[k].found;
-        } else if (e.kind == EXPECT_ASSEMBLES && verdict.has_source) {
+        }
+        if (e.kind == EXPECT_ASSEMBLES && verdict.has_source) {
             test.passed = verdict.assembled;
-            test.output =
-                verdict.assembled ? "assembles" : verdict.first_error + "\n" + verdict.error_where;
+            test.output = assembly_said(verdict);
         }
         scored.tests.push_back(test);
     }
     if (!student.source.empty() && !named(expectations, EXPECT_ASSEMBLES)) {
         bool assembled = verdict.assembled;
-        scored.tests.push_back({"assembles", 0, 0, assembled,
-                                assembled ? "assembles"
-                                : verdict.first_error.empty()
-                                    ? verdict.problem
-                                    : verdict.first_error + "\n" + verdict.error_where});
+        scored.tests.push_back({"assembles", 0, 0, assembled, assembly_said(verdict)});
     }
     if (!named(expectations, EXPECT_PIPELINE_AGREES)) {
         bool agrees = graded && !verdict.builds.empty();

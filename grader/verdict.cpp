@@ -70,6 +70,7 @@ std::string serialize(const Verdict &v) {
     w.number(v.assembled);
     w.text(v.first_error);
     w.text(v.error_where);
+    w.text(v.warnings);
     w.number(v.halts);
     w.number(v.instructions);
     w.number(static_cast<long>(v.builds.size()));
@@ -108,6 +109,7 @@ bool deserialize(const std::string &text, Verdict &v) {
     v.assembled = r.flag();
     v.first_error = r.text();
     v.error_where = r.text();
+    v.warnings = r.text();
     v.halts = r.flag();
     v.instructions = static_cast<int>(r.number());
     long builds = r.number();

@@ -42,6 +42,7 @@ struct Verdict {
     bool assembled = false;
     std::string first_error; // the assembler's message
     std::string error_where; // the location lines beneath it
+    std::string warnings;    // what the assembler warned of, when it assembled
     bool halts = false;      // the reference run reached the halt word
     int instructions = 0;    // the reference run's
     std::vector<BuildVerdict> builds;

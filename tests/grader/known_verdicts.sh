@@ -51,6 +51,7 @@ program "${right[@]}" >"class/$odd.asm"
 printf 'hello, this is no machine code\n' >class/text.hex
 echo "due Friday" >class/notes.txt
 program "${right[@]}" >class/...asm
+program "${right[@]}" | sed 's/operand/op\xc3\xa9rande/' >class/warned.asm
 printf 'mem[result] = 21 (2 points)\nhalts\nno-red-cells\ncycles <= 12\n' >answer.txt
 
 "$bin/tavrin-grade" --jobs 4 --align order --answer answer.txt class out >stdout 2>stderr
@@ -80,13 +81,14 @@ verdict big '0 of 5: stopped: it wrote a file beyond 64 MB (the file-size bound)
 verdict link.asm 'not graded: a symbolic link out of the folder (to *outside/elsewhere.asm): not followed'
 verdict faulty '5 of 5: hardware matches: differs: 1 of 10 cycles; first at cycle 6 *'
 verdict text "0 of 5: no program: line 1 of text.hex is not machine code ('hello,')"
+verdict warned '5 of 5: ok'
 verdict ...asm 'not graded: no name before the extension'
 verdict notes.txt 'not graded: neither NAME.asm, NAME.hex, NAME.tbl nor a folder'
 verdict "a b <i>x & \"q\" 'é' �" '5 of 5: ok'
 [ -d "out/$odd" ] || fail "the odd name's folder is not out/ under its own name"
 [ "$(ls)" = "$(printf 'answer.txt\nclass\nout\noutside\nstderr\nstdout')" ] ||
     fail "files written beside the output folder: $(ls)"
-[ "$(wc -l <stdout)" = 16 ] || fail "expected 16 lines on standard output, got $(wc -l <stdout)"
+[ "$(wc -l <stdout)" = 17 ] || fail "expected 17 lines on standard output, got $(wc -l <stdout)"
 
 # Every submission against the programs alone.
 for entry in class/*; do
@@ -120,7 +122,11 @@ for entry in class/*; do
                 fail "$name: the assembles test's location lines are not the assembler's"
             continue
         fi
-        [ "$(output assembles)" = assembles ] || fail "$name: assembled alone, not in the grader"
+        # With the assembler's warnings (--where gives them) beneath, when it warns.
+        (cd class && "$bin/assembler" --where "${source#class/}" ../"$alone/where.hex" 2>../"$alone/where.txt")
+        want=assembles
+        [ -s "$alone/where.txt" ] && want=$(printf 'assembles\n%s' "$(cat "$alone/where.txt")")
+        [ "$(output assembles)" = "$want" ] || fail "$name: the assembles test is not what the assembler says"
         [ -s "$alone/program.hex" ] || continue
         cmp -s "$alone/program.hex" "out/$name/program.hex" || fail "$name: program.hex differs from the assembler's"
     fi
@@ -158,8 +164,9 @@ for entry in class/*; do
 done
 
 # The spreadsheet: a header and a row per entry, the ones not graded too.
-[ "$(wc -l <out/grades.csv)" = 17 ] || fail "grades.csv: expected 17 lines, got $(wc -l <out/grades.csv)"
+[ "$(wc -l <out/grades.csv)" = 18 ] || fail "grades.csv: expected 18 lines, got $(wc -l <out/grades.csv)"
 grep -q '^link.asm,' out/grades.csv || fail "grades.csv: no row for the link not followed"
+grep -q '^warned,"yes; warning: ' out/grades.csv || fail "grades.csv: the warned source's warning is not in its row"
 # One at a time, into a folder of an earlier run, the same bytes everywhere:
 # nothing depends on the order children end in, and no temporary is left.
 cp -R out again
