@@ -7,7 +7,7 @@
 // The files it writes go into the current folder (the submission's own in
 // the output folder), each whole or not at all:
 //   program.hex           the machine code graded (assembled, or handed in)
-//   assembler.txt         the assembler's message and where it is, when it stopped
+//   assembler.txt         what the assembler said (--where), when it stopped or warned
 //   listing.txt           the labels of the source, with their addresses
 //   report.html           the report with its explanation, as tavrin --explain writes it
 //   summary.json          the summary, as tavrin --summary writes it
