@@ -63,6 +63,23 @@ constexpr int field_imm10(Word word) { return word & 0x3FF; }
 // Whether opcode `op` writes its result to rA: all but the store and the branch.
 constexpr bool writes_ra(int op) { return op != OP_SW && op != OP_BNE; }
 
+// The registers opcode `op` really reads, in the order EX takes them as its
+// operands a and b: rB for every opcode but lui, then rC (add, nand) or rA
+// (sw: the data word; bne). Puts their numbers, as `word` names them, into
+// `regs` and returns how many (0 for lui and for a word with no opcode).
+constexpr int registers_read(Word word, int regs[2]) {
+    int op = field_op(word);
+    if (op < 0 || op >= OPCODE_COUNT || op == OP_LUI) return 0;
+    regs[0] = field_rb(word);
+    if (op == OP_ADD || op == OP_NAND)
+        regs[1] = field_rc(word);
+    else if (op == OP_SW || op == OP_BNE)
+        regs[1] = field_ra(word);
+    else
+        return 1;
+    return 2;
+}
+
 // Encodings. Register numbers are 0..7 and immediates already reduced to their
 // field by the caller.
 constexpr Word encode_rrr(int op, int ra, int rb, int rc) {
