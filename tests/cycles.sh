@@ -71,19 +71,21 @@ for program in tavrin tavrin-fwd; do
             "$c" >"$scratch/drawn"
         cmp -s "$scratch/trace" "$scratch/drawn" || fail "the trace drawn from the cycles differs"
 
-        # A white ok cell of an instruction that writes rA shows what it wrote.
-        wrong=$(jq '[.rows[] | select(.kind == "cycle" and .ok.compared and (.ok.red | not)
-                     and .WB.rd > 0 and (.WB.mnemonic | IN("sw", "bne") | not))
-                     | select(.registers[.WB.rd - 1] != .ok.shown_value) | .row]' "$c")
-        [ "$wrong" = "[]" ] || fail "rows whose registers miss the value written back: $wrong"
-        if [ "$(jq .pipeline.halted "$scratch/summary.json")" = true ]; then
-            [ "$(jq -c '[.rows[] | select(.kind == "cycle")] | last.registers // empty' "$c")" = \
-                "$(jq -c '.pipeline.registers' "$scratch/summary.json")" ] ||
-                fail "the last row's registers are not the register table's"
-        fi
-        [ "$(jq -c '[.reference.registers, .reference.memory, .pipeline.registers, .pipeline.memory]' "$c")" = \
-            "$(jq -c '[.reference.registers, .reference.memory, .pipeline.registers, .pipeline.memory]' "$scratch/summary.json")" ] ||
-            fail "the machine after the runs is not the summary's"
+        # A white ok cell of an instruction that writes rA shows what it wrote;
+        # the last row's registers are the register table's when the halt word
+        # stopped the run; the machine after each run is the summary's.
+        said=$(jq -r --slurpfile s "$scratch/summary.json" '$s[0] as $s |
+            [.rows[] | select(.kind == "cycle")] as $cycles |
+            ([$cycles[] | select(.ok.compared and (.ok.red | not) and .WB.rd > 0
+                and (.WB.mnemonic | IN("sw", "bne") | not))
+              | select(.registers[.WB.rd - 1] != .ok.shown_value) | .row]
+             | if length > 0 then "rows whose registers miss the value written back: \(.)" else empty end),
+            (if $s.pipeline.halted and ($cycles | length) > 0 and $cycles[-1].registers != $s.pipeline.registers
+             then "the last row'"'"'s registers are not the register table'"'"'s" else empty end),
+            (if [.reference.registers, .reference.memory, .pipeline.registers, .pipeline.memory] !=
+                [$s.reference.registers, $s.reference.memory, $s.pipeline.registers, $s.pipeline.memory]
+             then "the machine after the runs is not the summary'"'"'s" else empty end)' "$c")
+        [ -z "$said" ] || fail "$said"
     done
 done
 echo "${#inputs[@]} machine-code files, both builds: $failures failures"
