@@ -1,6 +1,7 @@
 #include "cycles_json.h"
 
 #include "json.h"
+#include "source_lines.h"
 
 namespace {
 
@@ -14,13 +15,25 @@ struct StageFacts {
     int rd, rs1, rs2;
 };
 
-void write_stage(std::FILE *out, const char *name, const StageFacts &s) {
+// With a listing: `, "line": N`, the source line of `pc`, or null where no
+// word of the listing stands or the stage is empty.
+void write_line(std::FILE *out, const Listing *listing, long pc, bool valid) {
+    if (listing == nullptr) return;
+    long line = valid ? source_line_of(listing, pc) : 0;
+    if (line > 0)
+        std::fprintf(out, ", \"line\": %ld", line);
+    else
+        std::fputs(", \"line\": null", out);
+}
+
+void write_stage(std::FILE *out, const char *name, const StageFacts &s, const Listing *listing) {
     std::fprintf(out,
                  "     \"%s\": {\"valid\": %s, \"pc\": %lu, \"word\": %lu, \"mnemonic\": ", name,
                  json_bool(s.valid), json_number(s.pc), json_number(s.word));
     write_json_string(out, mnemonic(field_op(s.word)));
     std::fprintf(out, ", \"halt\": %s, \"rd\": %d, \"rs1\": %d, \"rs2\": %d", json_bool(s.halt),
                  s.rd, s.rs1, s.rs2);
+    write_line(out, listing, s.pc, s.valid);
 }
 
 void write_ex_additions(std::FILE *out, const CycleRecord &c) {
@@ -56,7 +69,7 @@ void write_memory_row(std::FILE *out, int row, const CycleRecord &c) {
                  json_number(x.result), json_bool(!c.out_of_range));
 }
 
-void write_trace(std::FILE *out, const ReferenceRun &run) {
+void write_trace(std::FILE *out, const ReferenceRun &run, const Listing *listing) {
     std::fputs("    \"trace\": [", out);
     for (int n = 0; n < run.count; ++n) {
         const TraceEntry &t = run.trace[n];
@@ -67,9 +80,11 @@ void write_trace(std::FILE *out, const ReferenceRun &run) {
                      json_number(t.value));
         // As the trace table shows it: for a load or store only.
         if (t.op == OP_SW || t.op == OP_LW)
-            std::fprintf(out, "%lu}", json_number(t.address));
+            std::fprintf(out, "%lu", json_number(t.address));
         else
-            std::fputs("null}", out);
+            std::fputs("null", out);
+        write_line(out, listing, t.pc, true);
+        std::fputc('}', out);
     }
     std::fputs(run.count > 0 ? "\n    ],\n" : "],\n", out);
 }
@@ -82,7 +97,7 @@ void write_machine(std::FILE *out, const MachineImage &machine) {
 // The diagram's rows. The registers after each cycle are the ones the
 // pipeline started with, changed by every write-back so far: WB is the only
 // stage that writes them.
-void write_rows(std::FILE *out, const Simulation &sim) {
+void write_rows(std::FILE *out, const Simulation &sim, const Listing *listing) {
     const PipelineRun &run = sim.pipeline;
     Word registers[REGISTER_COUNT];
     for (int k = 0; k < REGISTER_COUNT; ++k)
@@ -105,14 +120,14 @@ void write_rows(std::FILE *out, const Simulation &sim) {
 
         std::fprintf(out, "%s\n    {\"row\": %d, \"kind\": \"cycle\",\n", n > 0 ? "," : "",
                      c.number);
-        write_stage(out, "IF", if_facts);
+        write_stage(out, "IF", if_facts, listing);
         std::fputs("},\n", out);
-        write_stage(out, "ID", id_facts);
+        write_stage(out, "ID", id_facts, listing);
         std::fputs("},\n", out);
-        write_stage(out, "EX", ex_facts);
+        write_stage(out, "EX", ex_facts, listing);
         write_ex_additions(out, c);
         std::fputs("},\n", out);
-        write_stage(out, "WB", wb_facts);
+        write_stage(out, "WB", wb_facts, listing);
         std::fprintf(out, ", \"value\": %lu},\n", json_number(w.value));
         write_ok(out, c.retired);
         std::fprintf(out, ",\n     \"squashed\": %s, \"registers\": ", json_bool(c.redirected));
@@ -127,16 +142,17 @@ void write_rows(std::FILE *out, const Simulation &sim) {
 
 } // namespace
 
-void write_cycles(std::FILE *out, const char *hex_name, const Simulation &sim) {
+void write_cycles(std::FILE *out, const char *hex_name, const Simulation &sim,
+                  const Listing *listing) {
     std::fputs("{\n  \"program\": ", out);
     write_json_string(out, hex_name);
     std::fprintf(out, ",\n  \"forwarding\": %s,\n  \"loaded_words\": ", json_bool(sim.forwarding));
     write_json_numbers(out, sim.loaded.words, 0, sim.loaded.length);
     std::fputs(",\n  \"reference\": {\n", out);
-    write_trace(out, sim.reference);
+    write_trace(out, sim.reference, listing);
     write_machine(out, sim.after_reference);
     std::fputs(",\n", out);
-    write_rows(out, sim);
+    write_rows(out, sim, listing);
     std::fputs("  \"pipeline\": {\n", out);
     write_machine(out, sim.after_pipeline);
     std::fputs("\n}\n", out);

@@ -25,10 +25,14 @@
 #ifndef SIMULATOR_CYCLES_JSON_H
 #define SIMULATOR_CYCLES_JSON_H
 
+#include "listing_reader.h"
 #include "simulation.h"
 
 #include <cstdio>
 
-void write_cycles(std::FILE *out, const char *hex_name, const Simulation &sim);
+// With `listing`, every stage and trace entry also has "line", the source
+// line of its pc (null where no word of the listing stands).
+void write_cycles(std::FILE *out, const char *hex_name, const Simulation &sim,
+                  const Listing *listing = nullptr);
 
 #endif

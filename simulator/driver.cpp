@@ -7,6 +7,7 @@
 #include "report.h"
 #include "report_file.h"
 #include "same_file.h"
+#include "source_lines.h"
 #include "summary.h"
 
 #include <cstring>
@@ -29,6 +30,9 @@ const char help[] = "Runs a machine-code file on the sequential reference model,
                     "  --summary FILE\n"
                     "               write the run as one JSON object to FILE (- for standard\n"
                     "               output, when the report goes to its output file)\n"
+                    "  --listing FILE\n"
+                    "               the assembler's listing of hexfile: the explanation and the\n"
+                    "               cycles name the source line of each instruction\n"
                     "  --cycles FILE\n"
                     "               write the whole run, cycle by cycle, as one JSON object to\n"
                     "               FILE (- for standard output, as with --summary)\n"
@@ -38,11 +42,12 @@ const char help[] = "Runs a machine-code file on the sequential reference model,
                     "exit status:\n"
                     "  0  the report was written (addresses out of range and forwardings are\n"
                     "     logged on standard error)\n"
-                    "  1  a file could not be opened, or the report, the summary or the cycles\n"
-                    "     could not be written\n";
+                    "  1  a file could not be opened, the listing does not belong to hexfile,\n"
+                    "     or the report, the summary or the cycles could not be written\n";
 
-constexpr int OPTION_EXPLAIN = 0, OPTION_SUMMARY = 1, OPTION_CYCLES = 2;
-constexpr OptionSpec options[] = {{"--explain", false}, {"--summary", true}, {"--cycles", true}};
+constexpr int OPTION_EXPLAIN = 0, OPTION_SUMMARY = 1, OPTION_CYCLES = 2, OPTION_LISTING = 3;
+constexpr OptionSpec options[] = {
+    {"--explain", false}, {"--summary", true}, {"--cycles", true}, {"--listing", true}};
 constexpr int OPTION_COUNT = sizeof options / sizeof options[0];
 
 void print_usage() { std::fputs("usage: tavrin hexfile [output file]\n", stdout); }
@@ -53,13 +58,19 @@ bool names_same_file(const char *a, const char *b) {
     return a != nullptr && b != nullptr && (std::strcmp(a, b) == 0 || is_same_file(a, b));
 }
 
+// Whether an output named `name` would replace the machine code or the listing.
+bool is_an_input(const SimulatorOptions &chosen, const char *name) {
+    return is_same_file(chosen.hex_name, name) ||
+           (chosen.listing_name != nullptr && is_same_file(chosen.listing_name, name));
+}
+
 // The file of an addition (the summary, the cycles), opened before the
 // report's so that one that cannot be written leaves the report untouched.
-// It never replaces the machine code, the report or the other addition.
-// Null after a message.
+// It never replaces an input, the report or the other addition. Null after
+// a message.
 std::FILE *open_addition(const char *name, const char *other, const SimulatorOptions &chosen) {
     if (is_stdout_name(name)) return stdout;
-    bool clash = is_same_file(chosen.hex_name, name) || names_same_file(chosen.out_name, name) ||
+    bool clash = is_an_input(chosen, name) || names_same_file(chosen.out_name, name) ||
                  (!is_stdout_name(other) && names_same_file(other, name));
     std::FILE *file = clash ? nullptr : std::fopen(name, "w");
     if (file == nullptr) std::fprintf(stderr, "file: %s could not be opened\n", name);
@@ -72,12 +83,17 @@ int finish_addition(std::FILE *file, const char *name) {
 
 } // namespace
 
-const Simulation &report_program(std::FILE *input, const char *hex_name, bool forwarding,
-                                 std::FILE *out, std::FILE *messages) {
+const Simulation &run_program(std::FILE *input, bool forwarding) {
     static Simulation sim;
     LineReader reader;
     line_reader_open(reader, input);
     simulate_program(reader, forwarding, sim);
+    return sim;
+}
+
+const Simulation &report_program(std::FILE *input, const char *hex_name, bool forwarding,
+                                 std::FILE *out, std::FILE *messages) {
+    const Simulation &sim = run_program(input, forwarding);
     write_messages(messages, hex_name, sim);
     write_report(out, sim);
     return sim;
@@ -90,24 +106,36 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
         std::printf("file: %s not found\n", hex_name);
         return 1;
     }
+    // The run comes first, written nowhere yet: a listing that does not
+    // belong to the words it loaded leaves every output untouched.
+    const Simulation &sim = run_program(input, forwarding);
+    std::fclose(input);
+    static Listing listing;
+    const Listing *lines = nullptr;
+    if (options.listing_name != nullptr) {
+        std::string problem =
+            read_source_lines(options.listing_name, sim.loaded, hex_name, listing);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%s: %s: %s\n", options.program_name, options.listing_name,
+                         problem.c_str());
+            return 1;
+        }
+        lines = &listing;
+    }
     std::FILE *summary = nullptr, *cycles = nullptr;
     if (options.summary_name != nullptr &&
-        (summary = open_addition(options.summary_name, options.cycles_name, options)) == nullptr) {
-        std::fclose(input);
+        (summary = open_addition(options.summary_name, options.cycles_name, options)) == nullptr)
         return 1;
-    }
     if (options.cycles_name != nullptr &&
         (cycles = open_addition(options.cycles_name, options.summary_name, options)) == nullptr) {
-        std::fclose(input);
         if (summary != nullptr) std::fclose(summary);
         return 1;
     }
     std::FILE *out = stdout;
     if (out_name != nullptr) {
-        out = is_same_file(hex_name, out_name) ? nullptr : std::fopen(out_name, "w");
+        out = is_an_input(options, out_name) ? nullptr : std::fopen(out_name, "w");
         if (out == nullptr) {
             std::printf("file: %s could not be opened\n", out_name);
-            std::fclose(input);
             if (summary != nullptr) std::fclose(summary);
             if (cycles != nullptr) std::fclose(cycles);
             return 1;
@@ -119,9 +147,9 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     // as they would unbuffered ahead of a report that leaves at the end.
     static char message_buffer[MESSAGE_BUFFER_SIZE];
     std::setvbuf(stderr, message_buffer, _IOFBF, sizeof message_buffer);
-    const Simulation &sim = report_program(input, hex_name, forwarding, out, stderr);
+    write_messages(stderr, hex_name, sim);
+    write_report(out, sim);
     if (options.explain) write_explanation(out, hex_name, sim);
-    std::fclose(input);
     std::fflush(stderr);
     int status = finish_report(out, out_name);
     if (summary != nullptr) {
@@ -129,7 +157,7 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
         status |= finish_addition(summary, options.summary_name);
     }
     if (cycles != nullptr) {
-        write_cycles(cycles, hex_name, sim);
+        write_cycles(cycles, hex_name, sim, lines);
         status |= finish_addition(cycles, options.cycles_name);
     }
     return status;
@@ -137,9 +165,12 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
 
 int simulator_main(int argc, char **argv, const char *program_name, bool forwarding) {
     const ProgramSpec program{
-        program_name, "[--explain] [--summary FILE] [--cycles FILE] hexfile [output file]",
-        help,         options,
-        OPTION_COUNT, program_name};
+        program_name,
+        "[--explain] [--summary FILE] [--cycles FILE] [--listing FILE] hexfile [output file]",
+        help,
+        options,
+        OPTION_COUNT,
+        program_name};
     CommandLine line;
     CommandOutcome outcome = read_command_line(program, argc, argv, line);
     if (outcome == COMMAND_DONE) return finish_standard_output();
@@ -147,9 +178,13 @@ int simulator_main(int argc, char **argv, const char *program_name, bool forward
         print_usage();
         return 1;
     }
-    SimulatorOptions chosen{line.argv[1], line.argc > 2 ? line.argv[2] : nullptr,
-                            line.given[OPTION_EXPLAIN], line.value[OPTION_SUMMARY],
-                            line.value[OPTION_CYCLES]};
+    SimulatorOptions chosen{line.argv[1],
+                            line.argc > 2 ? line.argv[2] : nullptr,
+                            line.given[OPTION_EXPLAIN],
+                            line.value[OPTION_SUMMARY],
+                            line.value[OPTION_CYCLES],
+                            line.value[OPTION_LISTING],
+                            program_name};
     // Standard output carries one of them: a summary or the cycles there need
     // the report in a file, and the other addition in one too.
     if (is_stdout_name(chosen.summary_name) && is_stdout_name(chosen.cycles_name)) {

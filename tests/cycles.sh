@@ -9,7 +9,10 @@
 #     written back, and after the last row the report's register table (when
 #     the halt word stopped the run: its stopping cycle writes nothing);
 #   - the registers and memory after each run are the summary's;
-#   - the report is the one written without --cycles, byte for byte.
+#   - the report is the one written without --cycles, byte for byte;
+#   - with the listing of an example, the cycles are the same but for the
+#     "line" of every stage and trace entry, which is the listing's line of
+#     its pc (null for an empty stage).
 #
 # usage: tests/cycles.sh BIN_DIR
 set -eu
@@ -85,6 +88,24 @@ for program in tavrin tavrin-fwd; do
             (if [.reference.registers, .reference.memory, .pipeline.registers, .pipeline.memory] !=
                 [$s.reference.registers, $s.reference.memory, $s.pipeline.registers, $s.pipeline.memory]
              then "the machine after the runs is not the summary'"'"'s" else empty end)' "$c")
+        [ -z "$said" ] || fail "$said"
+
+        listing=${hex%.hex}.lst
+        [ -f "$listing" ] || continue
+        "$bin/$program" --listing "$listing" --cycles "$scratch/lines.json" "$hex" \
+            "$scratch/report.html" 2>/dev/null || { fail "status $? with --listing"; continue; }
+        # The listing's line of each address, as a JSON object.
+        awk 'BEGIN { printf "{" } /^$/ { exit }
+             /^ *[0-9]+  [0-9a-f][0-9a-f][0-9a-f][0-9a-f]  / { printf "%s\"%d\": %d", n++ ? ", " : "", n - 1, $1 }
+             END { print "}" }' "$listing" >"$scratch/lines"
+        said=$(jq -r --slurpfile plain "$c" --slurpfile at "$scratch/lines" '
+            def line_of($pc): $at[0]["\($pc)"];
+            (if del(.. | .line?) != $plain[0] then "the cycles with a listing differ but for the lines" else empty end),
+            ([.rows[] | select(.kind == "cycle") | .row as $row | .IF, .ID, .EX, .WB
+              | select(.line != (if .valid then line_of(.pc) else null end)) | $row] | unique
+             | if length > 0 then "rows whose stages have wrong lines: \(.)" else empty end),
+            ([.reference.trace[] | select(.line != line_of(.pc))] | length
+             | if . > 0 then "\(.) trace entries with wrong lines" else empty end)' "$scratch/lines.json")
         [ -z "$said" ] || fail "$said"
     done
 done

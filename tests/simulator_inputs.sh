@@ -1,7 +1,8 @@
 # The machine-code files the simulators' additions are tested on, sourced by
 # those tests with `bin` (the built programs) and `scratch` (a folder of
 # their own) set: every golden case's, every example's, and forty generated
-# programs. Leaves them in the array `inputs`.
+# programs. Leaves them in the array `inputs`; an example's listing lies
+# beside its machine code, as NAME.lst.
 #
 # The generated programs: random instructions on r0..r3 with small
 # immediates (loops, stale reads, stores and loads in and out of range, jumps
@@ -10,7 +11,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 inputs=("$root"/tests/golden/tavrin*/*/*.hex)
 for source in "$root"/examples/*.asm; do
     hex=$scratch/$(basename "$source" .asm).hex
-    "$bin/assembler" "$source" "$hex"
+    "$bin/assembler" --listing "${hex%.hex}.lst" "$source" "$hex"
     inputs+=("$hex")
 done
 awk 'BEGIN {
