@@ -128,6 +128,16 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
     expect 'tavrin*/summary-*' 'commit:3b83f0a commit:08c7667' \
         'knows tavrin --summary && knows tavrin-fwd --summary' \
         '--summary writes the summary for scripts (issue 10)'
+    expect 'assembler/dash*-h*' commit:d0820f3 'knows assembler --listing' \
+        '--help names --listing (issue 17)'
+    lines_options='knows tavrin --cycles && knows tavrin --listing &&
+        knows tavrin-fwd --cycles && knows tavrin-fwd --listing'
+    expect 'tavrin/dash*-h*' 'commit:1f84605 commit:5ed2073' "$lines_options" \
+        '--help names --cycles and --listing (issue 17)'
+    expect 'tavrin-fwd/dash*-h*' 'commit:1f84605 commit:5ed2073' "$lines_options" \
+        '--help names --cycles and --listing (issue 17)'
+    expect 'tavrin-check/dash*-h*' commit:5ed2073 'knows tavrin-check --listing' \
+        '--help names --listing (issue 17)'
 }
 
 # The index of the entry in force whose pattern a case id matches, or nothing;
