@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The toolchain at work on the examples: assembles every program, simulates the
-# machine code with and without forwarding into HTML reports (with the
-# explanation of their red cells) and summaries, converts
+# The toolchain at work on the examples: assembles every program with its
+# listing (NAME.lst beside NAME.hex), simulates the machine code with and
+# without forwarding into HTML reports (with the explanation of their red
+# cells) and summaries, converts
 # every table file with both converter builds (pages NAME-table.html and
 # NAME-table-cpu.html, beside the programs' reports of the same name), and
 # checks each hardware table against its program. Everything lands in one
@@ -22,14 +23,15 @@ shopt -s nullglob
 for source in "$root"/examples/*.asm; do
     name=$(basename "$source" .asm)
     hex=$out/$name.hex
-    "$bin/assembler" "$source" "$hex"
-    echo "assembled  examples/$name.asm -> $hex"
+    listing=$out/$name.lst
+    "$bin/assembler" --listing "$listing" "$source" "$hex"
+    echo "assembled  examples/$name.asm -> $hex, listing $listing"
     # Without forwarding these programs meet their hazards: the stale operands
     # show red in the report and may send loads and stores out of range. Each
     # report ends with the explanation of its red cells, and each run leaves
     # the summary a grading script reads.
-    "$bin/tavrin" --explain --summary "$out/$name.json" "$hex" "$out/$name.html" 2>"$out/$name.log"
-    "$bin/tavrin-fwd" --explain --summary "$out/$name-fwd.json" "$hex" "$out/$name-fwd.html" 2>"$out/$name-fwd.log"
+    "$bin/tavrin" --explain --listing "$listing" --summary "$out/$name.json" "$hex" "$out/$name.html" 2>"$out/$name.log"
+    "$bin/tavrin-fwd" --explain --listing "$listing" --summary "$out/$name-fwd.json" "$hex" "$out/$name-fwd.html" 2>"$out/$name-fwd.log"
     echo "simulated  $name -> $out/$name.html (plain, log in $name.log), $out/$name-fwd.html (forwarding, log in $name-fwd.log), summaries $name.json and $name-fwd.json"
 done
 for table in "$root"/examples/*.tbl; do
@@ -39,12 +41,13 @@ for table in "$root"/examples/*.tbl; do
     echo "converted  examples/$name.tbl -> $out/$name-table.html, $out/$name-table-cpu.html"
 done
 # The hardware tables against their programs (examples/README.md): the first
-# two agree, the third has a planted fault, which the first line names.
+# two agree, the third has a planted fault, which the first line names with
+# the source lines of the listing.
 check() { # check NAME HEX TABLE OPTIONS...
     local name=$1 hex=$2 table=$3
     shift 3
     local status=0
-    "$bin/tavrin-check" "$@" --report "$out/$name-check.html" "$hex" "$table" >"$out/$name-check.txt" || status=$?
+    "$bin/tavrin-check" "$@" --listing "${hex%.hex}.lst" --report "$out/$name-check.html" "$hex" "$table" >"$out/$name-check.txt" || status=$?
     echo "checked    examples/$(basename "$table") (status $status): $(head -1 "$out/$name-check.txt"); page $out/$name-check.html"
 }
 check cpu-run "$out/cpu-run.hex" "$root/examples/cpu-run.tbl" --align order
