@@ -2,6 +2,7 @@
 
 #include "isa.h"
 #include "source_lines.h"
+#include "text_layout.h"
 
 namespace {
 
@@ -9,12 +10,11 @@ const char *const STAGE_NAMES[STAGE_COUNT] = {"IF", "ID", "EX"};
 
 // "%04x", then " (line %ld)" where the listing has the pc's source line.
 std::string pc_text(unsigned pc, const Listing *listing) {
-    char text[40];
+    char text[16];
+    *put_hex(text, pc, 4) = '\0'; // "%04x"
     long line = source_line_of(listing, pc);
-    if (line > 0)
-        std::snprintf(text, sizeof text, "%04x (line %ld)", pc, line);
-    else
-        std::snprintf(text, sizeof text, "%04x", pc);
+    if (line == 0) return text;
+    return std::string(text) + " (line " + std::to_string(line) + ")";
     return text;
 }
 
@@ -50,7 +50,7 @@ std::string shown_text(const StageExpectation &e, StageKind kind, const Listing 
     if (s.kind != EXPECT_WORD) return "empty";
     std::string pc = pc_text(s.pc, listing);
     if (s.halt) return pc + " halt";
-    if (kind == STAGE_IF) return pc + " " + mnemonic(s.op);
+    if (kind == STAGE_IF) return pc + " " + opcode_name(s.op);
     return pc + registers_text(s.registers[0], s.registers[1], s.registers[2]);
 }
 
@@ -73,7 +73,7 @@ std::string reading_text(const StageReading &reading, StageKind kind, const List
     if (v == 0) return "empty";
     std::string pc = pc_text(stage_pc(v), listing);
     if (stage_halt(v)) return pc + " halt";
-    if (kind == STAGE_IF) return pc + " " + mnemonic(stage_op(v));
+    if (kind == STAGE_IF) return pc + " " + opcode_name(stage_op(v));
     return pc + registers_text(stage_register(v, 0), stage_register(v, 1), stage_register(v, 2));
 }
 

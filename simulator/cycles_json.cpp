@@ -30,19 +30,20 @@ void write_stage(std::FILE *out, const char *name, const StageFacts &s, const Li
     std::fprintf(out,
                  "     \"%s\": {\"valid\": %s, \"pc\": %lu, \"word\": %lu, \"mnemonic\": ", name,
                  json_bool(s.valid), json_number(s.pc), json_number(s.word));
-    write_json_string(out, mnemonic(field_op(s.word)));
+    write_json_string(out, opcode_name(field_op(s.word)));
     std::fprintf(out, ", \"halt\": %s, \"rd\": %d, \"rs1\": %d, \"rs2\": %d", json_bool(s.halt),
                  s.rd, s.rs1, s.rs2);
     write_line(out, listing, s.pc, s.valid);
 }
 
+// EX's "reads": of the two source registers it read, those its opcode
+// computes with (the opcode facts), as operands a then b.
 void write_ex_additions(std::FILE *out, const CycleRecord &c) {
-    int regs[2];
-    int count = registers_read(c.ex_stage.word, regs);
-    std::fputs(", \"reads\": [", out);
-    for (int k = 0; k < count; ++k)
-        std::fprintf(out, "%s%d", k > 0 ? ", " : "", regs[k]);
     const Operands &o = c.operands;
+    int op = field_op(c.ex_stage.word);
+    std::fputs(", \"reads\": [", out);
+    if (reads_rs1(op)) std::fprintf(out, "%d", o.rs1);
+    if (reads_rs2(op)) std::fprintf(out, "%s%d", reads_rs1(op) ? ", " : "", o.rs2);
     std::fprintf(out,
                  "], \"a\": %lu, \"b\": %lu, \"forwarded_a\": %s, \"forwarded_b\": %s, "
                  "\"result\": %lu",
@@ -75,7 +76,7 @@ void write_trace(std::FILE *out, const ReferenceRun &run, const Listing *listing
         const TraceEntry &t = run.trace[n];
         std::fprintf(out, "%s\n      {\"pc\": %lu, \"mnemonic\": ", n > 0 ? "," : "",
                      json_number(t.pc));
-        write_json_string(out, mnemonic(t.op));
+        write_json_string(out, opcode_name(t.op));
         std::fprintf(out, ", \"rd\": %d, \"value\": %lu, \"address\": ", t.rd,
                      json_number(t.value));
         // As the trace table shows it: for a load or store only.
@@ -89,7 +90,7 @@ void write_trace(std::FILE *out, const ReferenceRun &run, const Listing *listing
     std::fputs(run.count > 0 ? "\n    ],\n" : "],\n", out);
 }
 
-void write_machine(std::FILE *out, const MachineImage &machine) {
+void write_machine(std::FILE *out, const Machine &machine) {
     write_json_machine(out, machine);
     std::fputs("\n  }", out);
 }
@@ -147,7 +148,7 @@ void write_cycles(std::FILE *out, const char *hex_name, const Simulation &sim,
     std::fputs("{\n  \"program\": ", out);
     write_json_string(out, hex_name);
     std::fprintf(out, ",\n  \"forwarding\": %s,\n  \"loaded_words\": ", json_bool(sim.forwarding));
-    write_json_numbers(out, sim.loaded.words, 0, sim.loaded.length);
+    write_json_numbers(out, sim.loaded.memory, 0, sim.loaded.length);
     std::fputs(",\n  \"reference\": {\n", out);
     write_trace(out, sim.reference, listing);
     write_machine(out, sim.after_reference);

@@ -6,11 +6,13 @@
 #include "line_reader.h"
 #include "report.h"
 #include "report_file.h"
+#include "run_messages.h"
 #include "same_file.h"
 #include "source_lines.h"
 #include "summary.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -81,22 +83,20 @@ int finish_addition(std::FILE *file, const char *name) {
     return finish_report(file, is_stdout_name(name) ? nullptr : name);
 }
 
-} // namespace
-
-const Simulation &run_program(std::FILE *input, bool forwarding) {
-    static Simulation sim;
+// The run, from an open machine-code file read once (it may be a pipe).
+void run_program(std::FILE *input, bool forwarding, Simulation &sim) {
     LineReader reader;
     line_reader_open(reader, input);
     simulate_program(reader, forwarding, sim);
-    return sim;
 }
 
-const Simulation &report_program(std::FILE *input, const char *hex_name, bool forwarding,
-                                 std::FILE *out, std::FILE *messages) {
-    const Simulation &sim = run_program(input, forwarding);
+} // namespace
+
+void report_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *out,
+                    std::FILE *messages, Simulation &sim) {
+    run_program(input, forwarding, sim);
     write_messages(messages, hex_name, sim);
     write_report(out, sim);
-    return sim;
 }
 
 int simulate(const SimulatorOptions &options, bool forwarding) {
@@ -108,9 +108,11 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     }
     // The run comes first, written nowhere yet: a listing that does not
     // belong to the words it loaded leaves every output untouched.
-    const Simulation &sim = run_program(input, forwarding);
+    std::unique_ptr<Simulation> run(new Simulation); // some hundred KiB: off the stack
+    const Simulation &sim = *run;
+    run_program(input, forwarding, *run);
     std::fclose(input);
-    static Listing listing;
+    Listing listing;
     const Listing *lines = nullptr;
     if (options.listing_name != nullptr) {
         std::string problem =
@@ -141,16 +143,18 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
             return 1;
         }
     }
-    buffer_report(out);
+    std::unique_ptr<char[]> report_buffer = buffer_report(out);
     // The messages of a run (forwardings, addresses out of range) are many
     // short lines: they are gathered too, and leave before the report does,
     // as they would unbuffered ahead of a report that leaves at the end.
-    static char message_buffer[MESSAGE_BUFFER_SIZE];
-    std::setvbuf(stderr, message_buffer, _IOFBF, sizeof message_buffer);
+    std::unique_ptr<char[]> message_buffer(new char[MESSAGE_BUFFER_SIZE]);
+    std::setvbuf(stderr, message_buffer.get(), _IOFBF, MESSAGE_BUFFER_SIZE);
     write_messages(stderr, hex_name, sim);
     write_report(out, sim);
     if (options.explain) write_explanation(out, hex_name, sim);
+    // The buffer goes with this call: standard error writes unbuffered again.
     std::fflush(stderr);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
     int status = finish_report(out, out_name);
     if (summary != nullptr) {
         write_summary(summary, hex_name, sim);

@@ -29,9 +29,9 @@ void write_json_numbers(std::FILE *out, const Word *words, int first, int end) {
     std::fputc(']', out);
 }
 
-void write_json_machine(std::FILE *out, const MachineImage &machine) {
+void write_json_machine(std::FILE *out, const Machine &machine) {
     std::fputs("    \"registers\": ", out);
     write_json_numbers(out, machine.registers, 1, REGISTER_COUNT);
     std::fputs(",\n    \"memory\": ", out);
-    write_json_numbers(out, machine.words, 0, machine.length);
+    write_json_numbers(out, machine.memory, 0, machine.length);
 }

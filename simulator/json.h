@@ -23,6 +23,6 @@ void write_json_numbers(std::FILE *out, const Word *words, int first, int end);
 
 // The registers r1..r7 and the loaded words of `machine`, two members at
 // four spaces: "    \"registers\": [...],\n    \"memory\": [...]".
-void write_json_machine(std::FILE *out, const MachineImage &machine);
+void write_json_machine(std::FILE *out, const Machine &machine);
 
 #endif

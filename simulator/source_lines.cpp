@@ -12,15 +12,14 @@ std::string hex4(Word word) {
     return text;
 }
 
-std::string belonging_problem(const Listing &listing, const MachineImage &loaded,
-                              const char *hex_name) {
+std::string belonging_problem(const Listing &listing, const Machine &loaded, const char *hex_name) {
     std::string problem = std::string("does not belong to ") + hex_name + ": ";
     long listed = static_cast<long>(listing.words.size());
     for (long a = 0; a < listed && a < loaded.length; ++a) {
-        if (listing.words[a].word != loaded.words[a])
+        if (listing.words[a].word != loaded.memory[a])
             return problem + "it lists " + hex4(listing.words[a].word) + " at " + hex4(a) +
                    " (line " + std::to_string(listing.words[a].line) + "), where " + hex_name +
-                   " holds " + hex4(loaded.words[a]);
+                   " holds " + hex4(loaded.memory[a]);
     }
     if (listed != loaded.length)
         return problem + "it lists " + std::to_string(listed) + " words, " + hex_name + " holds " +
@@ -30,7 +29,7 @@ std::string belonging_problem(const Listing &listing, const MachineImage &loaded
 
 } // namespace
 
-std::string read_source_lines(const char *name, const MachineImage &loaded, const char *hex_name,
+std::string read_source_lines(const char *name, const Machine &loaded, const char *hex_name,
                               Listing &listing) {
     std::FILE *file = std::fopen(name, "r");
     if (file == nullptr) return std::string("cannot be read: ") + std::strerror(errno);

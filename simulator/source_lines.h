@@ -16,7 +16,7 @@
 // words `loaded` holds, from the machine-code file `hex_name`. Returns what
 // is wrong, as the end of a message ("does not belong to prog.hex: ..."), or
 // "" when the listing belongs.
-std::string read_source_lines(const char *name, const MachineImage &loaded, const char *hex_name,
+std::string read_source_lines(const char *name, const Machine &loaded, const char *hex_name,
                               Listing &listing);
 
 // The source line of the instruction at `pc`; 0 without a listing or when

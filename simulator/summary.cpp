@@ -6,7 +6,7 @@
 
 namespace {
 
-void write_machine(std::FILE *out, const MachineImage &machine) {
+void write_machine(std::FILE *out, const Machine &machine) {
     std::fputs(",\n", out);
     write_json_machine(out, machine);
 }
