@@ -147,7 +147,9 @@ void write_cycles(std::FILE *out, const char *hex_name, const Simulation &sim,
                   const Listing *listing) {
     std::fputs("{\n  \"program\": ", out);
     write_json_string(out, hex_name);
-    std::fprintf(out, ",\n  \"forwarding\": %s,\n  \"loaded_words\": ", json_bool(sim.forwarding));
+    // loaded_words counts them, as in the summary; loaded_memory holds them.
+    std::fprintf(out, ",\n  \"forwarding\": %s,\n  \"loaded_words\": %d,\n  \"loaded_memory\": ",
+                 json_bool(sim.forwarding), sim.loaded.length);
     write_json_numbers(out, sim.loaded.memory, 0, sim.loaded.length);
     std::fputs(",\n  \"reference\": {\n", out);
     write_trace(out, sim.reference, listing);

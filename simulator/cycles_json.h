@@ -1,7 +1,8 @@
 // The whole run as one JSON object, for tools that follow the pipeline cycle
 // by cycle (a stepper, a grading script), built from the run's records alone:
 //
-//   {"program": NAME, "forwarding": BOOL, "loaded_words": [WORD, ...],
+//   {"program": NAME, "forwarding": BOOL, "loaded_words": COUNT,
+//    "loaded_memory": [WORD, ...],
 //    "reference": {"trace": [{"pc", "mnemonic", "rd", "value", "address"}, ...],
 //                  "registers": [r1..r7], "memory": [WORD, ...]},
 //    "rows": [ROW, ...],

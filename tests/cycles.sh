@@ -8,7 +8,8 @@
 #   - the registers after each cycle hold what every white ok cell shows
 #     written back, and after the last row the report's register table (when
 #     the halt word stopped the run: its stopping cycle writes nothing);
-#   - the registers and memory after each run are the summary's;
+#   - the registers and memory after each run, and the words loaded, are the
+#     summary's;
 #   - the report is the one written without --cycles, byte for byte;
 #   - with the listing of an example, the cycles are the same but for the
 #     "line" of every stage and trace entry, which is the listing's line of
@@ -85,8 +86,10 @@ for program in tavrin tavrin-fwd; do
              | if length > 0 then "rows whose registers miss the value written back: \(.)" else empty end),
             (if $s.pipeline.halted and ($cycles | length) > 0 and $cycles[-1].registers != $s.pipeline.registers
              then "the last row'"'"'s registers are not the register table'"'"'s" else empty end),
-            (if [.reference.registers, .reference.memory, .pipeline.registers, .pipeline.memory] !=
-                [$s.reference.registers, $s.reference.memory, $s.pipeline.registers, $s.pipeline.memory]
+            (if [.reference.registers, .reference.memory, .pipeline.registers, .pipeline.memory,
+                 .loaded_words, (.loaded_memory | length)] !=
+                [$s.reference.registers, $s.reference.memory, $s.pipeline.registers, $s.pipeline.memory,
+                 $s.loaded_words, $s.loaded_words]
              then "the machine after the runs is not the summary'"'"'s" else empty end)' "$c")
         [ -z "$said" ] || fail "$said"
 
