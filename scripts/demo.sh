@@ -2,7 +2,7 @@
 # The toolchain at work on the examples: assembles every program with its
 # listing (NAME.lst beside NAME.hex), simulates the machine code with and
 # without forwarding into HTML reports (with the explanation of their red
-# cells) and summaries, converts
+# cells, naming source lines) and summaries, converts
 # every table file with both converter builds (pages NAME-table.html and
 # NAME-table-cpu.html, beside the programs' reports of the same name), and
 # checks each hardware table against its program. Everything lands in one

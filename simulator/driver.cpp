@@ -151,13 +151,13 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     std::setvbuf(stderr, message_buffer.get(), _IOFBF, MESSAGE_BUFFER_SIZE);
     write_messages(stderr, hex_name, sim);
     write_report(out, sim);
-    if (options.explain) write_explanation(out, hex_name, sim);
+    if (options.explain) write_explanation(out, hex_name, sim, lines);
     // The buffer goes with this call: standard error writes unbuffered again.
     std::fflush(stderr);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     int status = finish_report(out, out_name);
     if (summary != nullptr) {
-        write_summary(summary, hex_name, sim);
+        write_summary(summary, hex_name, sim, lines);
         status |= finish_addition(summary, options.summary_name);
     }
     if (cycles != nullptr) {

@@ -4,6 +4,7 @@
 #include "final_state.h"
 #include "json.h"
 #include "run_counts.h"
+#include "source_lines.h"
 
 #include <memory>
 
@@ -75,7 +76,16 @@ void write_range_accesses(std::FILE *out, const Simulation &sim) {
 struct CauseWriter {
     std::FILE *out;
     bool first;
+    const Listing *listing; // null: no "line" members
 };
+
+// With a listing: `, "NAME": N`, the source line of `pc`, or null.
+void write_line_member(std::FILE *out, const Listing *listing, const char *name, int pc) {
+    if (listing == nullptr) return;
+    long line = pc >= 0 ? source_line_of(listing, pc) : 0;
+    std::fprintf(out, ", \"%s\": ", name);
+    write_number_or_null(out, line > 0, static_cast<int>(line));
+}
 
 void write_cause(const Cause &c, void *context) {
     CauseWriter &w = *static_cast<CauseWriter *>(context);
@@ -85,12 +95,14 @@ void write_cause(const Cause &c, void *context) {
     write_number_or_null(out, c.cycle > 0, c.cycle);
     std::fputs(", \"pc\": ", out);
     write_number_or_null(out, c.pc >= 0, c.pc);
+    write_line_member(out, w.listing, "line", c.pc);
     std::fprintf(out, ", \"kind\": \"%s\", \"register\": ", cause_kind_name(c.kind));
     write_number_or_null(out, c.reg >= 0, c.reg);
     std::fputs(", \"read_cycle\": ", out);
     write_number_or_null(out, c.read_cycle > 0, c.read_cycle);
     std::fputs(", \"writer_pc\": ", out);
     write_number_or_null(out, c.writer_pc >= 0, c.writer_pc);
+    write_line_member(out, w.listing, "writer_line", c.writer_pc);
     std::fputs(", \"address\": ", out);
     write_number_or_null(out, c.has_address, c.address);
     std::fprintf(out, ", \"summarised\": %d, \"advice\": ", c.summarised);
@@ -103,11 +115,11 @@ void write_cause(const Cause &c, void *context) {
     std::fputs("}", out);
 }
 
-void write_causes(std::FILE *out, const Simulation &sim) {
+void write_causes(std::FILE *out, const Simulation &sim, const Listing *listing) {
     std::unique_ptr<Explanation> explanation(new Explanation); // large: once a run, on the heap
     explain_run(sim, *explanation);
     std::fputs(",\n  \"causes\": [", out);
-    CauseWriter writer{out, true};
+    CauseWriter writer{out, true, listing};
     for_each_cause(sim, *explanation, write_cause, &writer);
     std::fputs(writer.first ? "]" : "\n  ]", out);
 }
@@ -115,6 +127,11 @@ void write_causes(std::FILE *out, const Simulation &sim) {
 } // namespace
 
 void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim) {
+    write_summary(out, hex_name, sim, nullptr);
+}
+
+void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim,
+                   const Listing *listing) {
     RunCounts counts = count_run(sim);
     std::fputs("{\n  \"program\": ", out);
     write_json_string(out, hex_name);
@@ -141,6 +158,6 @@ void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim) 
     write_differences(out, differences);
     write_range_accesses(out, sim);
     std::fprintf(out, ",\n  \"loaded_words\": %d", sim.loaded.length);
-    write_causes(out, sim);
+    write_causes(out, sim, listing);
     std::fputs("\n}\n", out);
 }
