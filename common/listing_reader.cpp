@@ -2,6 +2,8 @@
 
 #include "scan_hex.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -109,6 +111,21 @@ bool read_listing(LineReader &reader, Listing &listing, long &bad_line) {
     return true;
 }
 
+std::string read_listing_file(const char *name, Listing &listing) {
+    std::FILE *file = std::fopen(name, "r");
+    if (file == nullptr) return std::string("cannot be read: ") + std::strerror(errno);
+    LineReader reader;
+    line_reader_open(reader, file);
+    long bad_line = 0;
+    bool read = read_listing(reader, listing, bad_line);
+    bool failed = std::ferror(file) != 0;
+    int saved = errno;
+    std::fclose(file);
+    if (failed) return std::string("cannot be read: ") + std::strerror(saved);
+    if (!read) return "line " + std::to_string(bad_line) + " is not a row of a listing";
+    return "";
+}
+
 long listing_line_of(const Listing &listing, long address) {
     if (address < 0 || address >= static_cast<long>(listing.words.size())) return 0;
     return listing.words[address].line;
@@ -117,6 +134,21 @@ long listing_line_of(const Listing &listing, long address) {
 const char *listing_text_of(const Listing &listing, long line) {
     if (line < 1 || line > static_cast<long>(listing.lines.size())) return nullptr;
     return listing.lines[line - 1].c_str();
+}
+
+std::string trimmed_line_text(const Listing &listing, long line) {
+    const char *text = listing_text_of(listing, line);
+    if (text == nullptr) return "";
+    std::string trimmed = text;
+    std::size_t first = trimmed.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return trimmed.substr(first, trimmed.find_last_not_of(" \t") - first + 1);
+}
+
+std::string listing_line_note(const Listing &listing, long address) {
+    long line = listing_line_of(listing, address);
+    if (line == 0) return "";
+    return "line " + std::to_string(line) + ": " + trimmed_line_text(listing, line);
 }
 
 const ListingLabel *listing_label(const Listing &listing, const char *name) {

@@ -43,6 +43,11 @@ struct Listing {
 // addresses: `bad_line` then receives its number in the listing, from 1.
 bool read_listing(LineReader &reader, Listing &listing, long &bad_line);
 
+// Reads the listing file `name` into `listing`. Returns what is wrong, as the
+// end of a message after the name ("cannot be read: No such file or
+// directory", "line 7 is not a row of a listing"), or "".
+std::string read_listing_file(const char *name, Listing &listing);
+
 // The source line that made the word at `address`; 0 when no word is there.
 long listing_line_of(const Listing &listing, long address);
 
@@ -51,5 +56,13 @@ const char *listing_text_of(const Listing &listing, long line);
 
 // The label named `name` (compared exactly); null when there is none.
 const ListingLabel *listing_label(const Listing &listing, const char *name);
+
+// The text of source line `line` without the blanks and tabs around it; ""
+// when there is none.
+std::string trimmed_line_text(const Listing &listing, long line);
+
+// The source line of the word at `address` and its text, for a reader:
+// "line 14: loop: add r2, r2, r1"; "" when no word is there.
+std::string listing_line_note(const Listing &listing, long address);
 
 #endif

@@ -157,6 +157,8 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         '--help names --cycles and --listing (issue 17)'
     expect 'tavrin-check/dash*-h*' commit:5ed2073 'knows tavrin-check --listing' \
         '--help names --listing (issue 17)'
+    expect 'tbl2html-cpu/dash*-h*' marker:converter-listing 'knows tbl2html-cpu --listing' \
+        '--help names --listing (issue 17)'
 }
 
 # The index of the entry in force whose pattern a case id matches, or nothing;

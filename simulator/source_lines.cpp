@@ -1,14 +1,12 @@
 #include "source_lines.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include "text_layout.h"
 
 namespace {
 
 std::string hex4(Word word) {
     char text[16];
-    std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>(word));
+    *put_hex(text, hex(word), 4) = '\0'; // "%04x"
     return text;
 }
 
@@ -31,35 +29,14 @@ std::string belonging_problem(const Listing &listing, const Machine &loaded, con
 
 std::string read_source_lines(const char *name, const Machine &loaded, const char *hex_name,
                               Listing &listing) {
-    std::FILE *file = std::fopen(name, "r");
-    if (file == nullptr) return std::string("cannot be read: ") + std::strerror(errno);
-    LineReader reader;
-    line_reader_open(reader, file);
-    long bad_line = 0;
-    bool read = read_listing(reader, listing, bad_line);
-    bool failed = std::ferror(file) != 0;
-    int saved = errno;
-    std::fclose(file);
-    if (failed) return std::string("cannot be read: ") + std::strerror(saved);
-    if (!read) return "line " + std::to_string(bad_line) + " is not a row of a listing";
-    return belonging_problem(listing, loaded, hex_name);
+    std::string problem = read_listing_file(name, listing);
+    return problem.empty() ? belonging_problem(listing, loaded, hex_name) : problem;
 }
 
 long source_line_of(const Listing *listing, long pc) {
     return listing != nullptr ? listing_line_of(*listing, pc) : 0;
 }
 
-std::string trimmed_line_text(const Listing &listing, long line) {
-    const char *text = listing_text_of(listing, line);
-    if (text == nullptr) return "";
-    std::string trimmed = text;
-    std::size_t first = trimmed.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return trimmed.substr(first, trimmed.find_last_not_of(" \t") - first + 1);
-}
-
 std::string source_line_note(const Listing *listing, long pc) {
-    long line = source_line_of(listing, pc);
-    if (line == 0) return "";
-    return "line " + std::to_string(line) + ": " + trimmed_line_text(*listing, line);
+    return listing != nullptr ? listing_line_note(*listing, pc) : "";
 }

@@ -27,7 +27,4 @@ long source_line_of(const Listing *listing, long pc);
 // reader: "line 14: loop: add r2, r2, r1"; "" when there is none.
 std::string source_line_note(const Listing *listing, long pc);
 
-// The text of source line `line` without the blanks and tabs around it.
-std::string trimmed_line_text(const Listing &listing, long line);
-
 #endif

@@ -8,7 +8,10 @@
 #     and "writer_line", which are the listing's lines of "pc" and
 #     "writer_pc";
 #   - the checker's lines are the ones without the listing but for the
-#     " (line N)" after each pc, and each is the listing's line of that pc.
+#     " (line N)" after each pc, and each is the listing's line of that pc;
+#   - tbl2html-cpu's page of each example table is the one without the
+#     listing but for the tooltips of its stage cells, each naming the
+#     listing's line of the cell's pc.
 #
 # usage: tests/source_lines.sh BIN_DIR
 set -eu
@@ -94,6 +97,19 @@ while IFS=$'\t' read -r table program options; do
         fail "tavrin-check $table: the lines differ but for the line notes"
     wrong=$(wrong_pairs "$scratch/lines.txt" "$listing")
     [ -z "$wrong" ] || fail "tavrin-check $table: notes name other lines than the listing's: $wrong"
+
+    # tbl2html-cpu: the page but for the tooltips of the stage cells, each the
+    # listing's line of the cell's pc.
+    "$bin/tbl2html-cpu" "$root/examples/$table" "$scratch/plain-table.html"
+    "$bin/tbl2html-cpu" --listing "$listing" "$root/examples/$table" "$scratch/lines-table.html"
+    sed 's/<TD title="[^"]*">/<TD>/g' "$scratch/lines-table.html" | cmp -s - "$scratch/plain-table.html" ||
+        fail "tbl2html-cpu $table: the page differs but for the tooltips"
+    grep -oE '<TD title="line [0-9]+: [^"]*">[0-9a-f]{4}' "$scratch/lines-table.html" |
+        sed -E 's/^<TD title="line ([0-9]+): .*">(....)$/\2 \1/' | sort -u >"$scratch/pairs"
+    lines_of "$listing" | sort -u >"$scratch/lines"
+    wrong=$(comm -23 "$scratch/pairs" "$scratch/lines" | tr '\n' ' ')
+    [ -z "$wrong" ] && [ -s "$scratch/pairs" ] ||
+        fail "tbl2html-cpu $table: tooltips name other lines than the listing's: $wrong"
 done <"$root/examples/checks.tsv"
 echo "$runs runs: $failures failures"
 [ "$failures" = 0 ]
