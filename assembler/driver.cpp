@@ -96,6 +96,8 @@ int assemble(std::FILE *source, const char *source_name, std::FILE *output, cons
     clear_labels(labels);
     bool assembled = pass_one(reader, labels, error);
     if (assembled && std::ferror(source)) assembled = fail(error, ERROR_OPEN, source_name);
+    bool listable = false;
+    long failing_line = 0;
     if (assembled) {
         line_reader_rewind(reader);
         open_words(words, output);
@@ -103,19 +105,25 @@ int assemble(std::FILE *source, const char *source_name, std::FILE *output, cons
                              listing != nullptr ? &listed : nullptr);
         // The listing ends where the machine code does: before the failing
         // line of the source, or after the label table.
-        long failing_line = assembled ? 0 : error.line;
+        failing_line = assembled ? 0 : error.line;
         // What pass two made before an error stays in the file.
         bool written = flush_words(words) && std::fflush(output) == 0 && !std::ferror(output);
         if (assembled && std::ferror(source)) assembled = fail(error, ERROR_OPEN, source_name);
         if (assembled && !written) assembled = fail(error, ERROR_WRITE, output_name);
-        bool listable = listing != nullptr && (assembled || failing_line > 0);
-        if (listable && !write_listing(listing, reader, listed, labels, failing_line) && assembled)
-            assembled = fail(error, ERROR_WRITE, listing_name);
+        listable = listing != nullptr && (assembled || failing_line > 0);
     }
-    if (assembled) return 0;
-    print_error(messages, error);
-    if (where && error.line > 0) print_where(messages, source, source_name, error, labels);
-    return 1;
+    // The message first: its words point into the line the reader holds,
+    // which the listing's own read of the source replaces.
+    if (!assembled) {
+        print_error(messages, error);
+        if (where && error.line > 0) print_where(messages, source, source_name, error, labels);
+    }
+    if (listable && !write_listing(listing, reader, listed, labels, failing_line) && assembled) {
+        fail(error, ERROR_WRITE, listing_name);
+        print_error(messages, error);
+        return 1;
+    }
+    return assembled ? 0 : 1;
 }
 
 int assembler_main(int argc, char **argv, const char *program_name) {

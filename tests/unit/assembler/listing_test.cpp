@@ -27,14 +27,16 @@ std::string contents(std::FILE *file) {
 
 struct Listed {
     int status;
-    std::string words, listing;
+    std::string words, listing, messages;
 };
 
-Listed assemble_listing(const std::string &source) {
+// With `listed` false, no listing is asked for.
+Listed assemble_listing(const std::string &source, bool where = false, bool listed = true) {
     std::FILE *in = file_of(source), *out = std::tmpfile(), *listing = std::tmpfile();
     std::FILE *messages = std::tmpfile();
-    int status = assemble(in, "in.asm", out, "out.hex", messages, false, listing, "out.lst");
-    Listed result{status, contents(out), contents(listing)};
+    int status = assemble(in, "in.asm", out, "out.hex", messages, where, listed ? listing : nullptr,
+                          "out.lst");
+    Listed result{status, contents(out), contents(listing), contents(messages)};
     for (std::FILE *file : {in, out, listing, messages})
         std::fclose(file);
     return result;
@@ -81,7 +83,8 @@ TEST(Listing, LaysOutEveryLineBesideItsWordsThenTheLabels) {
          "0000  start\n"
          "0002  lone\n"
          "0005  end\n"},
-        {"line ends: CRLF, and a last line without one (its CR belongs to it)", "nop\r\n\r\n.fill 10\r",
+        {"line ends: CRLF, and a last line without one (its CR belongs to it)",
+         "nop\r\n\r\n.fill 10\r",
          "    1  0000  0000  nop\n"
          "    2              \n"
          "    3  0001  000a  .fill 10\n"
@@ -107,6 +110,14 @@ TEST(Listing, EndsBeforeTheFailingLineAsTheMachineCodeDoes) {
     EXPECT_EQ(result.listing, "    1  0000  0000  nop\n"
                               "    2  0001  6400  movi r1, 5\n"
                               "    2  0002  2485\n");
+    // The message is the one without a listing, location lines and all:
+    // the listing reads the source again only after it is written.
+    for (bool where : {false, true}) {
+        Listed plain = assemble_listing("nop\nHALT\n", where, false);
+        Listed listed = assemble_listing("nop\nHALT\n", where);
+        EXPECT_EQ(listed.messages, plain.messages);
+        EXPECT_EQ(listed.listing, "    1  0000  0000  nop\n");
+    }
     // Pass one stops before a word is written: both stay empty.
     result = assemble_listing("x: nop\nx: nop\n");
     EXPECT_EQ(result.status, 1);
