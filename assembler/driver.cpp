@@ -9,6 +9,7 @@
 #include "pass_one.h"
 #include "pass_two.h"
 #include "same_file.h"
+#include "warnings.h"
 #include "where.h"
 #include "word_writer.h"
 
@@ -112,11 +113,15 @@ int assemble(std::FILE *source, const char *source_name, std::FILE *output, cons
         if (assembled && !written) assembled = fail(error, ERROR_WRITE, output_name);
         listable = listing != nullptr && (assembled || failing_line > 0);
     }
-    // The message first: its words point into the line the reader holds,
-    // which the listing's own read of the source replaces.
+    // The messages first: an error's words point into the line the reader
+    // holds, which the listing's own read of the source replaces.
     if (!assembled) {
         print_error(messages, error);
         if (where && error.line > 0) print_where(messages, source, source_name, error, labels);
+    } else if (where) {
+        // Code that assembles but cannot be what was meant, said where the
+        // location lines are; the status stays 0.
+        print_warnings(messages, source, source_name, labels);
     }
     if (listable && !write_listing(listing, reader, listed, labels, failing_line) && assembled) {
         fail(error, ERROR_WRITE, listing_name);
