@@ -29,8 +29,9 @@ const char help[] = "Assembles a source for the 16-bit teaching processor into m
                     "  --where             under each error, the file, line and source line, a\n"
                     "                      marker under the word and a hint; given by default\n"
                     "                      when standard error is a terminal\n"
-                    "  --listing FILE      write a listing to FILE: each source line beside its\n"
-                    "                      address and words, then the labels\n"
+                    "  --listing FILE      write a listing to FILE (- for standard output): each\n"
+                    "                      source line beside its address and words, then the\n"
+                    "                      labels\n"
                     "  -h, --help          this help\n"
                     "  --version           the version\n"
                     "  --                  ends the options\n"
@@ -155,13 +156,20 @@ int assembler_main(int argc, char **argv, const char *program_name) {
     // Where errors are said: always for a person at a terminal; for a script
     // that reads standard error only when it asks, so it gets the one line.
     bool where = line.given[OPTION_WHERE] || isatty(STDERR_FILENO) == 1;
+    // The listing: a file, or standard output for "-", which the assembler
+    // leaves free otherwise.
     const char *listing_name = line.value[OPTION_LISTING];
-    if (listing_name != nullptr && names_an_input(listing_name, source_name, output_name)) {
+    bool listing_to_stdout = listing_name != nullptr && std::strcmp(listing_name, "-") == 0;
+    if (listing_to_stdout) listing_name = "standard output";
+    if (listing_name != nullptr && !listing_to_stdout &&
+        names_an_input(listing_name, source_name, output_name)) {
         std::fclose(source);
         return report(ERROR_OPEN, listing_name);
     }
     // The listing first: one that cannot be opened leaves the machine-code file as it was.
-    std::FILE *listing = listing_name != nullptr ? std::fopen(listing_name, "w") : nullptr;
+    std::FILE *listing = listing_to_stdout         ? stdout
+                         : listing_name != nullptr ? std::fopen(listing_name, "w")
+                                                   : nullptr;
     if (listing_name != nullptr && listing == nullptr) {
         std::fclose(source);
         return report(ERROR_OPEN, listing_name);
@@ -176,7 +184,9 @@ int assembler_main(int argc, char **argv, const char *program_name) {
         assemble(source, source_name, output, output_name, stderr, where, listing, listing_name);
     std::fclose(source);
     if (std::fclose(output) != 0 && status == 0) status = report(ERROR_WRITE, output_name);
-    if (listing != nullptr && std::fclose(listing) != 0 && status == 0)
-        status = report(ERROR_WRITE, listing_name);
+    bool listing_closed =
+        listing == nullptr || (listing_to_stdout ? std::fflush(stdout) == 0 && !std::ferror(stdout)
+                                                 : std::fclose(listing) == 0);
+    if (!listing_closed && status == 0) status = report(ERROR_WRITE, listing_name);
     return status;
 }
