@@ -76,8 +76,8 @@ constexpr int ROOTS_NAMED = 8;
 // showed: a bubble before the reader's EX (one instruction after the writer),
 // or the forwarding build.
 struct Advice {
-    int between;   // 0: none; else the instructions to add directly after writer_pc
-    int writer_pc; // between: X and Y of "N instructions between X and Y"
+    int between;     // 0: none; else the instructions to add directly after writer_pc
+    int writer_pc;   // between: X and Y of "N instructions between X and Y"
     int reader_pc;
     int read_cycle;  // between: the row in which Y read X's register, the bubble going before it
     bool forwarding; // the forwarding build makes it agree
@@ -85,7 +85,7 @@ struct Advice {
 
 // One operand an instruction read in EX, against the register the reference read.
 struct OperandFault {
-    bool used; // the instruction uses this operand
+    bool used;  // the instruction uses this operand
     int reg;
     Word read, wanted;
     bool wrong; // it read another value than the reference's
@@ -121,7 +121,7 @@ struct Fault {
     int memory_writer_pc; // the pipeline's last store to it, -1: none
     RootSet memory_roots;
     Advice memory_advice, code_advice;
-    bool leftover;     // its own root: a leftover value (load out of range, no opcode)
+    bool leftover; // its own root: a leftover value (load out of range, no opcode)
     bool out_of_range; // a load or store outside the loaded words
     bool wrong;        // its result (or a store's address) differs from the reference's
     RootSet roots;     // everything that made it wrong
@@ -162,14 +162,14 @@ struct Entry {
 
 // A load or store outside the loaded words, in either run.
 struct RangeAccess {
-    bool pipeline;   // which run; the reference's has no cycle
-    int row;         // pipeline: the row of its cycle in EX (the stopping cycle's number)
-    int trace_index; // reference: its trace entry
+    bool pipeline;      // which run; the reference's has no cycle
+    int row;            // pipeline: the row of its cycle in EX (the stopping cycle's number)
+    int trace_index;    // reference: its trace entry
     int pc, op;
-    int address;   // base + offset as the model computed it
-    Word value;    // a store: what it would have written; a load: what it delivered
-    int red_row;   // its own red ok cell when that entry explains it, 0: none
-    bool stopping; // pipeline: in the stopping cycle, which writes no row
+    int address;        // base + offset as the model computed it
+    Word value;         // a store: what it would have written; a load: what it delivered
+    int red_row;        // its own red ok cell when that entry explains it, 0: none
+    bool stopping;      // pipeline: in the stopping cycle, which writes no row
 };
 
 // Why a register or memory word ends differently in the two runs.

@@ -546,14 +546,12 @@ void write_state_cause(const Context &x, const StateCause &s) {
                  line_comma(x, s.pc).c_str(), s.row);
     if (s.other_address != s.wanted_address) {
         if (s.other_address < 0)
-            std::fprintf(out,
-                         " was skipped (its address was out of range) instead of writing "
-                         "word %d",
+            std::fprintf(out, " was skipped (its address was out of range) instead of writing "
+                              "word %d",
                          s.wanted_address);
         else if (s.wanted_address < 0)
-            std::fprintf(out,
-                         " wrote word %d, where the reference's store was skipped (out of "
-                         "range)",
+            std::fprintf(out, " wrote word %d, where the reference's store was skipped (out of "
+                              "range)",
                          s.other_address);
         else
             std::fprintf(out, " wrote word %d instead of word %d", s.other_address,
