@@ -1,6 +1,7 @@
 #include "answer.h"
 
 #include "assembler/driver.h"
+#include "listing_reader.h"
 #include "run_counts.h"
 #include "simulator/driver.h"
 #include "whole_file.h"
@@ -32,14 +33,14 @@ bool solution_expectations(const char *solution, const char *compare,
         return false;
     }
     std::FILE *machine_code = std::tmpfile(), *messages = std::tmpfile();
-    std::FILE *nothing = std::fopen("/dev/null", "w");
-    if (machine_code == nullptr || messages == nullptr || nothing == nullptr) {
+    std::FILE *listed = std::tmpfile(), *nothing = std::fopen("/dev/null", "w");
+    if (machine_code == nullptr || messages == nullptr || listed == nullptr || nothing == nullptr) {
         trouble = std::string("no room for the solution's machine code: ") + std::strerror(errno);
         std::fclose(source);
         return false;
     }
-    int status =
-        assemble(source, solution, machine_code, "the solution's machine code", messages, true);
+    int status = assemble(source, solution, machine_code, "the solution's machine code", messages,
+                          true, listed, "the solution's listing");
     std::fclose(source);
     if (status != 0) {
         trouble = std::string(solution) + " does not assemble:\n" + read_whole_stream(messages);
@@ -59,7 +60,19 @@ bool solution_expectations(const char *solution, const char *compare,
         return false;
     }
     const Machine &state = sim.after_reference;
-    const LabelTable &labels = assembled_labels();
+    // Its labels, from its listing, as a submission's are found.
+    Listing listing;
+    LineReader lines;
+    std::rewind(listed);
+    line_reader_open(lines, listed);
+    long bad_line = 0;
+    bool read = read_listing(lines, listing, bad_line);
+    std::fclose(listed);
+    if (!read) {
+        trouble = std::string(solution) + ": its listing cannot be read back (line " +
+                  std::to_string(bad_line) + ")";
+        return false;
+    }
     std::string members = compare != nullptr ? compare : "registers,memory,halts";
     std::size_t begin = 0;
     while (begin <= members.size()) {
@@ -79,15 +92,12 @@ bool solution_expectations(const char *solution, const char *compare,
                          expectations, trouble);
         } else if (member == "memory") {
             std::vector<bool> taken(MEMORY_SIZE, false);
-            for (int n = 0; n < labels.count && ok; ++n) {
-                char name[LABEL_LENGTH_MAX + 1];
-                label_name(labels, n, name);
-                std::int16_t address = 0;
-                lookup_label(labels, name, address);
-                if (address < 0 || address >= state.length || taken[address]) continue;
+            for (const ListingLabel &label : listing.labels) {
+                int address = label.address;
+                if (!ok || address < 0 || address >= state.length || taken[address]) continue;
                 if (state.memory[address] == sim.loaded.memory[address]) continue;
                 taken[address] = true;
-                ok = add(std::string("mem[") + name +
+                ok = add("mem[" + label.name +
                              "] = " + std::to_string(word_of(state.memory[address])),
                          expectations, trouble);
             }
@@ -113,13 +123,14 @@ bool solution_expectations(const char *solution, const char *compare,
             ok = add(member + " = 0", one, trouble);
             if (ok) {
                 long address = one[0].address;
-                std::int16_t at = 0;
-                if (!one[0].label.empty() && !lookup_label(labels, one[0].label.c_str(), at)) {
+                const ListingLabel *label =
+                    one[0].label.empty() ? nullptr : listing_label(listing, one[0].label.c_str());
+                if (!one[0].label.empty() && label == nullptr) {
                     trouble =
                         "--compare " + member + ": no label " + one[0].label + " in " + solution;
                     return false;
                 }
-                address += at;
+                if (label != nullptr) address += label->address;
                 if (address < 0 || address >= state.length) {
                     trouble = "--compare " + member + ": no such word in " + solution + "'s memory";
                     return false;

@@ -5,13 +5,15 @@
 #include "checker/driver.h"
 #include "checker/options.h" // its statuses
 #include "explain.h"
-#include "label_table.h"
 #include "line_reader.h"
+#include "listing_reader.h"
 #include "run_counts.h"
 #include "simulator/driver.h"
+#include "source_lines.h"
 #include "summary.h"
 #include "whole_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -22,7 +24,7 @@
 #include <unistd.h>
 
 const char *const SUBMISSION_FILES[] = {
-    "program.hex",     "assembler.txt",    "listing.txt", "report.html",    "summary.json",
+    "program.hex",     "assembler.txt",    "program.lst", "report.html",    "summary.json",
     "report-fwd.html", "summary-fwd.json", "check.html",  "check-fwd.html", "check.txt",
     "check-fwd.txt",   "results.json",     nullptr};
 
@@ -42,40 +44,12 @@ bool write_text(Verdict &verdict, const std::string &name, const std::string &te
     return written;
 }
 
-// The labels of the source, for the listing and for the expectations that name them.
-using Labels = std::map<std::string, int>;
-
-Labels read_labels(const LabelTable &table) {
-    Labels labels;
-    for (int n = 0; n < table.count; ++n) {
-        char name[LABEL_LENGTH_MAX + 1];
-        label_name(table, n, name);
-        std::int16_t address = 0;
-        lookup_label(table, name, address);
-        labels[name] = address;
-    }
-    return labels;
-}
-
-std::string listing_of(const LabelTable &table) {
-    std::string text = "address  line  label\n";
-    for (int n = 0; n < table.count; ++n) {
-        char name[LABEL_LENGTH_MAX + 1];
-        label_name(table, n, name);
-        std::int16_t address = 0;
-        lookup_label(table, name, address);
-        char line[64];
-        std::snprintf(line, sizeof line, "%04hx     %-5d ", static_cast<unsigned short>(address),
-                      label_line(table, n));
-        text += line + std::string(name) + "\n";
-    }
-    return text;
-}
+const char LISTING_NAME[] = "program.lst";
 
 // Assembles the source into program.hex; false, the verdict filled, when the
 // assembler stopped.
 bool assemble_source(const GradeRequest &request, const Submission &student, Verdict &verdict,
-                     Labels &labels) {
+                     Listing &listing) {
     verdict.has_source = true;
     std::string path = request.folder + "/" + student.source;
     std::FILE *source = std::fopen(path.c_str(), "r");
@@ -85,11 +59,19 @@ bool assemble_source(const GradeRequest &request, const Submission &student, Ver
     bool written = false;
     if (source != nullptr && messages != nullptr) {
         // What pass two made before an error is left out: no program.hex.
+        // The listing beside the machine code, as assembler --listing writes it.
         written = write_whole_file_if(
             HEX_NAME,
             [&](std::FILE *out) {
-                status = assemble(source, student.source.c_str(), out, HEX_NAME, messages, true);
-                return status == 0;
+                bool listed = write_whole_file_if(
+                    LISTING_NAME,
+                    [&](std::FILE *lines) {
+                        status = assemble(source, student.source.c_str(), out, HEX_NAME, messages,
+                                          true, lines, LISTING_NAME);
+                        return status == 0;
+                    },
+                    trouble);
+                return status == 0 && listed;
             },
             trouble);
     }
@@ -132,9 +114,8 @@ bool assemble_source(const GradeRequest &request, const Submission &student, Ver
         verdict.warnings = said;
         write_text(verdict, "assembler.txt", said);
     }
-    const LabelTable &table = assembled_labels();
-    labels = read_labels(table);
-    write_text(verdict, "listing.txt", listing_of(table));
+    std::string unread = read_listing_file(LISTING_NAME, listing);
+    keep(verdict, LISTING_NAME, unread.empty());
     struct stat status_of_hex;
     if (stat(HEX_NAME, &status_of_hex) == 0 && status_of_hex.st_size == 0) {
         verdict.outcome = OUTCOME_NO_PROGRAM;
@@ -235,7 +216,7 @@ struct BuildRun {
 
 // Runs one build on program.hex, writing its report and summary; false,
 // with the reason in the build's verdict, when program.hex cannot be read.
-bool run_build(bool forwarding, Verdict &verdict, BuildRun &run) {
+bool run_build(bool forwarding, bool listed, Verdict &verdict, BuildRun &run) {
     BuildVerdict &b = run.verdict;
     b.forwarding = forwarding;
     std::FILE *input = std::fopen(HEX_NAME, "r");
@@ -247,12 +228,17 @@ bool run_build(bool forwarding, Verdict &verdict, BuildRun &run) {
     std::unique_ptr<Simulation> ran(new Simulation()); // some hundred KiB: off the stack
     std::string trouble;
     std::string report = build_file("report", forwarding, "html");
+    Listing held;
+    const Listing *lines = nullptr;
     bool written = write_whole_file(
         report,
         [&](std::FILE *out) {
             report_program(input, HEX_NAME, forwarding, out,
                            messages != nullptr ? messages : stderr, *ran);
-            write_explanation(out, HEX_NAME, *ran);
+            // The source lines, as tavrin --listing holds them against the run.
+            if (listed && read_source_lines(LISTING_NAME, ran->loaded, HEX_NAME, held).empty())
+                lines = &held;
+            write_explanation(out, HEX_NAME, *ran, lines);
         },
         trouble);
     std::fclose(input);
@@ -262,7 +248,7 @@ bool run_build(bool forwarding, Verdict &verdict, BuildRun &run) {
     std::string summary = build_file("summary", forwarding, "json");
     keep(verdict, summary,
          write_whole_file(
-             summary, [&](std::FILE *out) { write_summary(out, HEX_NAME, sim); }, trouble));
+             summary, [&](std::FILE *out) { write_summary(out, HEX_NAME, sim, lines); }, trouble));
     RunCounts counts = count_run(sim);
     b.halted = sim.pipeline.halted;
     b.red_cells = counts.mismatches;
@@ -280,8 +266,8 @@ bool run_build(bool forwarding, Verdict &verdict, BuildRun &run) {
 }
 
 // The checker on the hardware table against one build, its page written.
-void check_hardware(const GradeRequest &request, const Submission &student, BuildVerdict &b,
-                    Verdict &verdict) {
+void check_hardware(const GradeRequest &request, const Submission &student, bool has_listing,
+                    BuildVerdict &b, Verdict &verdict) {
     std::string page = build_file("check", b.forwarding, "html");
     std::string said = build_file("check", b.forwarding, "txt");
     std::string table = request.folder + "/" + student.table;
@@ -290,6 +276,7 @@ void check_hardware(const GradeRequest &request, const Submission &student, Buil
     if (request.align != nullptr) words.insert(words.end(), {"--align", request.align});
     if (request.period != nullptr) words.insert(words.end(), {"--period", request.period});
     if (request.start != nullptr) words.insert(words.end(), {"--start", request.start});
+    if (has_listing) words.insert(words.end(), {"--listing", LISTING_NAME});
     words.insert(words.end(), {"--report", page, "--", HEX_NAME, table});
     std::vector<char *> argv;
     for (std::string &word : words)
@@ -323,7 +310,7 @@ std::string found_word(Word word) {
     return word_text(static_cast<unsigned long>(static_cast<std::uint32_t>(word)));
 }
 
-void judge(const GradeRequest &request, const Submission &student, const Labels &labels,
+void judge(const GradeRequest &request, const Submission &student, const Listing &listing,
            const std::vector<BuildRun> &runs, Verdict &verdict) {
     const BuildRun &first = runs.front();
     const Machine &state = first.after_reference;
@@ -339,16 +326,16 @@ void judge(const GradeRequest &request, const Submission &student, const Labels 
         case EXPECT_MEMORY: {
             long address = e.address;
             if (!e.label.empty()) {
-                auto label = labels.find(e.label);
+                const ListingLabel *label = listing_label(listing, e.label.c_str());
                 if (!verdict.has_source) {
                     v.found = "no label " + e.label + ": machine code has no labels";
                     break;
                 }
-                if (label == labels.end()) {
+                if (label == nullptr) {
                     v.found = "no label " + e.label + " in " + student.source;
                     break;
                 }
-                address += label->second;
+                address += label->address;
             }
             if (address < 0 || address >= state.length) {
                 v.found = "no such word: the program's memory holds " +
@@ -423,23 +410,26 @@ std::string build_file(const char *stem, bool forwarding, const char *extension)
 
 void grade_submission(const GradeRequest &request, const Submission &student, Verdict &verdict) {
     verdict = Verdict{};
-    Labels labels;
-    bool ready = !student.source.empty() ? assemble_source(request, student, verdict, labels)
+    Listing listing;
+    bool ready = !student.source.empty() ? assemble_source(request, student, verdict, listing)
                                          : take_machine_code(request, student, verdict);
     if (!ready) return;
+    bool has_listing =
+        std::find(verdict.files.begin(), verdict.files.end(), LISTING_NAME) != verdict.files.end();
     std::vector<BuildRun> runs(request.builds.size());
     for (std::size_t k = 0; k < runs.size(); ++k) {
-        if (!run_build(request.builds[k], verdict, runs[k])) {
+        if (!run_build(request.builds[k], has_listing, verdict, runs[k])) {
             verdict.outcome = OUTCOME_STOPPED;
             verdict.problem = "not graded: " + runs[k].verdict.disagrees;
             return;
         }
-        if (!student.table.empty()) check_hardware(request, student, runs[k].verdict, verdict);
+        if (!student.table.empty())
+            check_hardware(request, student, has_listing, runs[k].verdict, verdict);
     }
     verdict.outcome = OUTCOME_GRADED;
     verdict.halts = runs.front().reference_halted;
     verdict.instructions = runs.front().instructions;
-    judge(request, student, labels, runs, verdict);
+    judge(request, student, listing, runs, verdict);
     for (const BuildRun &run : runs)
         verdict.builds.push_back(run.verdict);
 }

@@ -8,12 +8,12 @@
 // the output folder), each whole or not at all:
 //   program.hex           the machine code graded (assembled, or handed in)
 //   assembler.txt         what the assembler said (--where), when it stopped or warned
-//   listing.txt           the labels of the source, with their addresses
-//   report.html           the report with its explanation, as tavrin --explain writes it
-//   summary.json          the summary, as tavrin --summary writes it
+//   program.lst           the listing, as assembler --listing writes it
+//   report.html           the report with its explanation, as tavrin --explain --listing writes it
+//   summary.json          the summary, as tavrin --summary --listing writes it
 //   report-fwd.html, summary-fwd.json   the same of the forwarding build
 //   check.html, check-fwd.html          the checker's page of the hardware table
-//   check.txt, check-fwd.txt            what the checker said
+//   check.txt, check-fwd.txt            what the checker said (given the listing too)
 #ifndef GRADER_GRADE_ONE_H
 #define GRADER_GRADE_ONE_H
 

@@ -160,7 +160,7 @@ void write_links(std::FILE *out, const Submission &student, const Verdict &verdi
                  {"report.html", "#explanation", "explanation"},
                  {"report-fwd.html", "", "report (forwarding)"},
                  {"report-fwd.html", "#explanation", "explanation (forwarding)"},
-                 {"listing.txt", "", "listing"},
+                 {"program.lst", "", "listing"},
                  {"assembler.txt", "", "assembler"},
                  {"check.html", "", "checker"},
                  {"check-fwd.html", "", "checker (forwarding)"},

@@ -122,17 +122,22 @@ for entry in class/*; do
                 fail "$name: the assembles test's location lines are not the assembler's"
             continue
         fi
-        # With the assembler's warnings (--where gives them) beneath, when it warns.
-        (cd class && "$bin/assembler" --where "${source#class/}" ../"$alone/where.hex" 2>../"$alone/where.txt")
+        # With the assembler's warnings (--where gives them) beneath, when it
+        # warns; the listing as --listing writes it.
+        (cd class && "$bin/assembler" --where --listing ../"$alone/program.lst" "${source#class/}" \
+            ../"$alone/where.hex" 2>../"$alone/where.txt")
         want=assembles
         [ -s "$alone/where.txt" ] && want=$(printf 'assembles\n%s' "$(cat "$alone/where.txt")")
         [ "$(output assembles)" = "$want" ] || fail "$name: the assembles test is not what the assembler says"
         [ -s "$alone/program.hex" ] || continue
         cmp -s "$alone/program.hex" "out/$name/program.hex" || fail "$name: program.hex differs from the assembler's"
+        cmp -s "$alone/program.lst" "out/$name/program.lst" || fail "$name: program.lst differs from the assembler's"
     fi
+    listing=()
+    [ -f "out/$name/program.lst" ] && listing=(--listing program.lst)
     [ -f "out/$name/report.html" ] || continue
     (cd "$alone" && cp "../../out/$name/program.hex" . &&
-        "$bin/tavrin" --explain --summary summary.json program.hex report.html 2>/dev/null)
+        "$bin/tavrin" --explain --summary summary.json "${listing[@]}" program.hex report.html 2>/dev/null)
     for file in report.html summary.json; do
         cmp -s "$alone/$file" "out/$name/$file" || fail "$name: $file differs from tavrin's"
     done
@@ -151,7 +156,7 @@ for entry in class/*; do
     expect_test 'pipeline agrees' '.pipeline.agrees'
     if [ -d "$entry" ]; then
         table=$(cd "$entry" && pwd)/$name.tbl
-        (cd "$alone" && "$bin/tavrin-check" --align order --report check.html -- program.hex "$table" >check.txt 2>&1)
+        (cd "$alone" && "$bin/tavrin-check" --align order "${listing[@]}" --report check.html -- program.hex "$table" >check.txt 2>&1)
         checked=$?
         for file in check.html check.txt; do
             cmp -s "$alone/$file" "out/$name/$file" || fail "$name: $file differs from tavrin-check's"
