@@ -80,15 +80,25 @@ function notice(text) {
 // --- Showing results ------------------------------------------------------
 
 // A view shows the runs of one action as a shell would, each command line
-// followed by what the program wrote on its streams, and offers the files
-// it wrote for download.
-function outputView(prefix) {
-    return { transcript: $(`${prefix}-output`), downloads: $(`${prefix}-downloads`) };
+// followed by what the program wrote on its streams, offers the files it
+// wrote for download, and shows the report in its frame.
+function outputView(prefix, frame) {
+    return { transcript: $(`${prefix}-output`), downloads: $(`${prefix}-downloads`), frame: $(frame) };
 }
 
+// Empties `view` for a new run: nothing of a run before stays beside it.
 function clearView(view) {
     view.transcript.textContent = '';
     offerDownloads(view, []);
+    view.frame.srcdoc = '';
+    for (const element of [view.transcript.parentElement, view.frame]) delete element.dataset.stale;
+}
+
+// Marks what `view` shows as out of date, after a change of what its run
+// was given, until the next run empties it.
+function markStale(view) {
+    if (!view.transcript.hasChildNodes() && !view.frame.srcdoc) return;
+    for (const element of [view.transcript.parentElement, view.frame]) element.dataset.stale = 'true';
 }
 
 function showRun(view, name, args, result) {
@@ -183,8 +193,15 @@ function highlightLine(line) {
     }
 }
 
+// The editor's program changed: what was run on it is out of date.
+function editorChanged() {
+    markStale(programView);
+    if ($('check-program').value === '') markStale(checkView);
+}
+
 source.addEventListener('input', () => {
     highlightLine(0);
+    editorChanged();
 });
 source.addEventListener('scroll', drawGutter);
 source.addEventListener('keydown', event => {
@@ -196,7 +213,7 @@ source.addEventListener('keydown', event => {
 
 // --- Assembling and running -----------------------------------------------
 
-const programView = outputView('program');
+const programView = outputView('program', 'report');
 
 function sourceName() {
     return $('example').value || 'program.asm';
@@ -251,7 +268,6 @@ async function assembleOnly() {
 // to its report and writes the run's summary for scripts.
 async function simulate(simulator) {
     await busy(async () => {
-        $('report').srcdoc = '';
         const hex = await assemble(programView, editorProgram());
         if (!hex) return;
         const base = hex.name.replace(/\.hex$/, '') + simulator.suffix;
@@ -259,7 +275,7 @@ async function simulate(simulator) {
         const args = [...($('explain').checked ? ['--explain', '--summary', summary] : []), hex.name, report];
         const result = await run(simulator.program, args, { [hex.name]: hex.bytes });
         showRun(programView, simulator.program, args, result);
-        if (result.files[report]) $('report').srcdoc = decoder.decode(result.files[report]);
+        if (result.files[report]) programView.frame.srcdoc = decoder.decode(result.files[report]);
         offerDownloads(programView, [[hex.name, hex.bytes], ...written(result, [report, summary])]);
     });
 }
@@ -271,39 +287,58 @@ function written(result, names) {
 
 // --- Converting a table ---------------------------------------------------
 
-const tableView = outputView('table');
+const tableView = outputView('table', 'table-report');
 
-// A table file chosen from disk (`fileInput`) or among the examples
-// (`select`): a file from disk stands in place of the examples (shown as "-")
-// until an example is chosen again, when `onExample` is called with its name.
-// Returns the function that gives the chosen table's { name, bytes }, or null.
-function tablePicker(fileInput, select, onExample = () => {}) {
-    let fromDisk = null;
+// A table file chosen from disk (`fileInput`, its name shown in `nameShown`)
+// or among the examples (`select`): a file from disk stands in place of the
+// examples (shown as "-") until an example is chosen again, when `onExample`
+// is called with its name. A file is read at every run, never kept: the
+// picker is emptied once it has given its file, so that choosing the same
+// file again after an edit is a change the page sees. `onChange` is called
+// on every choice. Returns the function that resolves to the chosen table's
+// { name, bytes }, { trouble } when the file cannot be read, or null.
+function tablePicker(fileInput, nameShown, select, onChange, onExample = () => {}) {
+    let fromDisk = null; // a File
     for (const entry of EXAMPLES) if (entry.name.endsWith('.tbl')) option(select, entry.name);
     option(select, '', '-');
     select.addEventListener('change', () => {
         fromDisk = null;
-        fileInput.value = '';
+        nameShown.textContent = '';
         onExample(select.value);
+        onChange();
     });
-    fileInput.addEventListener('change', async () => {
+    fileInput.addEventListener('change', () => {
         const file = fileInput.files[0];
-        fromDisk = file ? { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) } : null;
-        if (fromDisk) select.value = '';
+        if (!file) return;
+        fromDisk = file;
+        fileInput.value = '';
+        nameShown.textContent = file.name;
+        select.value = '';
+        onChange();
     });
-    return () => {
+    return async () => {
+        if (fromDisk) {
+            try {
+                return { name: fromDisk.name, bytes: new Uint8Array(await fromDisk.arrayBuffer()) };
+            } catch (error) {
+                // The browser refuses a file changed on disk since it was chosen.
+                return { trouble: `${fromDisk.name} cannot be read as it was chosen (changed or moved since?): choose it again.` };
+            }
+        }
         const chosen = example(select.value);
-        return fromDisk || (chosen && { name: chosen.name, bytes: encoder.encode(chosen.text) });
+        return chosen && { name: chosen.name, bytes: encoder.encode(chosen.text) };
     };
 }
 
-// Clears `view` and its report's `frame` for a run on a table; gives the
-// table `chosen` gives (a picker's), or null after asking for one.
-function startTableRun(view, frame, chosen) {
+// Clears `view` for a run on a table; resolves to the table `chosen` gives
+// (a picker's), or null after saying why there is none.
+async function startTableRun(view, chosen) {
     clearView(view);
-    frame.srcdoc = '';
-    const table = chosen();
-    if (!table) view.transcript.textContent = 'Choose a table file or an example first.';
+    const table = await chosen();
+    if (!table || table.trouble) {
+        view.transcript.textContent = table ? table.trouble : 'Choose a table file or an example first.';
+        return null;
+    }
     return table;
 }
 
@@ -311,14 +346,14 @@ let tableChosen; // set by start(), with the picker
 
 async function convert(converter) {
     await busy(async () => {
-        const table = startTableRun(tableView, $('table-report'), tableChosen);
+        const table = await startTableRun(tableView, tableChosen);
         if (!table) return;
         const html = table.name.replace(/\.\w*$/, '') + '.html';
         const args = [...endOfOptions(table.name), table.name, html, $('period').value.trim(), $('start').value.trim()];
         const result = await run(converter.program, args, { [table.name]: table.bytes });
         showRun(tableView, converter.program, args, result);
         if (result.files[html]) {
-            $('table-report').srcdoc = decoder.decode(result.files[html]);
+            tableView.frame.srcdoc = decoder.decode(result.files[html]);
             offerDownloads(tableView, [[html, result.files[html]]]);
         }
     });
@@ -330,7 +365,7 @@ function chosenConverter() {
 
 // --- Checking the hardware's table against the model ----------------------
 
-const checkView = outputView('check');
+const checkView = outputView('check', 'check-report');
 let checkChosen; // set by start(), with the picker
 
 // The example table `name`'s program and options, set in the controls.
@@ -347,7 +382,7 @@ function pairCheck(name) {
 // checker's defaults, and so are not written.
 async function check() {
     await busy(async () => {
-        const table = startTableRun(checkView, $('check-report'), checkChosen);
+        const table = await startTableRun(checkView, checkChosen);
         if (!table) return;
         const chosen = example($('check-program').value);
         const hex = await assemble(checkView, chosen || editorProgram());
@@ -362,7 +397,7 @@ async function check() {
         args.push('--report', report, ...endOfOptions(table.name), hex.name, table.name);
         const result = await run('tavrin-check', args, { [hex.name]: hex.bytes, [table.name]: table.bytes });
         showRun(checkView, 'tavrin-check', args, result);
-        if (result.files[report]) $('check-report').srcdoc = decoder.decode(result.files[report]);
+        if (result.files[report]) checkView.frame.srcdoc = decoder.decode(result.files[report]);
         offerDownloads(checkView, written(result, [report]));
     });
 }
@@ -418,6 +453,7 @@ function loadExample(file) {
     source.value = example(file).text;
     source.scrollTop = 0;
     highlightLine(0);
+    editorChanged();
 }
 
 // Runs `work` after the work asked for before it, the page marked busy
@@ -482,8 +518,17 @@ function start() {
         const address = `?example=${$('example').value.replace(/\.asm$/, '')}`;
         if (location.protocol !== 'file:') history.replaceState(null, '', address);
     });
-    tableChosen = tablePicker($('table-file'), $('table-example'));
-    checkChosen = tablePicker($('check-file'), $('check-example'), pairCheck);
+    tableChosen = tablePicker($('table-file'), $('table-file-name'), $('table-example'), () => markStale(tableView));
+    checkChosen = tablePicker($('check-file'), $('check-file-name'), $('check-example'), () => markStale(checkView),
+        pairCheck);
+    // Any other change of what a run is given leaves its result out of date.
+    for (const [view, ids] of [
+        [programView, ['explain']],
+        [tableView, ['period', 'start', 'converters']],
+        [checkView, ['check-program', 'check-forwarding', 'check-align', 'check-period', 'check-start']],
+    ]) {
+        for (const id of ids) for (const event of ['input', 'change']) $(id).addEventListener(event, () => markStale(view));
+    }
     pairCheck($('check-example').value);
     $('check').classList.add('action');
     $('check').addEventListener('click', check);

@@ -487,6 +487,159 @@ async function checkerTab(tab, base) {
     }
 }
 
+// --- Never a stale result ---------------------------------------------------
+
+// Whether a result area shows a result that is out of date: a report frame
+// that still holds a report without data-stale="true".
+const stale = id => `(() => {
+    const frame = document.getElementById('${id}');
+    return !frame.srcdoc || frame.dataset.stale === 'true';
+})()`;
+
+async function staleResults(tab, base) {
+    // A table picked again after an edit on disk is read again: the
+    // picker is cleared after reading, so that the same file is a change.
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'again-'));
+    const again = path.join(folder, 'again.tbl');
+    const original = fs.readFileSync(path.join(examples, 'cpu-run.tbl'), 'utf8');
+    fs.writeFileSync(again, original);
+    const program = { 'cpu-run.asm': fs.readFileSync(path.join(examples, 'cpu-run.asm')) };
+    await tab.open(`${base}?example=cpu-run`);
+    await tab.settle();
+    await tab.evaluate(`document.getElementById('tab-check').click()`);
+    const checkAgain = async () => {
+        await tab.evaluate(`(() => {
+            document.getElementById('check-program').value = 'cpu-run.asm';
+            document.getElementById('check-align').value = 'order';
+            document.getElementById('check').click();
+        })()`);
+        await tab.settle();
+        return tab.evaluate(CHECK_STATE);
+    };
+    const nativeCheck = (page, table) => {
+        const [, checked] = nativeSteps(page.steps, { ...program, 'again.tbl': table });
+        return checked.result.stdout.toString() + checked.result.stderr.toString();
+    };
+    await tab.chooseFile('#check-file', again);
+    await tab.waitFor(`document.getElementById('check-example').value === ''`, 'take the file');
+    check('a table from disk: its name shown', await tab.evaluate(`document.getElementById('check-file-name').textContent`),
+        'again.tbl');
+    let page = await checkAgain();
+    check('a table from disk: checked', page.steps.length === 2 && page.steps[1].streams, nativeCheck(page, original));
+    const edited = original.replaceAll('280300002011 a40800001005', '280300002022 a40800001005');
+    fs.writeFileSync(again, edited);
+    // Changed on disk and not chosen again: the run must not show what the
+    // old bytes gave.
+    page = await checkAgain();
+    check('a table changed on disk: no result of the old bytes',
+        page.steps.length === 2 && page.steps[1].streams === nativeCheck(page, original), false);
+    await tab.chooseFile('#check-file', again);
+    await tab.waitFor(`document.getElementById('check-file-name').textContent === 'again.tbl'`, 'take the file again');
+    page = await checkAgain();
+    check('the same table chosen again after an edit: its new bytes checked',
+        page.steps.length === 2 && page.steps[1].streams, nativeCheck(page, edited));
+    check('the same table chosen again after an edit: it differs', page.steps.length === 2 &&
+        page.steps[1].streams.startsWith('differs:'), true);
+    // The same in the converter's tab, whose picker is the same.
+    await tab.evaluate(`document.getElementById('tab-table').click()`);
+    fs.writeFileSync(again, original);
+    await tab.chooseFile('#table-file', again);
+    await tab.waitFor(`document.getElementById('table-file-name').textContent === 'again.tbl'`, 'take the file');
+    const converted = async () => {
+        await tab.evaluate(`document.getElementById('convert').click()`);
+        await tab.settle();
+        return tab.evaluate(`document.getElementById('table-report').srcdoc`);
+    };
+    const nativeTable = table =>
+        nativeRun(native, 'tbl2html', ['again.tbl', 'again.html', '20', '30'], { 'again.tbl': table })
+            .files['again.html'].toString();
+    await tab.evaluate(`document.getElementById('converter-tbl2html').checked = true`);
+    check('a table from disk converted', await converted(), nativeTable(original));
+    fs.writeFileSync(again, edited);
+    await tab.chooseFile('#table-file', again);
+    await tab.waitFor(`document.getElementById('table-file-name').textContent === 'again.tbl'`, 'take the file again');
+    check('the same table chosen again after an edit: converted anew', await converted(), nativeTable(edited));
+    fs.rmSync(folder, { recursive: true, force: true });
+
+    // Any change of input leaves no report that looks current.
+    await tab.open(`${base}?example=hazard&run=plain`);
+    await tab.settle();
+    check('a run: its report current', await tab.evaluate(stale('report')), false);
+    const changes = [
+        ['an edit', `(() => {
+            const source = document.getElementById('source');
+            source.focus();
+            source.setSelectionRange(source.value.length, source.value.length);
+        })()`, 'insert'],
+        ['another example', `(() => {
+            const select = document.getElementById('example');
+            select.value = 'countdown.asm';
+            select.dispatchEvent(new Event('change'));
+        })()`],
+        ['"Explain red cells" turned on', `document.getElementById('explain').click()`],
+    ];
+    for (const [what, change, insert] of changes) {
+        await tab.evaluate(`document.getElementById('run-plain').click()`);
+        await tab.settle();
+        await tab.evaluate(change);
+        if (insert) await tab.send('Input.insertText', { text: '\n' });
+        check(`after ${what}: the report out of date`, await tab.evaluate(stale('report')), true);
+        await tab.evaluate(`document.getElementById('run-plain').click()`);
+        await tab.settle();
+        check(`after ${what} and a run: the report current`, await tab.evaluate(stale('report')), false);
+    }
+    // An assembler error leaves no report of the program before it.
+    await tab.evaluate(`(() => {
+        const source = document.getElementById('source');
+        source.value = 'bogus r1\\n';
+        source.dispatchEvent(new Event('input'));
+        document.getElementById('assemble').click();
+    })()`);
+    await tab.settle();
+    check('after an assembler error: no report', await tab.evaluate(`document.getElementById('report').srcdoc`), '');
+    // A check in the third tab of the editor's program: editing it there
+    // marks the check out of date; the first tab keeps its own result.
+    await tab.evaluate(`(() => {
+        const source = document.getElementById('source');
+        source.value = ${JSON.stringify(fs.readFileSync(path.join(examples, 'countdown.asm'), 'utf8'))};
+        source.dispatchEvent(new Event('input'));
+        document.getElementById('run-plain').click();
+    })()`);
+    await tab.settle();
+    await tab.evaluate(`(() => {
+        document.getElementById('tab-check').click();
+        const select = document.getElementById('check-example');
+        select.value = 'countdown-fault.tbl';
+        select.dispatchEvent(new Event('change'));
+        document.getElementById('check-program').value = '';
+        document.getElementById('check').click();
+    })()`);
+    await tab.settle();
+    check('a check of the editor\'s program: current', await tab.evaluate(stale('check-report')), false);
+    await tab.evaluate(`document.getElementById('tab-program').click()`);
+    const own = await tab.evaluate(`[...document.querySelectorAll('#program-output .command')].map(c => c.textContent.split(' ')[0])`);
+    check('back in the first tab: its own last result', own, ['assembler', 'tavrin']);
+    await tab.evaluate(`(() => {
+        const source = document.getElementById('source');
+        source.value += '\\n';
+        source.dispatchEvent(new Event('input'));
+    })()`);
+    check('the editor\'s program edited: its check out of date', await tab.evaluate(stale('check-report')), true);
+    for (const [what, change] of [
+        ['another option', `document.getElementById('check-forwarding').click()`],
+        ['another table', `(() => {
+            const select = document.getElementById('check-example');
+            select.value = 'cpu-run.tbl';
+            select.dispatchEvent(new Event('change'));
+        })()`],
+    ]) {
+        await tab.evaluate(`document.getElementById('check').click()`);
+        await tab.settle();
+        await tab.evaluate(change);
+        check(`the check after ${what}: out of date`, await tab.evaluate(stale('check-report')), true);
+    }
+}
+
 async function main() {
     const server = await serve(site, 0, '127.0.0.1');
     const base = `http://127.0.0.1:${server.address().port}/`;
@@ -507,6 +660,7 @@ async function main() {
         await brokenSource(tab, base);
         await tableLink(tab, base);
         await checkerTab(tab, base);
+        await staleResults(tab, base);
     } finally {
         clearTimeout(watchdog);
         fs.rmSync(disk, { recursive: true, force: true });
