@@ -202,6 +202,7 @@ function editorChanged() {
 source.addEventListener('input', () => {
     highlightLine(0);
     editorChanged();
+    keepEditor();
 });
 source.addEventListener('scroll', drawGutter);
 source.addEventListener('keydown', event => {
@@ -215,13 +216,125 @@ source.addEventListener('keydown', event => {
 
 const programView = outputView('program', 'report');
 
-function sourceName() {
-    return $('example').value || 'program.asm';
+// --- The student's programs ------------------------------------------------
+
+// The editor holds an example as it is, named after it, or the student's own
+// program, named in #program-name. The student's programs are kept in the
+// browser's local storage under their names as they are typed, so that a
+// reload, an example chosen over them, or a link to an example loses none.
+const STORE = 'tavrin-page:programs';
+const NAME_FORM = /^[A-Za-z0-9_][A-Za-z0-9_.-]*$/;
+
+// { programs: { NAME: text }, order: [NAME, the latest last] }
+function stored() {
+    try {
+        const kept = JSON.parse(localStorage.getItem(STORE));
+        if (kept && typeof kept.programs === 'object' && Array.isArray(kept.order)) return kept;
+    } catch (error) {
+        // Storage off (or unreadable): nothing kept.
+    }
+    return { programs: {}, order: [] };
 }
 
-// The editor's program, as the assembler is given it.
-function editorProgram() {
-    return { name: sourceName(), text: source.value, editor: true };
+function store(kept) {
+    try {
+        localStorage.setItem(STORE, JSON.stringify(kept));
+    } catch (error) {
+        // Storage off or full: the page works on, keeping nothing.
+    }
+}
+
+function keepProgram(name, text, replacing = name) {
+    const kept = stored();
+    delete kept.programs[replacing];
+    kept.programs[name] = text;
+    kept.order = [...kept.order.filter(other => other !== name && other !== replacing), name];
+    store(kept);
+}
+
+// The latest kept program, as { name, text }, or null.
+function latestKept() {
+    const kept = stored();
+    const name = kept.order.filter(other => other in kept.programs).pop();
+    return name ? { name, text: kept.programs[name] } : null;
+}
+
+// A name no kept program has: program.asm, then program-2.asm and on.
+function freshName() {
+    const { programs } = stored();
+    let name = 'program.asm';
+    for (let n = 2; name in programs; n++) name = `program-${n}.asm`;
+    return name;
+}
+
+function unchangedExample() {
+    const shown = example($('example').value);
+    return shown && shown.text === source.value ? shown : null;
+}
+
+let ownName = ''; // the name the editor's own program is kept under
+
+// Shows the editor's name in #program-name: an unchanged example's, fixed,
+// or the student's own, to be set; and offers the latest kept program back
+// when the editor holds something else.
+function showName() {
+    const shown = unchangedExample();
+    const field = $('program-name');
+    field.disabled = Boolean(shown);
+    if (shown) field.value = shown.name;
+    else if (field.value !== ownName) field.value = ownName;
+    const latest = latestKept();
+    const restore = $('restore');
+    restore.hidden = !latest || latest.text === source.value;
+    if (latest) restore.textContent = `Restore ${latest.name}`;
+    restore.dataset.name = latest ? latest.name : '';
+}
+
+// The editor's text typed: an example edited becomes the student's own
+// program, under a name of its own, so that it replaces nothing kept.
+function keepEditor() {
+    if (unchangedExample()) {
+        showName();
+        return;
+    }
+    if (!ownName || $('program-name').disabled) ownName = freshName();
+    keepProgram(ownName, source.value);
+    showName();
+}
+
+function renameProgram() {
+    const field = $('program-name');
+    const name = field.value.trim();
+    field.setCustomValidity(NAME_FORM.test(name) ? '' : "letters, digits, '.', '_' and '-', not beginning with '.' or '-'");
+    editorChanged();
+    if (!NAME_FORM.test(name) || name === ownName) return;
+    keepProgram(name, source.value, ownName);
+    ownName = name;
+}
+
+function restoreProgram(program) {
+    source.value = program.text;
+    ownName = program.name;
+    source.scrollTop = 0;
+    highlightLine(0);
+    editorChanged();
+    showName();
+}
+
+// The name the editor's program runs under, or null (with the reason shown
+// in `view`) when the student's name for it is not a file name.
+function sourceName(view) {
+    const shown = unchangedExample();
+    if (shown) return shown.name;
+    if (NAME_FORM.test($('program-name').value.trim())) return ownName;
+    view.transcript.textContent = `"${$('program-name').value}" cannot name the program: a name is letters, digits, '.', '_' and '-', not beginning with '.' or '-'.`;
+    return null;
+}
+
+// The editor's program, as the assembler is given it, or null.
+function editorProgram(view) {
+    const name = sourceName(view);
+    return name && { name, text: source.value, editor: true };
 }
 
 // Assembles `program` ({ name, text, editor }) into `view`, asking for the
@@ -230,6 +343,10 @@ function editorProgram() {
 // machine-code file's name and bytes, or null after showing the errors.
 async function assemble(view, program) {
     clearView(view);
+    if (!program) {
+        sourceName(view); // says why there is none
+        return null;
+    }
     if (program.editor) highlightLine(0);
     const { name } = program;
     const hex = name.replace(/\.asm$/, '') + '.hex';
@@ -254,7 +371,7 @@ function addNote(step, text) {
 
 async function assembleOnly() {
     await busy(async () => {
-        const hex = await assemble(programView, editorProgram());
+        const hex = await assemble(programView, editorProgram(programView));
         if (!hex) return;
         const words = document.createElement('pre');
         words.className = 'file';
@@ -268,7 +385,7 @@ async function assembleOnly() {
 // to its report and writes the run's summary for scripts.
 async function simulate(simulator) {
     await busy(async () => {
-        const hex = await assemble(programView, editorProgram());
+        const hex = await assemble(programView, editorProgram(programView));
         if (!hex) return;
         const base = hex.name.replace(/\.hex$/, '') + simulator.suffix;
         const [report, summary] = [`${base}.html`, `${base}.json`];
@@ -385,14 +502,14 @@ async function check() {
         const table = await startTableRun(checkView, checkChosen);
         if (!table) return;
         const chosen = example($('check-program').value);
-        const hex = await assemble(checkView, chosen || editorProgram());
+        const hex = await assemble(checkView, chosen || editorProgram(checkView));
         if (!hex) return;
         const args = $('check-forwarding').checked ? ['--forwarding'] : [];
         for (const name of ['align', 'period', 'start']) {
             const value = $(`check-${name}`).value.trim();
             if (value) args.push(`--${name}`, value);
         }
-        const report = 'check.html';
+        const report = hex.name.replace(/\.hex$/, '') + '-check.html';
         // A name beginning with "-" would be read as an option.
         args.push('--report', report, ...endOfOptions(table.name), hex.name, table.name);
         const result = await run('tavrin-check', args, { [hex.name]: hex.bytes, [table.name]: table.bytes });
@@ -454,6 +571,7 @@ function loadExample(file) {
     source.scrollTop = 0;
     highlightLine(0);
     editorChanged();
+    showName();
 }
 
 // Runs `work` after the work asked for before it, the page marked busy
@@ -488,6 +606,11 @@ function start() {
         option($('example'), entry.name);
         option($('check-program'), entry.name);
     }
+    $('program-name').addEventListener('input', renameProgram);
+    $('restore').addEventListener('click', () => {
+        const kept = stored().programs[$('restore').dataset.name];
+        if (kept !== undefined) restoreProgram({ name: $('restore').dataset.name, text: kept });
+    });
     $('assemble').classList.add('action');
     $('assemble').addEventListener('click', assembleOnly);
     for (const simulator of SIMULATORS) {
@@ -546,6 +669,9 @@ function start() {
     // The first visit opens the smallest hazard, ready for its first run.
     const first = example(FIRST_EXAMPLE) ? FIRST_EXAMPLE : $('example').options[0].value;
     loadExample(asm ? asm.name : first);
+    // Without an example named, the student's latest program comes back.
+    const latest = latestKept();
+    if (!wanted && latest) restoreProgram(latest);
     if (wanted && !named) notice(`There is no example named ${wanted}.`);
     document.body.dataset.state = 'ready';
     // A link that runs an example opens the report it always has: without

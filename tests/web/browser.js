@@ -409,19 +409,19 @@ const CHECKS = [
     {
         address: '?example=countdown-fault.tbl&run=check',
         files: ['countdown.asm', 'countdown-fault.tbl'],
-        command: 'tavrin-check --forwarding --report check.html countdown.hex countdown-fault.tbl',
+        command: 'tavrin-check --forwarding --report countdown-check.html countdown.hex countdown-fault.tbl',
         status: 1,
     },
     {
         address: '?example=array-sum.tbl&run=check',
         files: ['array-sum.asm', 'array-sum.tbl'],
-        command: 'tavrin-check --forwarding --report check.html array-sum.hex array-sum.tbl',
+        command: 'tavrin-check --forwarding --report array-sum-check.html array-sum.hex array-sum.tbl',
         status: 0,
     },
     {
         address: '?example=cpu-run.tbl&run=check',
         files: ['cpu-run.asm', 'cpu-run.tbl'],
-        command: 'tavrin-check --align order --report check.html cpu-run.hex cpu-run.tbl',
+        command: 'tavrin-check --align order --report cpu-run-check.html cpu-run.hex cpu-run.tbl',
         status: 0,
     },
     {
@@ -429,14 +429,14 @@ const CHECKS = [
         address: '?example=cpu-run',
         fromDisk: { align: 'order', period: '20' },
         files: ['cpu-run.asm', '-cpu-run.tbl'],
-        command: 'tavrin-check --align order --period 20 --report check.html -- cpu-run.hex -cpu-run.tbl',
+        command: 'tavrin-check --align order --period 20 --report cpu-run-check.html -- cpu-run.hex -cpu-run.tbl',
         status: 0,
     },
     {
         address: '?example=countdown',
         fromDisk: { align: '', period: '' },
         files: ['countdown.asm', 'grid.tbl'],
-        command: 'tavrin-check --report check.html countdown.hex grid.tbl',
+        command: 'tavrin-check --report countdown-check.html countdown.hex grid.tbl',
         status: 2,
     },
 ];
@@ -473,9 +473,11 @@ async function checkerTab(tab, base) {
         check(`${label}: status`, [checked.result.status, page.steps[1].status], [status, status ? `exit status ${status}` : '']);
         check(`${label}: streams`, page.steps[1].streams, stdout + checked.result.stderr.toString());
         check(`${label}: the first line`, stdout.split(' ')[0], ['same:', 'differs:', ''][status]);
-        const nativeReport = checked.files['check.html'] ? checked.files['check.html'].toString() : '';
+        // The report is named after the program, NAME-check.html.
+        const name = command.split(' ')[command.split(' ').indexOf('--report') + 1];
+        const nativeReport = checked.files[name] ? checked.files[name].toString() : '';
         check(`${label}: the report is the native one`, page.report, nativeReport);
-        check(`${label}: the download`, page.downloads, nativeReport ? { 'check.html': nativeReport } : {});
+        check(`${label}: the download`, page.downloads, nativeReport ? { [name]: nativeReport } : {});
         // The first differing cell marked is in the row the first line names.
         const first = /first at cycle (\d+)/.exec(stdout);
         check(`${label}: marked cells`, [page.marked, page.firstMarkedRow],
@@ -640,6 +642,93 @@ async function staleResults(tab, base) {
     }
 }
 
+// --- The student's work kept -----------------------------------------------
+
+async function workKept(tab, base) {
+    await tab.open(`${base}?example=hazard`);
+    await tab.evaluate(`localStorage.clear()`);
+    await tab.open(`${base}?example=hazard`);
+    await tab.settle();
+    const typed = 'addi r1, r0, 5\naddi r2, r1, 1\nhalt\n';
+    const type = async text => {
+        await tab.evaluate(`document.getElementById('source').focus(), document.getElementById('source').select()`);
+        await tab.send('Input.insertText', { text });
+    };
+    const runPlain = async () => {
+        await tab.evaluate(`document.getElementById('run-plain').click()`);
+        await tab.settle();
+        return tab.evaluate(PAGE_STATE);
+    };
+    const shown = () => tab.evaluate(`({
+        text: document.getElementById('source').value,
+        name: document.getElementById('program-name').value,
+        restore: document.getElementById('restore').hidden ? '' : document.getElementById('restore').textContent,
+    })`);
+    check('an unchanged example: named after it', (await shown()).name, 'hazard.asm');
+    await type(typed);
+    check('a program typed: named program.asm', (await shown()).name, 'program.asm');
+    let page = await runPlain();
+    check('a program typed: its name in every command line', page.steps.map(step => step.command), [
+        'assembler --where program.asm program.hex', 'tavrin --explain --summary program.json program.hex program.html']);
+    check('a program typed: its downloads', Object.keys(page.downloads).sort(), ['program.hex', 'program.html', 'program.json']);
+    check('a program typed: the report is the native one', page.report,
+        nativeSteps(page.steps, { 'program.asm': typed })[1].files['program.html'].toString());
+    check('a program typed: the report\'s heading names it',
+        await tab.evaluate(`document.getElementById('report').contentDocument.body.textContent.includes('program.hex')`), true);
+    // Renamed: the result out of date, then every name follows.
+    await tab.evaluate(`(() => {
+        const field = document.getElementById('program-name');
+        field.value = 'loop.asm';
+        field.dispatchEvent(new Event('input'));
+    })()`);
+    check('renamed: the report out of date', await tab.evaluate(stale('report')), true);
+    page = await runPlain();
+    check('renamed: the new name in every command line', page.steps.map(step => step.command), [
+        'assembler --where loop.asm loop.hex', 'tavrin --explain --summary loop.json loop.hex loop.html']);
+    // A reload without an example brings the program back, with its name.
+    await tab.open(base);
+    await tab.settle();
+    check('a reload: the program and its name kept', await shown(), { text: typed, name: 'loop.asm', restore: '' });
+    // An example chosen over it keeps it, restorable.
+    await tab.evaluate(`(() => {
+        const select = document.getElementById('example');
+        select.value = 'countdown.asm';
+        select.dispatchEvent(new Event('change'));
+    })()`);
+    check('an example chosen over it: offered back', (await shown()).restore, 'Restore loop.asm');
+    // An edit of that example is kept under a name of its own.
+    await tab.evaluate(`document.getElementById('source').focus()`);
+    await tab.send('Input.insertText', { text: '; mine\n' });
+    check('an example edited: a name of its own', (await shown()).name, 'program.asm');
+    await tab.evaluate(`(() => {
+        const select = document.getElementById('example');
+        select.value = 'hazard.asm';
+        select.dispatchEvent(new Event('change'));
+    })()`);
+    // A link to an example opens it, the student's work offered back.
+    await tab.open(`${base}?example=fibonacci`);
+    await tab.settle();
+    let now = await shown();
+    check('a link to an example: the example', [now.text, now.name],
+        [fs.readFileSync(path.join(examples, 'fibonacci.asm'), 'utf8'), 'fibonacci.asm']);
+    check('a link to an example: the latest work offered back', now.restore, 'Restore program.asm');
+    await tab.evaluate(`document.getElementById('restore').click()`);
+    now = await shown();
+    check('restored', [now.text.endsWith('; mine\n'), now.name], [true, 'program.asm']);
+    const kept = await tab.evaluate(`JSON.parse(localStorage.getItem('tavrin-page:programs')).programs['loop.asm']`);
+    check('both kept', kept, typed);
+    // A name that is no file name runs nothing, and says why.
+    await tab.evaluate(`(() => {
+        const field = document.getElementById('program-name');
+        field.value = 'my program.asm';
+        field.dispatchEvent(new Event('input'));
+    })()`);
+    page = await runPlain();
+    check('a bad name: nothing run', [page.steps.length, /cannot name the program/.test(
+        await tab.evaluate(`document.getElementById('program-output').textContent`))], [0, true]);
+    await tab.evaluate(`localStorage.clear()`);
+}
+
 async function main() {
     const server = await serve(site, 0, '127.0.0.1');
     const base = `http://127.0.0.1:${server.address().port}/`;
@@ -661,6 +750,7 @@ async function main() {
         await tableLink(tab, base);
         await checkerTab(tab, base);
         await staleResults(tab, base);
+        await workKept(tab, base);
     } finally {
         clearTimeout(watchdog);
         fs.rmSync(disk, { recursive: true, force: true });
