@@ -29,7 +29,7 @@ build() { # build FOLDER [cmake arguments...]: every program the project defines
 build wasm
 rm -rf "$site"
 mkdir -p "$site/programs"
-cp "$root"/web/index.html "$root"/web/page.js "$root"/web/run.js "$root"/web/style.css "$site"/
+cp "$root"/web/index.html "$root"/web/page.js "$root"/web/run.js "$root"/web/style.css "$root"/web/favicon.svg "$site"/
 cp "$out"/wasm/bin/*.js "$site/programs/"
 # The examples go into the page as a script, so that it needs nothing else
 # to fetch, and works opened from disk too.

@@ -77,13 +77,23 @@ function notice(text) {
     $('notice').hidden = false;
 }
 
+function clearNotice() {
+    $('notice').textContent = '';
+    $('notice').hidden = true;
+}
+
 // --- Showing results ------------------------------------------------------
 
 // A view shows the runs of one action as a shell would, each command line
 // followed by what the program wrote on its streams, offers the files it
 // wrote for download, and shows the report in its frame.
 function outputView(prefix, frame) {
-    return { transcript: $(`${prefix}-output`), downloads: $(`${prefix}-downloads`), frame: $(frame) };
+    return {
+        transcript: $(`${prefix}-output`),
+        downloads: $(`${prefix}-downloads`),
+        frame: $(frame),
+        guide: $(`${prefix}-guide`),
+    };
 }
 
 // Empties `view` for a new run: nothing of a run before stays beside it.
@@ -91,7 +101,15 @@ function clearView(view) {
     view.transcript.textContent = '';
     offerDownloads(view, []);
     view.frame.srcdoc = '';
+    view.frame.hidden = true;
+    if (view.guide) view.guide.hidden = true;
     for (const element of [view.transcript.parentElement, view.frame]) delete element.dataset.stale;
+}
+
+// Shows the report `bytes` in `view`'s frame.
+function showReport(view, bytes) {
+    view.frame.srcdoc = decoder.decode(bytes);
+    view.frame.hidden = false;
 }
 
 // Marks what `view` shows as out of date, after a change of what its run
@@ -145,51 +163,100 @@ function offerDownloads(view, files) {
 
 // --- The editor -----------------------------------------------------------
 
+// The editor wraps long lines, so a line's place is measured: `#measure`
+// lays the text out as the textarea does (same font, width and wrapping),
+// one element per line. The gutter's numbers and the marks on lines (the
+// line an error names, the step view's stages) stand at those places.
 const source = $('source');
+let places = []; // per line, 1 first at index 0: { top, height } in the text
 
-function lineHeight() {
-    return parseFloat(getComputedStyle(source).lineHeight);
+function measureLines() {
+    const measure = $('measure');
+    measure.style.width = `${source.clientWidth}px`;
+    const lines = source.value.split('\n');
+    while (measure.childElementCount > lines.length) measure.lastChild.remove();
+    while (measure.childElementCount < lines.length) measure.appendChild(document.createElement('div'));
+    lines.forEach((line, index) => {
+        const box = measure.children[index];
+        // An empty line still takes a line's height.
+        if (box.textContent !== line + '\u200b') box.textContent = line + '\u200b';
+    });
+    // In fractions of a pixel, so that a long text does not drift.
+    const origin = measure.getBoundingClientRect().top;
+    places = [...measure.children].map(box => {
+        const { top, height } = box.getBoundingClientRect();
+        return { top: top - origin, height };
+    });
 }
 
 function drawGutter() {
-    const lines = source.value.split('\n').length;
+    measureLines();
     const gutter = $('gutter');
-    if (gutter.childElementCount !== lines) {
-        gutter.textContent = '';
-        for (let n = 1; n <= lines; n++) {
-            const number = document.createElement('div');
-            number.textContent = n;
-            gutter.appendChild(number);
-        }
+    while (gutter.childElementCount > places.length) gutter.lastChild.remove();
+    while (gutter.childElementCount < places.length) {
+        const number = document.createElement('div');
+        number.textContent = gutter.childElementCount + 1;
+        gutter.appendChild(number);
     }
-    gutter.scrollTop = source.scrollTop;
-    placeHighlight();
+    places.forEach((place, index) => (gutter.children[index].style.height = `${place.height}px`));
+    placeMarks();
 }
 
-let highlighted = 0; // the line an error names, 0 for none
-
-function placeHighlight() {
-    const band = $('highlight');
-    band.hidden = highlighted === 0;
-    if (highlighted === 0) return;
-    const top = parseFloat(getComputedStyle(source).paddingTop);
-    band.style.top = `${top + (highlighted - 1) * lineHeight() - source.scrollTop}px`;
-    band.style.height = `${lineHeight()}px`;
+// The marks follow the text as it scrolls; a line with several marks (the
+// two words of a movi in two stages) shares its width among them.
+function placeMarks() {
+    $('gutter').scrollTop = source.scrollTop;
+    const marks = [...$('marks').children];
+    const byLine = new Map();
+    for (const mark of marks) byLine.set(mark.dataset.at, [...(byLine.get(mark.dataset.at) || []), mark]);
+    for (const [line, shared] of byLine) {
+        const place = places[line - 1] || { top: -1000, height: 0 };
+        shared.forEach((mark, index) => {
+            mark.style.top = `${place.top - source.scrollTop}px`;
+            mark.style.height = `${place.height}px`;
+            mark.style.left = `${(100 * index) / shared.length}%`;
+            mark.style.width = `${100 / shared.length}%`;
+        });
+    }
 }
 
-// Marks `line` (1 and up, 0 for none) in the editor and scrolls it into view.
+// Puts marks on lines: `wanted` is a list of { line, kind, label, attributes },
+// kind being the mark's class. Replaces the marks of the same kinds.
+function markLines(kinds, wanted) {
+    const layer = $('marks');
+    for (const mark of [...layer.children]) if (kinds.includes(mark.dataset.kind)) mark.remove();
+    for (const { line, kind, label = '', attributes = {} } of wanted) {
+        const mark = document.createElement('div');
+        mark.className = `mark ${kind}`;
+        mark.dataset.kind = kind;
+        mark.dataset.at = line;
+        for (const [name, value] of Object.entries(attributes)) mark.setAttribute(name, value);
+        mark.textContent = label;
+        layer.appendChild(mark);
+    }
+    placeMarks();
+}
+
+// Scrolls the editor so that `line` is in view.
+function scrollToLine(line) {
+    const place = places[line - 1];
+    if (!place) return;
+    if (place.top < source.scrollTop || place.top + place.height > source.scrollTop + source.clientHeight - 20)
+        source.scrollTop = Math.max(0, place.top - source.clientHeight / 3);
+}
+
+// Marks `line` (1 and up, 0 for none) as the one an error names, and
+// scrolls it into view with the cursor at its start.
 function highlightLine(line) {
-    highlighted = line;
     drawGutter();
     [...$('gutter').children].forEach((number, index) => number.classList.toggle('error', index + 1 === line));
+    markLines(['error'], line > 0 ? [{ line, kind: 'error' }] : []);
     if (line > 0) {
-        const wanted = (line - 1) * lineHeight();
-        if (wanted < source.scrollTop || wanted > source.scrollTop + source.clientHeight - 40)
-            source.scrollTop = Math.max(0, wanted - source.clientHeight / 3);
+        scrollToLine(line);
         let start = 0;
         for (let n = 1; n < line; n++) start = source.value.indexOf('\n', start) + 1;
         source.setSelectionRange(start, start);
-        drawGutter();
+        placeMarks();
     }
 }
 
@@ -204,7 +271,8 @@ source.addEventListener('input', () => {
     editorChanged();
     keepEditor();
 });
-source.addEventListener('scroll', drawGutter);
+source.addEventListener('scroll', placeMarks);
+window.addEventListener('resize', drawGutter);
 source.addEventListener('keydown', event => {
     if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
         event.preventDefault();
@@ -358,7 +426,8 @@ async function assemble(view, program) {
         .find(match => match);
     if (place && program.editor) highlightLine(Number(place[1]));
     if (result.status !== 0 || !result.files[hex]) return null;
-    addNote(step, `${hex}: ${decoder.decode(result.files[hex]).split('\n').length - 1} words`);
+    const words = decoder.decode(result.files[hex]).split('\n').length - 1;
+    addNote(step, `${hex}: ${words} ${words === 1 ? 'word' : 'words'}`);
     return { name: hex, bytes: result.files[hex] };
 }
 
@@ -392,7 +461,7 @@ async function simulate(simulator) {
         const args = [...($('explain').checked ? ['--explain', '--summary', summary] : []), hex.name, report];
         const result = await run(simulator.program, args, { [hex.name]: hex.bytes });
         showRun(programView, simulator.program, args, result);
-        if (result.files[report]) programView.frame.srcdoc = decoder.decode(result.files[report]);
+        if (result.files[report]) showReport(programView, result.files[report]);
         offerDownloads(programView, [[hex.name, hex.bytes], ...written(result, [report, summary])]);
     });
 }
@@ -470,7 +539,7 @@ async function convert(converter) {
         const result = await run(converter.program, args, { [table.name]: table.bytes });
         showRun(tableView, converter.program, args, result);
         if (result.files[html]) {
-            tableView.frame.srcdoc = decoder.decode(result.files[html]);
+            showReport(tableView, result.files[html]);
             offerDownloads(tableView, [[html, result.files[html]]]);
         }
     });
@@ -514,7 +583,7 @@ async function check() {
         args.push('--report', report, ...endOfOptions(table.name), hex.name, table.name);
         const result = await run('tavrin-check', args, { [hex.name]: hex.bytes, [table.name]: table.bytes });
         showRun(checkView, 'tavrin-check', args, result);
-        if (result.files[report]) checkView.frame.srcdoc = decoder.decode(result.files[report]);
+        if (result.files[report]) showReport(checkView, result.files[report]);
         offerDownloads(checkView, written(result, [report]));
     });
 }
@@ -524,18 +593,36 @@ async function check() {
 // A report's links to its own parts (the explanation's `cycle K`, the
 // checker's first difference) are fragments, which a srcdoc resolves against
 // the page's address, as it has none of its own: followed, they would load
-// the page into the frame. They scroll the frame to their target instead.
+// the page into the frame. They scroll the frame, and only the frame, to
+// their target instead. The tables' heading rows stay at the frame's top as
+// it scrolls (a style of the page's own, the report's bytes unchanged), and a
+// row scrolled to lands below its table's headings.
+const STICKY_HEADINGS = `thead, tr[bgcolor] > th { position: sticky; top: 0; }
+thead { background: white; } tr[bgcolor] > th { background-color: inherit; }`;
+
 function keepLinksInFrame(frame) {
     frame.addEventListener('load', () => {
         const report = frame.contentDocument;
+        if (!report || !report.head) return;
+        const style = report.createElement('style');
+        style.textContent = STICKY_HEADINGS;
+        report.head.appendChild(style);
         report.addEventListener('click', event => {
             const link = event.target.closest && event.target.closest('a[href^="#"]');
             if (!link) return;
             event.preventDefault();
             const target = report.getElementById(decodeURIComponent(link.getAttribute('href').slice(1)));
-            if (target) target.scrollIntoView();
+            if (target) scrollFrameTo(frame, target);
         });
     });
+}
+
+function scrollFrameTo(frame, target) {
+    const table = target.closest('table');
+    const headings = table && (table.tHead || (table.rows[0] && table.rows[0].querySelector('th') ? table.rows[0] : null));
+    const above = headings && headings !== target && !headings.contains(target) ? headings.getBoundingClientRect().height : 0;
+    const window = frame.contentWindow;
+    window.scrollTo(0, target.getBoundingClientRect().top + window.scrollY - above - 8);
 }
 
 // --- Tabs, examples and the page's address --------------------------------
@@ -581,6 +668,7 @@ let waiting = 0;
 function busy(work) {
     waiting++;
     setBusy(true);
+    clearNotice(); // what it said was about an earlier action
     running = running.then(work).catch(error => console.error(error)).then(() => {
         if (--waiting === 0) setBusy(false);
     });
@@ -672,7 +760,6 @@ function start() {
     // Without an example named, the student's latest program comes back.
     const latest = latestKept();
     if (!wanted && latest) restoreProgram(latest);
-    if (wanted && !named) notice(`There is no example named ${wanted}.`);
     document.body.dataset.state = 'ready';
     // A link that runs an example opens the report it always has: without
     // the explanation, unless it asks for it.
@@ -694,6 +781,29 @@ function start() {
             convert(converter);
         }
     }
+    // Shown after the runs start, which clear the notice of an earlier one.
+    const problems = linkProblems(query, wanted, named);
+    if (problems.length > 0) notice(problems.join(' '));
+}
+
+// What a link's address asks that the page cannot do, each with what it can.
+function linkProblems(query, wanted, named) {
+    const problems = [];
+    const programs = EXAMPLES.filter(entry => entry.name.endsWith('.asm')).map(entry => entry.name.replace(/\.asm$/, ''));
+    const tables = EXAMPLES.filter(entry => entry.name.endsWith('.tbl')).map(entry => entry.name);
+    if (wanted !== null && !named)
+        problems.push(`There is no example named "${wanted}": example= takes a program (${programs.join(', ')}) or a table (${tables.join(', ')}).`);
+    const run = query.get('run');
+    const runs = !named ? [] : named.name.endsWith('.asm') ? SIMULATORS.map(entry => entry.run) : [...CONVERTERS.map(entry => entry.run), 'check'];
+    if (run !== null && named && !runs.includes(run))
+        problems.push(`"run=${run}" is no run of ${named.name}: run=${runs.join(' or run=')}.`);
+    if (run !== null && wanted === null) problems.push(`"run=${run}" needs the example to run: example=NAME&run=${run}.`);
+    const explain = query.get('explain');
+    if (explain !== null && explain !== '0' && explain !== '1')
+        problems.push(`"explain=${explain}" is neither explain=1 (on) nor explain=0 (off).`);
+    for (const key of new Set(query.keys()))
+        if (!['example', 'run', 'explain'].includes(key)) problems.push(`"${key}" means nothing to the page: a link takes example, run and explain.`);
+    return problems;
 }
 
 start();

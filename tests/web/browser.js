@@ -12,8 +12,10 @@
 'use strict';
 const childProcess = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const { serve } = require('../../scripts/static-server.js');
 const { nativeRun } = require('./native.js');
 
@@ -202,11 +204,14 @@ const PAGE_STATE = `(async () => {
 
 // Follows the first link `selector` finds in the frame `id`'s report: a link
 // to a part of the report scrolls the frame there (its address stays the
-// srcdoc's, the page not loaded into it). Gives the frame's address, the
-// link's target, and whether the target is in view.
+// srcdoc's, the page not loaded into it), and only the frame: the page
+// stays where it was. Gives the frame's address, the link's target, whether
+// the target is in view, and whether the page stayed and the headings of
+// the target's table are in view above it.
 async function followLink(tab, id, selector) {
     const frame = `document.getElementById('${id}').contentWindow`;
     const target = await tab.evaluate(`(() => {
+        window.pageBefore = window.scrollY;
         const link = ${frame}.document.querySelector('${selector}');
         link.click();
         return link.getAttribute('href').slice(1);
@@ -216,7 +221,12 @@ async function followLink(tab, id, selector) {
         const frame = ${frame};
         const place = frame.document.getElementById('${target}');
         const top = place ? place.getBoundingClientRect().top : -1;
-        return [frame.location.href, '${target}', frame.scrollY > 0 && top >= 0 && top < frame.innerHeight];
+        const table = place && place.closest('table');
+        const headings = table && table.tHead;
+        const headingsShown = !headings || (headings.getBoundingClientRect().top >= 0 &&
+            headings.getBoundingClientRect().bottom <= top + 1);
+        return [frame.location.href, '${target}', frame.scrollY > 0 && top >= 0 && top < frame.innerHeight,
+            window.scrollY === window.pageBefore && headingsShown];
     })()`);
 }
 
@@ -275,8 +285,9 @@ async function exampleLinks(tab, base) {
         });
         check(`${label}: no notice`, page.notice, '');
         if (explain && simulator === 'tavrin') {
-            const [address, , shown] = await followLink(tab, 'report', '#explanation ~ * a[href^="#cycle-"]');
-            check(`${label}: the explanation's link leads to its row, in the frame`, [address, shown], ['about:srcdoc', true]);
+            const [address, , shown, still] = await followLink(tab, 'report', '#explanation ~ * a[href^="#cycle-"]');
+            check(`${label}: the explanation's link leads to its row, in the frame, the page still`, [address, shown, still],
+                ['about:srcdoc', true, true]);
         }
         if (simulator === 'tavrin') check(`${label}: hazards show red`, page.red > 0, true);
         else check(`${label}: forwardings show yellow, no red`, [page.yellow > 0, page.red], [true, 0]);
@@ -485,7 +496,7 @@ async function checkerTab(tab, base) {
         if (status !== 1) continue;
         check(`${label}: a difference marked`, page.marked > 0, true);
         check(`${label}: the summary's link leads to the first difference, in the frame`,
-            await followLink(tab, 'check-report', 'a#first'), ['about:srcdoc', `cycle-${first && first[1]}`, true]);
+            await followLink(tab, 'check-report', 'a#first'), ['about:srcdoc', `cycle-${first && first[1]}`, true, true]);
     }
 }
 
@@ -729,8 +740,121 @@ async function workKept(tab, base) {
     await tab.evaluate(`localStorage.clear()`);
 }
 
+// --- Readable at any width, and the small faults ----------------------------
+
+async function smallFaults(tab, base, served) {
+    // Compressed bodies for a client that accepts them, plain for one that
+    // does not.
+    const file = 'programs/assembler.js';
+    const onDisk = fs.readFileSync(path.join(site, file));
+    for (const accept of ['gzip, deflate', '']) {
+        const got = await new Promise((resolve, reject) => {
+            http.get(`${base}${file}`, { headers: accept ? { 'Accept-Encoding': accept } : {} }, response => {
+                const parts = [];
+                response.on('data', part => parts.push(part));
+                response.on('end', () => resolve({ encoding: response.headers['content-encoding'] || '', body: Buffer.concat(parts) }));
+            }).on('error', reject);
+        });
+        const body = got.encoding === 'gzip' ? zlib.gunzipSync(got.body) : got.body;
+        check(`the server, Accept-Encoding "${accept}": encoding, body`, [got.encoding, body.equals(onDisk)],
+            [accept ? 'gzip' : '', true]);
+        if (accept) check('the server: the body compressed smaller', got.body.length < onDisk.length / 2, true);
+    }
+
+    // A first visit says what to do, and shows no empty frame.
+    await tab.open(`${base}`);
+    await tab.evaluate(`localStorage.clear()`);
+    await tab.open(`${base}`);
+    await tab.settle();
+    const firstVisit = () => tab.evaluate(`({
+        guide: document.getElementById('program-guide').hidden ? '' : document.getElementById('program-guide').textContent,
+        frame: !document.getElementById('report').hidden,
+        icon: fetch(document.querySelector('link[rel=icon]').href).then(response => response.ok),
+    })`);
+    let visit = await firstVisit();
+    check('a first visit: one line on what to do', /Press Run/.test(visit.guide.replace(/\s+/g, ' ')), true);
+    check('a first visit: no empty frame', visit.frame, false);
+    check('the icon', await tab.evaluate(`fetch(document.querySelector('link[rel=icon]').href).then(response => response.ok)`), true);
+    await tab.evaluate(`document.getElementById('run-plain').click()`);
+    await tab.settle();
+    visit = await firstVisit();
+    check('after a run: the guide gone, the report shown', [visit.guide, visit.frame], ['', true]);
+
+    // A bad link says what is wrong and what a link can name; the next good
+    // run clears it.
+    for (const [address, wanted] of [
+        ['?example=bogus', [/no example named "bogus"/, /hazard, /, /cpu-run\.tbl/]],
+        ['?example=hazard&run=bogus', [/"run=bogus" is no run of hazard\.asm: run=plain or run=forwarding/]],
+        ['?example=cpu-run.tbl&run=bogus', [/run=plain or run=cpu or run=check/]],
+        ['?run=plain', [/needs the example/]],
+        ['?example=hazard&explain=yes', [/explain=1/]],
+    ]) {
+        await tab.open(`${base}${address}`);
+        await tab.settle();
+        const page = await tab.evaluate(PAGE_STATE);
+        check(`${address}: the notice says why`, wanted.map(pattern => pattern.test(page.notice)), wanted.map(() => true));
+        check(`${address}: nothing run`, page.steps.length, 0);
+    }
+    await tab.evaluate(`document.getElementById('run-plain').click()`);
+    await tab.settle();
+    check('a good run after a bad link: the notice cleared', (await tab.evaluate(PAGE_STATE)).notice, '');
+
+    // "1 word".
+    await tab.evaluate(`(() => {
+        const source = document.getElementById('source');
+        source.value = 'halt\\n';
+        source.dispatchEvent(new Event('input'));
+        document.getElementById('assemble').click();
+    })()`);
+    await tab.settle();
+    check('one word', await tab.evaluate(`document.querySelector('#program-output .note').textContent`), 'program.hex: 1 word');
+
+    // In a narrow window: the editor and the output wrap, cutting nothing
+    // off, and each line number stands beside its line.
+    await tab.send('Emulation.setDeviceMetricsOverride', { width: 420, height: 800, deviceScaleFactor: 1, mobile: false });
+    const long = `# ${'a comment that goes on '.repeat(6)}\n  frob r1, r2 # ${'and on '.repeat(12)}\nhalt\n`;
+    await tab.evaluate(`(() => {
+        const source = document.getElementById('source');
+        source.value = ${JSON.stringify(long)};
+        source.dispatchEvent(new Event('input'));
+        document.getElementById('assemble').click();
+    })()`);
+    await tab.settle();
+    const narrow = await tab.evaluate(`(() => {
+        const source = document.getElementById('source');
+        const cut = element => element.scrollWidth > element.clientWidth + 1;
+        const numbers = [...document.getElementById('gutter').children];
+        const measured = [...document.getElementById('measure').children];
+        return {
+            editorCut: cut(source),
+            outputCut: [...document.querySelectorAll('#program-output pre, #program-output .command')].some(cut),
+            pageCut: document.documentElement.scrollWidth > window.innerWidth,
+            wrapped: measured[0].offsetHeight > numbers[2].offsetHeight,
+            numbersBesideLines: numbers.every((number, index) =>
+                Math.abs(number.getBoundingClientRect().top - measured[index].getBoundingClientRect().top) < 1),
+            errorLine: [...document.querySelectorAll('#gutter .error')].map(number => number.textContent),
+        };
+    })()`);
+    check('a narrow window: nothing cut off, lines wrapped, numbers beside their lines', narrow,
+        { editorCut: false, outputCut: false, pageCut: false, wrapped: true, numbersBesideLines: true, errorLine: ['2'] });
+    // The report frame grows with the window.
+    const frameHeight = async height => {
+        await tab.send('Emulation.setDeviceMetricsOverride', { width: 1100, height, deviceScaleFactor: 1, mobile: false });
+        return tab.evaluate(`document.getElementById('report').getBoundingClientRect().height`);
+    };
+    await tab.open(`${base}?example=hazard&run=plain`);
+    await tab.settle();
+    const [small, tall] = [await frameHeight(800), await frameHeight(1400)];
+    check('the report frame grows with the window', tall - small >= 500, true);
+    await frameHeight(1000);
+}
+
 async function main() {
     const server = await serve(site, 0, '127.0.0.1');
+    // Every address the page asks for is there (its icon among them).
+    const missing = [];
+    server.on('request', (request, response) =>
+        response.on('finish', () => response.statusCode >= 400 && missing.push(`${request.url} ${response.statusCode}`)));
     const base = `http://127.0.0.1:${server.address().port}/`;
     const browser = startBrowser();
     const watchdog = setTimeout(() => {
@@ -751,12 +875,14 @@ async function main() {
         await checkerTab(tab, base);
         await staleResults(tab, base);
         await workKept(tab, base);
+        await smallFaults(tab, base);
     } finally {
         clearTimeout(watchdog);
         fs.rmSync(disk, { recursive: true, force: true });
         await browser.close();
         server.close();
     }
+    check('every address the page asked for was there', missing, []);
     console.log(`browser: ${passes} passed, ${failures} failed`);
     process.exitCode = failures === 0 ? 0 : 1;
 }
