@@ -500,6 +500,18 @@ async function checkerTab(tab, base) {
     }
 }
 
+// Puts `text` into the editor as typed, then clicks the button `id` and
+// waits for the runs.
+async function runOn(tab, text, id) {
+    await tab.evaluate(`(() => {
+        const source = document.getElementById('source');
+        source.value = ${JSON.stringify(text)};
+        source.dispatchEvent(new Event('input'));
+        document.getElementById('${id}').click();
+    })()`);
+    await tab.settle();
+}
+
 // --- Never a stale result ---------------------------------------------------
 
 // Whether a result area shows a result that is out of date: a report frame
@@ -602,23 +614,11 @@ async function staleResults(tab, base) {
         check(`after ${what} and a run: the report current`, await tab.evaluate(stale('report')), false);
     }
     // An assembler error leaves no report of the program before it.
-    await tab.evaluate(`(() => {
-        const source = document.getElementById('source');
-        source.value = 'bogus r1\\n';
-        source.dispatchEvent(new Event('input'));
-        document.getElementById('assemble').click();
-    })()`);
-    await tab.settle();
+    await runOn(tab, 'bogus r1\n', 'assemble');
     check('after an assembler error: no report', await tab.evaluate(`document.getElementById('report').srcdoc`), '');
     // A check in the third tab of the editor's program: editing it there
     // marks the check out of date; the first tab keeps its own result.
-    await tab.evaluate(`(() => {
-        const source = document.getElementById('source');
-        source.value = ${JSON.stringify(fs.readFileSync(path.join(examples, 'countdown.asm'), 'utf8'))};
-        source.dispatchEvent(new Event('input'));
-        document.getElementById('run-plain').click();
-    })()`);
-    await tab.settle();
+    await runOn(tab, fs.readFileSync(path.join(examples, 'countdown.asm'), 'utf8'), 'run-plain');
     await tab.evaluate(`(() => {
         document.getElementById('tab-check').click();
         const select = document.getElementById('check-example');
@@ -800,26 +800,14 @@ async function smallFaults(tab, base, served) {
     check('a good run after a bad link: the notice cleared', (await tab.evaluate(PAGE_STATE)).notice, '');
 
     // "1 word".
-    await tab.evaluate(`(() => {
-        const source = document.getElementById('source');
-        source.value = 'halt\\n';
-        source.dispatchEvent(new Event('input'));
-        document.getElementById('assemble').click();
-    })()`);
-    await tab.settle();
+    await runOn(tab, 'halt\n', 'assemble');
     check('one word', await tab.evaluate(`document.querySelector('#program-output .note').textContent`), 'program.hex: 1 word');
 
     // In a narrow window: the editor and the output wrap, cutting nothing
     // off, and each line number stands beside its line.
     await tab.send('Emulation.setDeviceMetricsOverride', { width: 420, height: 800, deviceScaleFactor: 1, mobile: false });
     const long = `# ${'a comment that goes on '.repeat(6)}\n  frob r1, r2 # ${'and on '.repeat(12)}\nhalt\n`;
-    await tab.evaluate(`(() => {
-        const source = document.getElementById('source');
-        source.value = ${JSON.stringify(long)};
-        source.dispatchEvent(new Event('input'));
-        document.getElementById('assemble').click();
-    })()`);
-    await tab.settle();
+    await runOn(tab, long, 'assemble');
     const narrow = await tab.evaluate(`(() => {
         const source = document.getElementById('source');
         const cut = element => element.scrollWidth > element.clientWidth + 1;
