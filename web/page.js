@@ -26,6 +26,9 @@ const CHECKS = {
 
 const FIRST_EXAMPLE = 'hazard.asm';
 
+// STEP_OPTIONS (examples.js) says whether the programs write what the step
+// view reads: the assembler's --listing and the simulators' --cycles.
+
 const $ = id => document.getElementById(id);
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -93,6 +96,7 @@ function outputView(prefix, frame) {
         downloads: $(`${prefix}-downloads`),
         frame: $(frame),
         guide: $(`${prefix}-guide`),
+        step: prefix === 'program' ? $('step') : null,
     };
 }
 
@@ -103,7 +107,12 @@ function clearView(view) {
     view.frame.srcdoc = '';
     view.frame.hidden = true;
     if (view.guide) view.guide.hidden = true;
-    for (const element of [view.transcript.parentElement, view.frame]) delete element.dataset.stale;
+    if (view.step) {
+        step.clear();
+        $('views').hidden = true;
+        showView('report');
+    }
+    for (const element of [view.transcript.parentElement, view.frame, view.step]) if (element) delete element.dataset.stale;
 }
 
 // Shows the report `bytes` in `view`'s frame.
@@ -116,7 +125,9 @@ function showReport(view, bytes) {
 // was given, until the next run empties it.
 function markStale(view) {
     if (!view.transcript.hasChildNodes() && !view.frame.srcdoc) return;
-    for (const element of [view.transcript.parentElement, view.frame]) element.dataset.stale = 'true';
+    for (const element of [view.transcript.parentElement, view.frame, view.step]) if (element) element.dataset.stale = 'true';
+    // The editor's lines may have moved: its marks of the run would mislead.
+    if (view.step) step.hideMarks();
 }
 
 function showRun(view, name, args, result) {
@@ -169,10 +180,12 @@ function offerDownloads(view, files) {
 // line an error names, the step view's stages) stand at those places.
 const source = $('source');
 let places = []; // per line, 1 first at index 0: { top, height } in the text
+let measuredWidth = 0; // the textarea's width they were measured at
 
 function measureLines() {
     const measure = $('measure');
-    measure.style.width = `${source.clientWidth}px`;
+    measuredWidth = source.clientWidth; // less a scroll bar, when it has one
+    measure.style.width = `${measuredWidth}px`;
     const lines = source.value.split('\n');
     while (measure.childElementCount > lines.length) measure.lastChild.remove();
     while (measure.childElementCount < lines.length) measure.appendChild(document.createElement('div'));
@@ -205,7 +218,13 @@ function drawGutter() {
 // The marks follow the text as it scrolls; a line with several marks (the
 // two words of a movi in two stages) shares its width among them.
 function placeMarks() {
+    // A scroll bar that came or went changes where the lines wrap.
+    if (source.clientWidth !== measuredWidth) {
+        drawGutter();
+        return;
+    }
     $('gutter').scrollTop = source.scrollTop;
+    $('marks').style.width = `${measuredWidth}px`;
     const marks = [...$('marks').children];
     const byLine = new Map();
     for (const mark of marks) byLine.set(mark.dataset.at, [...(byLine.get(mark.dataset.at) || []), mark]);
@@ -409,7 +428,7 @@ function editorProgram(view) {
 // location lines beneath each error (FILE:LINE: and the source line), whose
 // line is marked when the program is the editor's. Resolves to the
 // machine-code file's name and bytes, or null after showing the errors.
-async function assemble(view, program) {
+async function assemble(view, program, listing = false) {
     clearView(view);
     if (!program) {
         sourceName(view); // says why there is none
@@ -418,7 +437,8 @@ async function assemble(view, program) {
     if (program.editor) highlightLine(0);
     const { name } = program;
     const hex = name.replace(/\.asm$/, '') + '.hex';
-    const args = ['--where', name, hex];
+    const lst = name.replace(/\.asm$/, '') + '.lst';
+    const args = ['--where', ...(listing ? ['--listing', lst] : []), name, hex];
     const result = await run('assembler', args, { [name]: encoder.encode(program.text) });
     const step = showRun(view, 'assembler', args, result);
     const place = decoder.decode(result.stderr).split('\n')
@@ -428,7 +448,7 @@ async function assemble(view, program) {
     if (result.status !== 0 || !result.files[hex]) return null;
     const words = decoder.decode(result.files[hex]).split('\n').length - 1;
     addNote(step, `${hex}: ${words} ${words === 1 ? 'word' : 'words'}`);
-    return { name: hex, bytes: result.files[hex] };
+    return { name: hex, bytes: result.files[hex], listing: listing && result.files[lst] ? [lst, result.files[lst]] : null };
 }
 
 function addNote(step, text) {
@@ -452,18 +472,64 @@ async function assembleOnly() {
 
 // With "Explain red cells" on, the simulator also appends the explanation
 // to its report and writes the run's summary for scripts.
+// The simulator also writes the run cycle by cycle (--cycles), which the
+// step view follows on the source lines of the assembler's listing.
 async function simulate(simulator) {
     await busy(async () => {
-        const hex = await assemble(programView, editorProgram(programView));
+        const hex = await assemble(programView, editorProgram(programView), STEP_OPTIONS);
         if (!hex) return;
         const base = hex.name.replace(/\.hex$/, '') + simulator.suffix;
-        const [report, summary] = [`${base}.html`, `${base}.json`];
-        const args = [...($('explain').checked ? ['--explain', '--summary', summary] : []), hex.name, report];
+        const [report, summary, cycles] = [`${base}.html`, `${base}.json`, `${base}-cycles.json`];
+        const args = [
+            ...($('explain').checked ? ['--explain', '--summary', summary] : []),
+            ...(STEP_OPTIONS ? ['--cycles', cycles] : []),
+            hex.name, report,
+        ];
         const result = await run(simulator.program, args, { [hex.name]: hex.bytes });
         showRun(programView, simulator.program, args, result);
         if (result.files[report]) showReport(programView, result.files[report]);
-        offerDownloads(programView, [[hex.name, hex.bytes], ...written(result, [report, summary])]);
+        offerDownloads(programView, [[hex.name, hex.bytes], ...(hex.listing ? [hex.listing] : []),
+            ...written(result, [report, summary, cycles])]);
+        if (hex.listing && result.files[cycles]) {
+            const causes = result.files[summary] ? JSON.parse(decoder.decode(result.files[summary])).causes : null;
+            step.load(JSON.parse(decoder.decode(result.files[cycles])), decoder.decode(hex.listing[1]), causes || null);
+            $('views').hidden = false;
+            if (!$('step').hidden) step.redraw();
+            else step.hideMarks();
+        }
     });
+}
+
+// --- The report and the step view -----------------------------------------
+
+const step = stepView({
+    markLines,
+    scrollToLine,
+    explain: row => {
+        showView('report');
+        const report = programView.frame.contentDocument;
+        const entry = report && report.getElementById(`cycle-${row}`);
+        if (entry) scrollFrameTo(programView.frame, entry);
+    },
+});
+
+// Shows the report ('report') or the step view ('step') of the first tab.
+function showView(which) {
+    $('report').hidden = which !== 'report' || !$('report').srcdoc;
+    $('step').hidden = which !== 'step';
+    $('view-report').setAttribute('aria-pressed', which === 'report');
+    $('view-step').setAttribute('aria-pressed', which === 'step');
+    if (which === 'step') step.redraw();
+    else step.hideMarks();
+}
+
+// A red ok cell in the report, or a `cycle K` link of its explanation,
+// opens the step view at that row.
+function stepAt(row) {
+    if (!step.loaded) return false;
+    showView('step');
+    step.showRow(row);
+    return true;
 }
 
 // The files of `names` that a run wrote, as downloads.
@@ -600,7 +666,7 @@ async function check() {
 const STICKY_HEADINGS = `thead, tr[bgcolor] > th { position: sticky; top: 0; }
 thead { background: white; } tr[bgcolor] > th { background-color: inherit; }`;
 
-function keepLinksInFrame(frame) {
+function keepLinksInFrame(frame, onCycle = () => false) {
     frame.addEventListener('load', () => {
         const report = frame.contentDocument;
         if (!report || !report.head) return;
@@ -608,9 +674,14 @@ function keepLinksInFrame(frame) {
         style.textContent = STICKY_HEADINGS;
         report.head.appendChild(style);
         report.addEventListener('click', event => {
-            const link = event.target.closest && event.target.closest('a[href^="#"]');
+            if (!event.target.closest) return;
+            const cell = event.target.closest('td[bgcolor=FF0000]');
+            if (cell && onCycle(Number(cell.parentElement.cells[0].textContent))) return;
+            const link = event.target.closest('a[href^="#"]');
             if (!link) return;
             event.preventDefault();
+            const cycle = /^#cycle-(\d+)$/.exec(link.getAttribute('href'));
+            if (cycle && onCycle(Number(cycle[1]))) return;
             const target = report.getElementById(decodeURIComponent(link.getAttribute('href').slice(1)));
             if (target) scrollFrameTo(frame, target);
         });
@@ -688,7 +759,11 @@ function option(select, value, text = value) {
 }
 
 function start() {
-    for (const frame of document.querySelectorAll('iframe')) keepLinksInFrame(frame);
+    keepLinksInFrame($('report'), stepAt);
+    keepLinksInFrame($('table-report'));
+    keepLinksInFrame($('check-report'));
+    $('view-report').addEventListener('click', () => showView('report'));
+    $('view-step').addEventListener('click', () => showView('step'));
     option($('check-program'), '', "the editor's");
     for (const entry of EXAMPLES.filter(entry => entry.name.endsWith('.asm'))) {
         option($('example'), entry.name);

@@ -268,7 +268,12 @@ async function exampleLinks(tab, base) {
         const args = page.steps[1].command.split(' ');
         const report = args[args.length - 1];
         const summary = args.includes('--summary') ? args[args.indexOf('--summary') + 1] : null;
-        check(`${label}: the options`, args.slice(1, -2), explain ? ['--explain', '--summary', summary] : []);
+        // With the step view, the run is also written cycle by cycle, and
+        // the assembler writes the listing.
+        const step = await tab.evaluate('STEP_OPTIONS');
+        const cycles = step ? args[args.indexOf('--cycles') + 1] : null;
+        check(`${label}: the options`, args.slice(1, -2),
+            [...(explain ? ['--explain', '--summary', summary] : []), ...(step ? ['--cycles', cycles] : [])]);
         check(`${label}: the report is the native one`, page.report, simulated.files[report].toString());
         check(`${label}: streams`, page.steps.map(step => step.streams), [
             assembled.result.stdout.toString() + assembled.result.stderr.toString(),
@@ -280,11 +285,22 @@ async function exampleLinks(tab, base) {
         check(`${label}: the explanation in the report`, page.explanation, explain);
         check(`${label}: downloads`, page.downloads, {
             'hazard.hex': assembled.files['hazard.hex'].toString(),
+            ...(step ? { 'hazard.lst': String(assembled.files['hazard.lst']) } : {}),
             [report]: nativeReport,
             ...(summary ? { [summary]: String(simulated.files[summary]) } : {}),
+            ...(step ? { [cycles]: String(simulated.files[cycles]) } : {}),
         });
         check(`${label}: no notice`, page.notice, '');
-        if (explain && simulator === 'tavrin') {
+        if (explain && simulator === 'tavrin' && step) {
+            // The explanation's `cycle K` opens the step view at row K.
+            const row = await tab.evaluate(`(() => {
+                const link = document.getElementById('report').contentDocument.querySelector('#explanation ~ * a[href^="#cycle-"]');
+                link.click();
+                return link.getAttribute('href').slice('#cycle-'.length);
+            })()`);
+            check(`${label}: the explanation's link opens the step view at its row`, await tab.evaluate(`[
+                document.getElementById('step').hidden, document.getElementById('step-cycle').textContent]`), [false, row]);
+        } else if (explain && simulator === 'tavrin') {
             const [address, , shown, still] = await followLink(tab, 'report', '#explanation ~ * a[href^="#cycle-"]');
             check(`${label}: the explanation's link leads to its row, in the frame, the page still`, [address, shown, still],
                 ['about:srcdoc', true, true]);
@@ -679,9 +695,14 @@ async function workKept(tab, base) {
     await type(typed);
     check('a program typed: named program.asm', (await shown()).name, 'program.asm');
     let page = await runPlain();
-    check('a program typed: its name in every command line', page.steps.map(step => step.command), [
-        'assembler --where program.asm program.hex', 'tavrin --explain --summary program.json program.hex program.html']);
-    check('a program typed: its downloads', Object.keys(page.downloads).sort(), ['program.hex', 'program.html', 'program.json']);
+    const step = await tab.evaluate('STEP_OPTIONS');
+    const named = name => [
+        `assembler --where ${step ? `--listing ${name}.lst ` : ''}${name}.asm ${name}.hex`,
+        `tavrin --explain --summary ${name}.json ${step ? `--cycles ${name}-cycles.json ` : ''}${name}.hex ${name}.html`,
+    ];
+    check('a program typed: its name in every command line', page.steps.map(step => step.command), named('program'));
+    check('a program typed: its downloads', Object.keys(page.downloads).sort(),
+        ['program.hex', 'program.html', 'program.json', ...(step ? ['program-cycles.json', 'program.lst'] : [])].sort());
     check('a program typed: the report is the native one', page.report,
         nativeSteps(page.steps, { 'program.asm': typed })[1].files['program.html'].toString());
     check('a program typed: the report\'s heading names it',
@@ -694,8 +715,7 @@ async function workKept(tab, base) {
     })()`);
     check('renamed: the report out of date', await tab.evaluate(stale('report')), true);
     page = await runPlain();
-    check('renamed: the new name in every command line', page.steps.map(step => step.command), [
-        'assembler --where loop.asm loop.hex', 'tavrin --explain --summary loop.json loop.hex loop.html']);
+    check('renamed: the new name in every command line', page.steps.map(step => step.command), named('loop'));
     // A reload without an example brings the program back, with its name.
     await tab.open(base);
     await tab.settle();
@@ -837,6 +857,136 @@ async function smallFaults(tab, base, served) {
     await frameHeight(1000);
 }
 
+// --- The step view ------------------------------------------------------------
+
+const hex4 = value => (value >>> 0).toString(16).padStart(4, '0');
+
+// The listing's source line of each address, as the assembler lays it out:
+// "%5d  %04x  %04x..." for a row that makes a word; the label table after
+// the first empty line.
+function listedLines(listing) {
+    const lines = new Map();
+    for (const row of listing.split('\n')) {
+        if (row === '') break;
+        const match = /^ *(\d+)  ([0-9a-f]{4})  [0-9a-f]{4}/.exec(row);
+        if (match) lines.set(parseInt(match[2], 16), Number(match[1]));
+    }
+    return lines;
+}
+
+// What the step view must show in each row, from the --cycles record and
+// the listing alone: the stage boxes' pcs, the editor's marked lines, the
+// hazard marks (EX reads a register that WB writes back, rd > 0), the
+// pipeline's registers.
+function expectedSteps(cycles, lines) {
+    return cycles.rows.map(row => {
+        if (row.kind !== 'cycle') return { row: String(row.row), pcs: ['', '', '', ''], marks: [], hazards: [], registers: null };
+        const stages = ['IF', 'ID', 'EX', 'WB'];
+        const valid = stages.filter(stage => row[stage].valid);
+        const { EX: ex, WB: wb } = row;
+        const hazards = ex.valid && wb.rd > 0 && ex.reads.includes(wb.rd)
+            ? [`${wb.rd} ${cycles.forwarding && [ex.forwarded_a, ex.forwarded_b][ex.reads.indexOf(wb.rd)] ? 'forwarded' : 'stale'}`] : [];
+        return {
+            row: String(row.row),
+            pcs: stages.map(stage => (row[stage].valid ? hex4(row[stage].pc) : '')),
+            marks: valid.filter(stage => lines.has(row[stage].pc)).map(stage => `${lines.get(row[stage].pc)} ${stage}`).sort(),
+            hazards,
+            registers: row.registers.map(hex4),
+        };
+    });
+}
+
+// What the step view shows, row after row, #step-next pressed between them.
+const STEPPED = `(() => {
+    const shown = [];
+    const count = document.getElementById('step-slider').max;
+    for (let n = 0; n < count; n++) {
+        const cells = [...document.querySelectorAll('#step-registers tbody tr:first-child td')];
+        shown.push({
+            row: document.getElementById('step-cycle').textContent,
+            pcs: ['IF', 'ID', 'EX', 'WB'].map(stage => document.querySelector('#step [data-stage="' + stage + '"]').dataset.pc),
+            marks: [...document.querySelectorAll('[data-line]')].map(mark => mark.dataset.line + ' ' + mark.dataset.stage).sort(),
+            hazards: [...document.querySelectorAll('[data-hazard]')].map(mark => mark.dataset.register + ' ' + mark.dataset.hazard),
+            registers: document.getElementById('step-memory').hidden ? cells.map(cell => cell.textContent) : null,
+        });
+        document.getElementById('step-next').click();
+    }
+    return shown;
+})()`;
+
+async function stepThrough(tab, base) {
+    await tab.open(`${base}?example=hazard`);
+    if (!(await tab.evaluate('STEP_OPTIONS'))) {
+        console.log('step view: not tested, the programs built write no --listing or --cycles');
+        return;
+    }
+    for (const name of ['hazard', 'fibonacci']) {
+        for (const run of ['plain', 'forwarding']) {
+            const label = `the step view, ${name} ${run}`;
+            await tab.open(`${base}?example=${name}&run=${run}&explain=1`);
+            await tab.settle();
+            const page = await tab.evaluate(PAGE_STATE);
+            const [assembled, simulated] = nativeSteps(page.steps, { [`${name}.asm`]: fs.readFileSync(path.join(examples, `${name}.asm`)) });
+            const args = page.steps[1].command.split(' ');
+            const cycles = JSON.parse(simulated.files[args[args.indexOf('--cycles') + 1]]);
+            const listing = assembled.files[`${name}.lst`].toString();
+            check(`${label}: the cycles and the listing offered`, [`${name}.lst`, args[args.indexOf('--cycles') + 1]]
+                .map(file => page.downloads[file] === (file.endsWith('.lst') ? listing : simulated.files[file].toString())), [true, true]);
+            await tab.evaluate(`document.getElementById('view-step').click()`);
+            check(`${label}: opens at row 1`, await tab.evaluate(`[document.getElementById('step-cycle').textContent, document.getElementById('report').hidden]`), ['1', true]);
+            const expected = expectedSteps(cycles, listedLines(listing));
+            const shown = await tab.evaluate(STEPPED);
+            check(`${label}: every row as the --cycles record and the listing give it`, shown, expected);
+            check(`${label}: hazards drawn`, shown.some(row => row.hazards.length > 0), true);
+            // Back by one, and by the arrow keys on the slider.
+            await tab.evaluate(`document.getElementById('step-prev').click()`);
+            await tab.evaluate(`document.getElementById('step-slider').focus()`);
+            await tab.press({ key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 });
+            check(`${label}: back by a button and a key`, await tab.evaluate(`document.getElementById('step-cycle').textContent`),
+                expected[expected.length - 3].row);
+            if (run === 'plain') {
+                // A red ok cell of the report opens the step view at its row.
+                const red = await tab.evaluate(`(() => {
+                    document.getElementById('view-report').click();
+                    const cell = document.getElementById('report').contentDocument.querySelector('td[bgcolor=FF0000]');
+                    cell.click();
+                    return cell.parentElement.cells[0].textContent;
+                })()`);
+                check(`${label}: a red cell opens its row`, await tab.evaluate(`[document.getElementById('step').hidden,
+                    document.getElementById('step-cycle').textContent]`), [false, red]);
+            }
+            // An edit leaves the view out of date, and no stage marks on
+            // lines that may have moved.
+            await tab.evaluate(`document.getElementById('source').focus()`);
+            await tab.send('Input.insertText', { text: '\n' });
+            check(`${label}: after an edit, out of date, no marks`, await tab.evaluate(`[document.getElementById('step').dataset.stale,
+                document.querySelectorAll('[data-line]').length]`), ['true', 0]);
+        }
+    }
+
+    // From row to row in under a frame (16 ms), on a run of 256 cycles.
+    await tab.open(`${base}?example=hazard`);
+    await tab.settle();
+    await runOn(tab, 'addi r1, r0, 1\nloop: add r2, r2, r1\nbne r1, r0, loop\nhalt\n', 'run-plain');
+    await tab.evaluate(`document.getElementById('view-step').click()`);
+    const timing = await tab.evaluate(`(() => {
+        const times = [];
+        const count = Number(document.getElementById('step-slider').max);
+        for (let n = 1; n < count; n++) {
+            const start = performance.now();
+            document.getElementById('step-next').click();
+            document.getElementById('step').getBoundingClientRect(); // the layout it causes
+            times.push(performance.now() - start);
+        }
+        times.sort((a, b) => a - b);
+        return { count, median: times[times.length >> 1], slowest: times[times.length - 1] };
+    })()`);
+    check('the step view: a run stopped by the 256-cycle limit (255 rows)', timing.count, 255);
+    check(`the step view: a row in under 16 ms (median ${timing.median.toFixed(2)} ms, slowest ${timing.slowest.toFixed(2)} ms)`,
+        timing.slowest < 16, true);
+    console.log(`step view: ${timing.count} rows, median ${timing.median.toFixed(2)} ms, slowest ${timing.slowest.toFixed(2)} ms a row`);
+}
+
 async function main() {
     const server = await serve(site, 0, '127.0.0.1');
     // Every address the page asks for is there (its icon among them).
@@ -857,13 +1007,10 @@ async function main() {
             deviceScaleFactor: 1,
             mobile: false,
         });
-        await exampleLinks(tab, base);
-        await brokenSource(tab, base);
-        await tableLink(tab, base);
-        await checkerTab(tab, base);
-        await staleResults(tab, base);
-        await workKept(tab, base);
-        await smallFaults(tab, base);
+        // ONLY=name,name runs only those parts (while working on one).
+        const only = process.env.ONLY ? process.env.ONLY.split(',') : null;
+        for (const part of [exampleLinks, brokenSource, tableLink, checkerTab, staleResults, workKept, smallFaults, stepThrough])
+            if (!only || only.includes(part.name)) await part(tab, base);
     } finally {
         clearTimeout(watchdog);
         fs.rmSync(disk, { recursive: true, force: true });
