@@ -475,6 +475,8 @@ async function assembleOnly() {
 // The simulator also writes the run cycle by cycle (--cycles), which the
 // step view follows on the source lines of the assembler's listing.
 async function simulate(simulator) {
+    // The simulator's script loads while the assembler runs.
+    program(simulator.program).catch(() => {});
     await busy(async () => {
         const hex = await assemble(programView, editorProgram(programView), STEP_OPTIONS);
         if (!hex) return;
@@ -633,6 +635,7 @@ function pairCheck(name) {
 // checker on its machine code and the table; the options left empty are the
 // checker's defaults, and so are not written.
 async function check() {
+    program('tavrin-check').catch(() => {});
     await busy(async () => {
         const table = await startTableRun(checkView, checkChosen);
         if (!table) return;
@@ -671,7 +674,8 @@ function keepLinksInFrame(frame, onCycle = () => false) {
         const report = frame.contentDocument;
         if (!report || !report.head) return;
         const style = report.createElement('style');
-        style.textContent = STICKY_HEADINGS;
+        // A red ok cell of the simulator's report opens the step view.
+        style.textContent = STICKY_HEADINGS + (frame === $('report') ? '\ntd[bgcolor=FF0000] { cursor: pointer; }' : '');
         report.head.appendChild(style);
         report.addEventListener('click', event => {
             if (!event.target.closest) return;

@@ -72,8 +72,9 @@ function stepView(hooks) {
         const squashed = row.squashed && (stage === 'IF' || stage === 'ID');
         box.classList.toggle('squashed', squashed);
         box.dataset.pc = record.valid ? hex4(record.pc) : '';
+        if (squashed) box.appendChild(element('p', 'squash', 'squashed: the jump taken in EX empties this stage'));
         if (!record.valid) {
-            box.appendChild(element('p', 'what', squashed ? 'emptied by the jump' : 'empty'));
+            if (!squashed) box.appendChild(element('p', 'what', 'empty'));
             if (stage === 'WB' && record.rd > 0) box.appendChild(element('p', 'value', `writes r${record.rd} = ${hex4(record.value)}`));
             return;
         }

@@ -762,7 +762,15 @@ async function workKept(tab, base) {
 
 // --- Readable at any width, and the small faults ----------------------------
 
-async function smallFaults(tab, base, served) {
+async function smallFaults(tab, base) {
+    // A first run, served from here: the page, the assembler and a
+    // simulator loaded, both run, the report laid out, in under half a second.
+    await tab.open(`${base}?example=hazard&run=plain`);
+    await tab.settle();
+    const firstRun = await tab.evaluate(`performance.now()`);
+    console.log(`first run: ${firstRun.toFixed(0)} ms from the address opened to the report shown`);
+    check('a first run in under half a second', firstRun < 500, true);
+
     // Compressed bodies for a client that accepts them, plain for one that
     // does not.
     const file = 'programs/assembler.js';
@@ -963,6 +971,27 @@ async function stepThrough(tab, base) {
                 document.querySelectorAll('[data-line]').length]`), ['true', 0]);
         }
     }
+
+    // A squash shown on the two stages a taken jump empties.
+    await tab.open(`${base}?example=countdown&run=plain`);
+    await tab.settle();
+    await tab.evaluate(`document.getElementById('view-step').click()`);
+    const squashes = await tab.evaluate(`(() => {
+        const rows = [];
+        for (let n = 0; n < Number(document.getElementById('step-slider').max); n++) {
+            const squashed = ['IF', 'ID', 'EX', 'WB'].filter(stage =>
+                document.querySelector('#step [data-stage="' + stage + '"]').classList.contains('squashed'));
+            if (squashed.length) rows.push(document.getElementById('step-cycle').textContent + ' ' + squashed.join(' '));
+            document.getElementById('step-next').click();
+        }
+        return rows;
+    })()`);
+    const countdown = await tab.evaluate(PAGE_STATE);
+    const [, ran] = nativeSteps(countdown.steps, { 'countdown.asm': fs.readFileSync(path.join(examples, 'countdown.asm')) });
+    const ranArgs = countdown.steps[1].command.split(' ');
+    const squashedRows = JSON.parse(ran.files[ranArgs[ranArgs.indexOf('--cycles') + 1]]).rows
+        .filter(row => row.kind === 'cycle' && row.squashed).map(row => `${row.row} IF ID`);
+    check('the step view: the squashes where the record has them', [squashes, squashes.length > 0], [squashedRows, true]);
 
     // From row to row in under a frame (16 ms), on a run of 256 cycles.
     await tab.open(`${base}?example=hazard`);
