@@ -107,7 +107,8 @@ function stepView(hooks) {
 
     // The explanation entry of the red cell a hazard of this row caused.
     function causeOf(row, register) {
-        const cause = (run.causes || []).find(entry => entry.read_cycle === row.row && entry.register === register);
+        const read = (run.causes || []).filter(entry => entry.read_cycle === row.row && entry.register === register);
+        const cause = read.find(entry => entry.kind === 'hazard') || read[0];
         return cause && cause.cycle !== null ? cause.cycle : null;
     }
 

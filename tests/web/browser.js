@@ -886,14 +886,20 @@ function listedLines(listing) {
 // the listing alone: the stage boxes' pcs, the editor's marked lines, the
 // hazard marks (EX reads a register that WB writes back, rd > 0), the
 // pipeline's registers.
-function expectedSteps(cycles, lines) {
+// A red hazard mark leads to the explanation entry of the cell it made red:
+// the summary's hazard cause read in that row, of that register.
+function expectedSteps(cycles, lines, causes) {
     return cycles.rows.map(row => {
         if (row.kind !== 'cycle') return { row: String(row.row), pcs: ['', '', '', ''], marks: [], hazards: [], registers: null };
         const stages = ['IF', 'ID', 'EX', 'WB'];
         const valid = stages.filter(stage => row[stage].valid);
         const { EX: ex, WB: wb } = row;
-        const hazards = ex.valid && wb.rd > 0 && ex.reads.includes(wb.rd)
-            ? [`${wb.rd} ${cycles.forwarding && [ex.forwarded_a, ex.forwarded_b][ex.reads.indexOf(wb.rd)] ? 'forwarded' : 'stale'}`] : [];
+        const kind = ex.reads.includes(wb.rd) && cycles.forwarding && [ex.forwarded_a, ex.forwarded_b][ex.reads.indexOf(wb.rd)]
+            ? 'forwarded' : 'stale';
+        const read = (causes || []).filter(cause => cause.read_cycle === row.row && cause.register === wb.rd);
+        const cause = read.find(entry => entry.kind === 'hazard') || read[0];
+        const link = kind === 'stale' && cause && cause.cycle !== null ? ` #cycle-${cause.cycle}` : '';
+        const hazards = ex.valid && wb.rd > 0 && ex.reads.includes(wb.rd) ? [`${wb.rd} ${kind}${link}`] : [];
         return {
             row: String(row.row),
             pcs: stages.map(stage => (row[stage].valid ? hex4(row[stage].pc) : '')),
@@ -914,7 +920,8 @@ const STEPPED = `(() => {
             row: document.getElementById('step-cycle').textContent,
             pcs: ['IF', 'ID', 'EX', 'WB'].map(stage => document.querySelector('#step [data-stage="' + stage + '"]').dataset.pc),
             marks: [...document.querySelectorAll('[data-line]')].map(mark => mark.dataset.line + ' ' + mark.dataset.stage).sort(),
-            hazards: [...document.querySelectorAll('[data-hazard]')].map(mark => mark.dataset.register + ' ' + mark.dataset.hazard),
+            hazards: [...document.querySelectorAll('[data-hazard]')].map(mark => mark.dataset.register + ' ' + mark.dataset.hazard +
+                (mark.querySelector('a') ? ' ' + mark.querySelector('a').getAttribute('href') : '')),
             registers: document.getElementById('step-memory').hidden ? cells.map(cell => cell.textContent) : null,
         });
         document.getElementById('step-next').click();
@@ -942,10 +949,26 @@ async function stepThrough(tab, base) {
                 .map(file => page.downloads[file] === (file.endsWith('.lst') ? listing : simulated.files[file].toString())), [true, true]);
             await tab.evaluate(`document.getElementById('view-step').click()`);
             check(`${label}: opens at row 1`, await tab.evaluate(`[document.getElementById('step-cycle').textContent, document.getElementById('report').hidden]`), ['1', true]);
-            const expected = expectedSteps(cycles, listedLines(listing));
+            const summary = args.includes('--summary') ? JSON.parse(simulated.files[args[args.indexOf('--summary') + 1]]) : {};
+            const expected = expectedSteps(cycles, listedLines(listing), summary.causes);
             const shown = await tab.evaluate(STEPPED);
             check(`${label}: every row as the --cycles record and the listing give it`, shown, expected);
             check(`${label}: hazards drawn`, shown.some(row => row.hazards.length > 0), true);
+            // A red mark's link shows its entry in the report.
+            const linked = shown.find(row => row.hazards.some(hazard => hazard.includes('#cycle-')));
+            if (linked) {
+                const entry = await tab.evaluate(`(() => {
+                    document.getElementById('step-slider').value = ${shown.indexOf(linked) + 1};
+                    document.getElementById('step-slider').dispatchEvent(new Event('input'));
+                    const link = document.querySelector('[data-hazard] a');
+                    link.click();
+                    const frame = document.getElementById('report');
+                    const target = frame.contentDocument.getElementById(link.getAttribute('href').slice(1));
+                    const top = target ? target.getBoundingClientRect().top : -1;
+                    return [frame.hidden, top >= 0 && top < frame.contentWindow.innerHeight];
+                })()`);
+                check(`${label}: a hazard's link shows its explanation entry`, entry, [false, true]);
+            }
             // Back by one, and by the arrow keys on the slider.
             await tab.evaluate(`document.getElementById('step-prev').click()`);
             await tab.evaluate(`document.getElementById('step-slider').focus()`);
