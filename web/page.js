@@ -264,12 +264,21 @@ function scrollToLine(line) {
         source.scrollTop = Math.max(0, place.top - source.clientHeight / 3);
 }
 
+// Marks the lines an assembler's warnings name.
+function markWarnings(lines) {
+    [...$('gutter').children].forEach((number, index) => number.classList.toggle('warning', lines.includes(index + 1)));
+    markLines(['warning'], lines.map(line => ({ line, kind: 'warning' })));
+}
+
 // Marks `line` (1 and up, 0 for none) as the one an error names, and
 // scrolls it into view with the cursor at its start.
 function highlightLine(line) {
     drawGutter();
-    [...$('gutter').children].forEach((number, index) => number.classList.toggle('error', index + 1 === line));
-    markLines(['error'], line > 0 ? [{ line, kind: 'error' }] : []);
+    [...$('gutter').children].forEach((number, index) => {
+        number.classList.toggle('error', index + 1 === line);
+        number.classList.remove('warning');
+    });
+    markLines(['error', 'warning'], line > 0 ? [{ line, kind: 'error' }] : []);
     if (line > 0) {
         scrollToLine(line);
         let start = 0;
@@ -441,10 +450,15 @@ async function assemble(view, program, listing = false) {
     const args = ['--where', ...(listing ? ['--listing', lst] : []), name, hex];
     const result = await run('assembler', args, { [name]: encoder.encode(program.text) });
     const step = showRun(view, 'assembler', args, result);
-    const place = decoder.decode(result.stderr).split('\n')
+    // The location lines name an error's line, or after a run that
+    // assembled, the lines it warns about.
+    const places = decoder.decode(result.stderr).split('\n')
         .map(line => line.startsWith(`${name}:`) && /^(\d+):/.exec(line.slice(name.length + 1)))
-        .find(match => match);
-    if (place && program.editor) highlightLine(Number(place[1]));
+        .filter(match => match).map(match => Number(match[1]));
+    if (places.length > 0 && program.editor) {
+        if (result.status !== 0) highlightLine(places[0]);
+        else markWarnings(places);
+    }
     if (result.status !== 0 || !result.files[hex]) return null;
     const words = decoder.decode(result.files[hex]).split('\n').length - 1;
     addNote(step, `${hex}: ${words} ${words === 1 ? 'word' : 'words'}`);
