@@ -21,6 +21,11 @@ function read(folder, name) {
     return { [name]: fs.readFileSync(path.join(folder, name)) };
 }
 
+// Whether the native program `name` takes `option`, as its --help says.
+function takes(name, option) {
+    return nativeRun(native, name, ['--help'], {}).stdout.toString().includes(option);
+}
+
 // The command lines: what the page runs for each example, the converters'
 // other forms, the fuzz corpora, and the errors the page shows.
 function cases() {
@@ -39,6 +44,13 @@ function cases() {
                 add(simulator, ['--explain', '--summary', `${base}.json`, `${base}.hex`, `${base}.html`], hex);
             }
             add('tavrin-fwd', [`${base}.hex`], hex);
+            // What the step view asks for, where the programs write it.
+            if (takes('assembler', '--listing') && takes('tavrin', '--cycles')) {
+                add('assembler', ['--where', '--listing', `${base}.lst`, file, `${base}.hex`], source);
+                for (const simulator of ['tavrin', 'tavrin-fwd'])
+                    add(simulator, ['--explain', '--summary', `${base}.json`, '--cycles', `${base}-cycles.json`,
+                        `${base}.hex`, `${base}.html`], hex);
+            }
             programs[`${base}.hex`] = hex[`${base}.hex`];
         } else if (file.endsWith('.tbl')) {
             for (const converter of ['tbl2html', 'tbl2html-cpu']) {
