@@ -969,6 +969,15 @@ async function stepThrough(tab, base) {
                 })()`);
                 check(`${label}: a hazard's link shows its explanation entry`, entry, [false, true]);
             }
+            if (name === 'hazard' && run === 'forwarding') {
+                // In a narrow window the view fits, a hazard mark in it.
+                await tab.send('Emulation.setDeviceMetricsOverride', { width: 420, height: 800, deviceScaleFactor: 1, mobile: false });
+                await tab.evaluate(`document.getElementById('step-slider').value = 4, document.getElementById('step-slider').dispatchEvent(new Event('input'))`);
+                check(`${label}: in a narrow window, nothing cut off`, await tab.evaluate(`[
+                    document.documentElement.scrollWidth <= window.innerWidth, document.querySelectorAll('[data-hazard]').length > 0]`), [true, true]);
+                await tab.send('Emulation.setDeviceMetricsOverride', { width: 1100, height: 1000, deviceScaleFactor: 1, mobile: false });
+                await tab.evaluate(`document.getElementById('step-slider').value = ${expected.length}, document.getElementById('step-slider').dispatchEvent(new Event('input'))`);
+            }
             // Back by one, and by the arrow keys on the slider.
             await tab.evaluate(`document.getElementById('step-prev').click()`);
             await tab.evaluate(`document.getElementById('step-slider').focus()`);
