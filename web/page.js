@@ -681,7 +681,7 @@ async function check() {
 // it scrolls (a style of the page's own, the report's bytes unchanged), and a
 // row scrolled to lands below its table's headings.
 const STICKY_HEADINGS = `thead, tr[bgcolor] > th { position: sticky; top: 0; }
-thead { background: white; } tr[bgcolor] > th { background-color: inherit; }`;
+thead th { background: white; box-shadow: 0 1px 0 #999; } tr[bgcolor] > th { background-color: inherit; }`;
 
 function keepLinksInFrame(frame, onCycle = () => false) {
     frame.addEventListener('load', () => {
