@@ -173,12 +173,14 @@ function stepView(hooks) {
         $('step-slider').value = String(index + 1);
         const marks = [];
         if (row.kind === 'cycle') {
+            // A line's mark also carries its stage's pc, so that the first
+            // element of a stage, box or mark, gives the same pc.
             for (const stage of STAGES) {
                 fillStage(stage, row[stage], row);
                 const place = row[stage].valid && run.places.get(row[stage].pc);
                 if (place)
                     marks.push({ line: place.line, kind: `on-line stage-${stage}`, label: stage,
-                        attributes: { 'data-line': place.line, 'data-stage': stage } });
+                        attributes: { 'data-line': place.line, 'data-stage': stage, 'data-pc': hex4(row[stage].pc) } });
             }
             $('step-memory').hidden = true;
             drawOk(row);
