@@ -507,8 +507,9 @@ async function simulate(simulator) {
         offerDownloads(programView, [[hex.name, hex.bytes], ...(hex.listing ? [hex.listing] : []),
             ...written(result, [report, summary, cycles])]);
         if (hex.listing && result.files[cycles]) {
-            const causes = result.files[summary] ? JSON.parse(decoder.decode(result.files[summary])).causes : null;
-            step.load(JSON.parse(decoder.decode(result.files[cycles])), decoder.decode(hex.listing[1]), causes || null);
+            // No summary (the explanation off): no causes to lead to.
+            const causes = result.files[summary] ? JSON.parse(decoder.decode(result.files[summary])).causes || [] : null;
+            step.load(JSON.parse(decoder.decode(result.files[cycles])), decoder.decode(hex.listing[1]), causes);
             $('views').hidden = false;
             if (!$('step').hidden) step.redraw();
             else step.hideMarks();

@@ -133,6 +133,8 @@ function stepView(hooks) {
                     hooks.explain(entry);
                 });
                 mark.appendChild(link);
+            } else if (!hazard.forwarded && run.causes === null) {
+                mark.appendChild(element('span', 'why', 'With "Explain red cells" on, a run says what it caused.'));
             }
             lane.appendChild(mark);
         }
