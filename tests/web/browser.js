@@ -971,6 +971,10 @@ async function stepThrough(tab, base) {
                     return [frame.hidden, top >= 0 && top < frame.contentWindow.innerHeight];
                 })()`);
                 check(`${label}: a hazard's link shows its explanation entry`, entry, [false, true]);
+                await tab.evaluate(`(() => {
+                    document.getElementById('view-step').click();
+                    document.getElementById('step-last').click();
+                })()`);
             }
             if (name === 'hazard' && run === 'forwarding') {
                 // In a narrow window the view fits, a hazard mark in it.
