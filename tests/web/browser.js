@@ -309,8 +309,16 @@ async function exampleLinks(tab, base) {
         else check(`${label}: forwardings show yellow, no red`, [page.yellow > 0, page.red], [true, 0]);
         if (address === '?example=hazard&run=forwarding' && screenshot) {
             // The picture for the README: the program's code and the
-            // pipeline diagram with its forwardings.
-            await tab.evaluate(`(() => {
+            // pipeline diagram with its forwardings, or where the programs
+            // write what it reads, the step view at the first forwarding.
+            if (step) await tab.evaluate(`(() => {
+                document.getElementById('view-step').click();
+                const slider = document.getElementById('step-slider');
+                slider.value = 4;
+                slider.dispatchEvent(new Event('input'));
+                window.scrollTo(0, 0);
+            })()`);
+            else await tab.evaluate(`(() => {
                 const source = document.getElementById('source');
                 source.scrollTop = source.scrollHeight;
                 const report = document.getElementById('report').contentWindow;
