@@ -782,7 +782,10 @@ function start() {
     keepLinksInFrame($('table-report'));
     keepLinksInFrame($('check-report'));
     $('view-report').addEventListener('click', () => showView('report'));
-    $('view-step').addEventListener('click', () => showView('step'));
+    $('view-step').addEventListener('click', () => {
+        showView('step');
+        $('step-slider').focus(); // the arrow keys step at once
+    });
     option($('check-program'), '', "the editor's");
     for (const entry of EXAMPLES.filter(entry => entry.name.endsWith('.asm'))) {
         option($('example'), entry.name);
