@@ -3,6 +3,7 @@
 #include "check_run.h"
 #include "options.h"
 #include "report.h"
+#include "run_messages.h"
 #include "same_file.h"
 #include "simulation.h"
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -123,7 +125,12 @@ int write_report_file(const CheckOptions &options, const CheckContext &check,
 }
 
 int check(const CheckOptions &options) {
-    static Simulation sim; // the records of a whole run: kept off the stack
+    // The records of a whole run and of the check, some hundred KiB each:
+    // kept off the stack, one a run.
+    std::unique_ptr<Simulation> simulated(new Simulation);
+    std::unique_ptr<CheckRun> checked(new CheckRun);
+    Simulation &sim = *simulated;
+    CheckRun &run = *checked;
     std::FILE *hex = open_input(options.hex_name);
     if (hex == nullptr) return CHECK_TROUBLE;
     LineReader hex_reader;
@@ -135,7 +142,6 @@ int check(const CheckOptions &options) {
     if (table == nullptr) return CHECK_TROUBLE;
     LineReader input;
     line_reader_open(input, table);
-    static CheckRun run; // some hundred KiB: kept off the stack
     Columns columns;
     CheckRequest request{options.align_given, options.align, options.start, options.period};
     TableTrouble read = check_table(input, sim.pipeline, request, columns, run);

@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include "isa.h"
+#include "text_layout.h"
 
 namespace {
 
@@ -8,7 +9,7 @@ const char *const STAGE_NAMES[STAGE_COUNT] = {"IF", "ID", "EX"};
 
 std::string pc_text(unsigned pc) {
     char text[16];
-    std::snprintf(text, sizeof text, "%04x", pc);
+    *put_hex(text, pc, 4) = '\0'; // "%04x"
     return text;
 }
 
@@ -43,7 +44,7 @@ std::string shown_text(const StageExpectation &e, StageKind kind) {
     const Expectation &s = e.shown;
     if (s.kind != EXPECT_WORD) return "empty";
     if (s.halt) return pc_text(s.pc) + " halt";
-    if (kind == STAGE_IF) return pc_text(s.pc) + " " + mnemonic(s.op);
+    if (kind == STAGE_IF) return pc_text(s.pc) + " " + opcode_name(s.op);
     return pc_text(s.pc) + registers_text(s.registers[0], s.registers[1], s.registers[2]);
 }
 
@@ -64,7 +65,7 @@ std::string reading_text(const StageReading &reading, StageKind kind) {
     unsigned v = reading.value;
     if (v == 0) return "empty";
     if (stage_halt(v)) return pc_text(stage_pc(v)) + " halt";
-    if (kind == STAGE_IF) return pc_text(stage_pc(v)) + " " + mnemonic(stage_op(v));
+    if (kind == STAGE_IF) return pc_text(stage_pc(v)) + " " + opcode_name(stage_op(v));
     return pc_text(stage_pc(v)) +
            registers_text(stage_register(v, 0), stage_register(v, 1), stage_register(v, 2));
 }

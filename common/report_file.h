@@ -3,10 +3,12 @@
 #define COMMON_REPORT_FILE_H
 
 #include <cstdio>
+#include <memory>
 
-// Gives `out` a large buffer, so a report leaves in few big writes.
-// Call before the first write. The buffer serves one report stream at a time.
-void buffer_report(std::FILE *out);
+// Gives `out` a large buffer, so a report leaves in few big writes, and
+// returns it: the caller keeps it until finish_report has closed the stream.
+// Call before the first write.
+std::unique_ptr<char[]> buffer_report(std::FILE *out);
 
 // Flushes and closes the report stream (a named file or standard output).
 // When writing or closing failed, writes "file: %s could not be written\n" on

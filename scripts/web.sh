@@ -32,15 +32,29 @@ mkdir -p "$site/programs"
 cp "$root"/web/index.html "$root"/web/page.js "$root"/web/run.js "$root"/web/style.css "$root"/web/favicon.svg "$root"/web/step.js "$site"/
 cp "$out"/wasm/bin/*.js "$site/programs/"
 # The examples go into the page as a script, so that it needs nothing else
-# to fetch, and works opened from disk too; beside them, whether the programs
-# built write what the step view reads (the assembler's --listing, the
-# simulators' --cycles), as their --help says.
+# to fetch, and works opened from disk too; so do the pairings of
+# examples/checks.tsv, as the check tab's controls take them, and whether the
+# programs built write what the step view reads (the assembler's --listing,
+# the simulators' --cycles), as their --help says.
 node - "$root/examples" "$site/examples.js" "$site/programs" "$root/web/run.js" <<'SCRIPT'
 const fs = require('fs');
 const [folder, target, programs, runner] = process.argv.slice(2);
 const { runProgram } = require(runner);
 const examples = fs.readdirSync(folder).filter(name => /\.(asm|tbl)$/.test(name)).sort()
     .map(name => ({ name, text: fs.readFileSync(`${folder}/${name}`, 'utf8') }));
+const checks = {};
+for (const line of fs.readFileSync(`${folder}/checks.tsv`, 'utf8').split('\n')) {
+    if (line === '' || line.startsWith('#')) continue;
+    const [table, program, options = ''] = line.split('\t');
+    const words = options.split(' ').filter(word => word !== '');
+    const pair = { program, forwarding: false, align: '' };
+    for (let k = 0; k < words.length; ++k) {
+        if (words[k] === '--forwarding') pair.forwarding = true;
+        else if (words[k] === '--align' && k + 1 < words.length) pair.align = words[++k];
+        else throw new Error(`checks.tsv: ${table}: the page has no control for ${words[k]}`);
+    }
+    checks[table] = pair;
+}
 const takes = async (name, option) => {
     const help = await runProgram(require(`${programs}/${name}.js`), name, ['--help'], {});
     return Buffer.from(help.stdout).toString().includes(option);
@@ -48,7 +62,9 @@ const takes = async (name, option) => {
 (async () => {
     const step = (await takes('assembler', '--listing')) && (await takes('tavrin', '--cycles'));
     fs.writeFileSync(target, '// Generated from examples/ by scripts/web.sh.\nconst EXAMPLES = ' +
-        JSON.stringify(examples, null, 1) + ';\nconst STEP_OPTIONS = ' + step + ';\n');
+        JSON.stringify(examples, null, 1) + ';\n' +
+        '// Each example table with its program and the options that check it.\nconst CHECKS = ' +
+        JSON.stringify(checks, null, 1) + ';\nconst STEP_OPTIONS = ' + step + ';\n');
 })();
 SCRIPT
 # What the page weighs: as stored, and as a server compressing it sends it.

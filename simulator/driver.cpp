@@ -5,10 +5,12 @@
 #include "line_reader.h"
 #include "report.h"
 #include "report_file.h"
+#include "run_messages.h"
 #include "same_file.h"
 #include "summary.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -64,15 +66,13 @@ int write_summary_file(std::FILE *file, const SimulatorOptions &chosen, const Si
 
 } // namespace
 
-const Simulation &report_program(std::FILE *input, const char *hex_name, bool forwarding,
-                                 std::FILE *out, std::FILE *messages) {
-    static Simulation sim;
+void report_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *out,
+                    std::FILE *messages, Simulation &sim) {
     LineReader reader;
     line_reader_open(reader, input);
     simulate_program(reader, forwarding, sim);
     write_messages(messages, hex_name, sim);
     write_report(out, sim);
-    return sim;
 }
 
 int simulate(const SimulatorOptions &options, bool forwarding) {
@@ -97,18 +97,21 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
             return 1;
         }
     }
-    buffer_report(out);
+    std::unique_ptr<char[]> report_buffer = buffer_report(out);
     // The messages of a run (forwardings, addresses out of range) are many
     // short lines: they are gathered too, and leave before the report does,
     // as they would unbuffered ahead of a report that leaves at the end.
-    static char message_buffer[MESSAGE_BUFFER_SIZE];
-    std::setvbuf(stderr, message_buffer, _IOFBF, sizeof message_buffer);
-    const Simulation &sim = report_program(input, hex_name, forwarding, out, stderr);
-    if (options.explain) write_explanation(out, hex_name, sim);
+    std::unique_ptr<char[]> message_buffer(new char[MESSAGE_BUFFER_SIZE]);
+    std::setvbuf(stderr, message_buffer.get(), _IOFBF, MESSAGE_BUFFER_SIZE);
+    std::unique_ptr<Simulation> sim(new Simulation); // some hundred KiB: off the stack
+    report_program(input, hex_name, forwarding, out, stderr, *sim);
+    if (options.explain) write_explanation(out, hex_name, *sim);
     std::fclose(input);
+    // The buffer goes with this call: standard error writes unbuffered again.
     std::fflush(stderr);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
     int status = finish_report(out, out_name);
-    if (summary != nullptr) status |= write_summary_file(summary, options, sim);
+    if (summary != nullptr) status |= write_summary_file(summary, options, *sim);
     return status;
 }
 

@@ -34,9 +34,9 @@ int simulate(const SimulatorOptions &options, bool forwarding);
 
 // The report itself, from an open machine-code file, read once (it may be a
 // pipe): the reference run, then the pipeline run from the same start.
-// Range messages and forwarding log lines go to `messages`. Returns the
-// simulation, kept until the next call.
-const Simulation &report_program(std::FILE *input, const char *hex_name, bool forwarding,
-                                 std::FILE *out, std::FILE *messages);
+// Range messages and forwarding log lines go to `messages`; `sim` receives
+// the run.
+void report_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *out,
+                    std::FILE *messages, Simulation &sim);
 
 #endif

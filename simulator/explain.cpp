@@ -2,26 +2,11 @@
 
 #include "machine.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
-
-// What EX computes with each operand, by opcode (ORDER OP); null where it
-// does not use it. The first operand is the rB field, the second the rC field
-// (add, nand) or rA (sw, bne); lui's first names immediate bits.
-struct OperandRoles {
-    const char *first, *second;
-};
-constexpr OperandRoles OPERAND_ROLES[OPCODE_COUNT] = {
-    {"first operand", "second operand"},        // add
-    {"operand", nullptr},                       // addi
-    {"first operand", "second operand"},        // nand
-    {nullptr, nullptr},                         // lui
-    {"base address", "value to store"},         // sw
-    {"base address", nullptr},                  // lw
-    {"compared register", "compared register"}, // bne
-    {"jump target", nullptr},                   // jalr
-};
 
 bool has_opcode(int op) { return op >= 0 && op < OPCODE_COUNT; }
 
@@ -40,19 +25,20 @@ struct Tracker {
     Fault faults[CYCLE_LIMIT];
 };
 
-Tracker tracker;
-
 void add_root(RootSet &set, int id) {
     for (int k = 0; k < set.named; ++k)
         if (set.ids[k] == id) return;
     if (set.named < ROOTS_NAMED) set.ids[set.named++] = id;
-    set.total += 1;
+    set.total = std::min(set.total + 1, ROOT_CAPACITY);
 }
 
 void add_roots(RootSet &set, const RootSet &more) {
     for (int k = 0; k < more.named; ++k)
         add_root(set, more.ids[k]);
-    set.total += more.total - more.named; // those not named stay counted
+    // Those not named stay counted, up to the most roots a run can have:
+    // sets that take in each other pass after pass would count past any
+    // integer.
+    set.total = std::min(set.total + (more.total - more.named), ROOT_CAPACITY);
 }
 
 int new_root(Tracker &t, const Root &root) {
@@ -333,19 +319,18 @@ void start(Tracker &t, const Simulation &sim, Explanation &explanation) {
     std::memcpy(t.reference_registers, sim.loaded.registers, sizeof t.reference_registers);
     std::memcpy(t.pipeline_registers, sim.loaded.registers, sizeof t.pipeline_registers);
     t.reference_registers[0] = t.pipeline_registers[0] = 0;
-    std::memcpy(t.reference_memory, sim.loaded.words, sizeof t.reference_memory);
-    std::memcpy(t.pipeline_memory, sim.loaded.words, sizeof t.pipeline_memory);
+    std::memcpy(t.reference_memory, sim.loaded.memory, sizeof t.reference_memory);
+    std::memcpy(t.pipeline_memory, sim.loaded.memory, sizeof t.pipeline_memory);
 }
 
 } // namespace
 
-const char *operand_role(int op, int operand) {
-    if (!has_opcode(op)) return nullptr;
-    return operand == 0 ? OPERAND_ROLES[op].first : OPERAND_ROLES[op].second;
-}
+const char *operand_role(int op, int operand) { return opcode_facts(op).roles[operand]; }
 
 void explain_run(const Simulation &sim, Explanation &explanation) {
-    Tracker &t = tracker;
+    // Some hundred KiB: kept off the stack, one a run.
+    std::unique_ptr<Tracker> tracker(new Tracker);
+    Tracker &t = *tracker;
     start(t, sim, explanation);
     const ReferenceRun &reference = sim.reference;
     const PipelineRun &run = sim.pipeline;

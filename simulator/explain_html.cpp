@@ -4,28 +4,17 @@
 #include "explain.h"
 
 #include "final_state.h"
+#include "html_text.h"
 #include "run_counts.h"
+#include "text_layout.h"
+
+#include <memory>
 
 namespace {
 
-unsigned hex(Word word) { return static_cast<unsigned>(word); }
-
-// The file name as HTML text: the characters that would make markup escaped.
-void write_escaped(std::FILE *out, const char *text) {
-    for (; *text != '\0'; ++text) {
-        switch (*text) {
-        case '&': std::fputs("&amp;", out); break;
-        case '<': std::fputs("&lt;", out); break;
-        case '>': std::fputs("&gt;", out); break;
-        case '"': std::fputs("&quot;", out); break;
-        default: std::fputc(*text, out); break;
-        }
-    }
-}
-
 // "the instruction at 0001 (addi)"
 void write_instruction(std::FILE *out, int pc, int op) {
-    std::fprintf(out, "the instruction at %04x (%s)", hex(pc), mnemonic(op));
+    std::fprintf(out, "the instruction at %04x (%s)", hex(pc), opcode_name(op));
 }
 
 // The same hazard met again on every pass of a loop: one phrase for all.
@@ -164,8 +153,8 @@ void write_fault(std::FILE *out, const Explanation &e, const Fault &f, int op, b
         std::fprintf(out,
                      " The pipeline ran another word here than the reference: %04x (%s) where "
                      "the reference ran %04x (%s).",
-                     hex(f.word), mnemonic(field_op(f.word)), hex(f.reference_word),
-                     mnemonic(field_op(f.reference_word)));
+                     hex(f.word), opcode_name(field_op(f.word)), hex(f.reference_word),
+                     opcode_name(field_op(f.reference_word)));
         return write_roots(out, e, f.code_roots, forwarding);
     }
     const OperandFault &first = f.operands[0], &second = f.operands[1];
@@ -271,7 +260,7 @@ void write_ended(std::FILE *out, const Explanation &e, const Simulation &sim, co
 
 void write_entry(std::FILE *out, const Simulation &sim, const Explanation &e, const Entry &entry) {
     std::fprintf(out, "<p id=\"cycle-%d\"><b>cycle %d</b>: %04x %s.", entry.row, entry.row,
-                 hex(entry.pc), mnemonic(entry.op));
+                 hex(entry.pc), opcode_name(entry.op));
     switch (entry.kind) {
     case ENTRY_CODE:
     case ENTRY_OPERANDS:
@@ -407,15 +396,16 @@ void write_figures(std::FILE *out, const Simulation &sim, const RunCounts &count
     std::fputs("</table>\n", out);
 }
 
-Explanation explanation;
-
 } // namespace
 
 void write_explanation(std::FILE *out, const char *hex_name, const Simulation &sim) {
+    // Some hundred KiB: kept off the stack, one a run.
+    std::unique_ptr<Explanation> explained(new Explanation);
+    Explanation &explanation = *explained;
     explain_run(sim, explanation);
     RunCounts counts = count_run(sim);
     std::fputs("<h3 id=\"explanation\">Explanation</h3>\n<p>", out);
-    write_escaped(out, hex_name);
+    std::fputs(escape_html(hex_name).c_str(), out);
     std::fputs(sim.forwarding ? ", with forwarding from WB into EX.\n" : ", without forwarding.\n",
                out);
     FinalStateDifferences differences;

@@ -1,10 +1,7 @@
 #include "loader.h"
 
-#include "machine.h"
 #include "scan_hex.h"
 #include "split_field.h"
-
-#include <cstring>
 
 namespace {
 
@@ -16,7 +13,7 @@ char *skip_blanks(char *text) {
 
 } // namespace
 
-bool load_hex_line(char *line) {
+bool load_hex_line(char *line, Machine &machine) {
     // Blanks only separate words; a tab ends the number before it, and the
     // "%x" reading skips one before a number like any white space.
     for (char *field = line; field != nullptr;) {
@@ -24,20 +21,18 @@ bool load_hex_line(char *line) {
         char *rest = split_field(field, ' ');
         unsigned value;
         if (scan_hex(field, &value)) {
-            if (mem_length == MEMORY_SIZE) return false;
-            memory[mem_length++] = static_cast<Word>(value);
+            if (machine.length == MEMORY_SIZE) return false;
+            machine.memory[machine.length++] = static_cast<Word>(value);
         }
         field = rest;
     }
     return true;
 }
 
-bool load_hex_file(LineReader &reader) {
-    reset_registers();
-    std::memset(memory, 0, sizeof memory);
-    mem_length = 0;
+bool load_hex_file(LineReader &reader, Machine &machine) {
+    reset_machine(machine);
     while (char *line = read_line(reader)) {
-        if (!load_hex_line(line)) return false;
+        if (!load_hex_line(line, machine)) return false;
     }
     return true;
 }

@@ -10,14 +10,15 @@
 #define SIMULATOR_LOADER_H
 
 #include "line_reader.h"
+#include "machine.h"
 
-// Resets the registers, clears memory and loads the words that `reader` has
-// from where it stands to the end. Returns false when the file holds more
-// words than memory: the first MEMORY_SIZE are loaded and the rest ignored.
-bool load_hex_file(LineReader &reader);
+// Resets `machine` and loads into it the words that `reader` has from where
+// it stands to the end. Returns false when the file holds more words than
+// memory: the first MEMORY_SIZE are loaded and the rest ignored.
+bool load_hex_file(LineReader &reader, Machine &machine);
 
 // Loads the words of one line after those already loaded; false when memory
 // is full and a word is left over.
-bool load_hex_line(char *line);
+bool load_hex_line(char *line, Machine &machine);
 
 #endif

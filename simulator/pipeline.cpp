@@ -1,14 +1,9 @@
 // The clock: runs the stages cycle by cycle and records each cycle.
 #include "pipeline.h"
 
-#include "forwarding.h"
-#include "machine.h"
-
 #include <cstring>
 
 namespace {
-
-Pipeline pipeline;
 
 CycleRecord record_of(const Pipeline &p, const IfRecord &fetched, const IdRecord &decoded) {
     CycleRecord c;
@@ -30,9 +25,10 @@ CycleRecord record_of(const Pipeline &p, const IfRecord &fetched, const IdRecord
 
 } // namespace
 
-void run_pipeline(const ReferenceRun &reference, bool forwarding, PipelineRun &run) {
-    Pipeline &p = pipeline;
-    p = Pipeline{}; // empty latches: the first cycles carry the word 0, writing nothing
+void run_pipeline(Machine &machine, const ReferenceRun &reference, bool forwarding,
+                  PipelineRun &run) {
+    Pipeline p{}; // empty latches: the first cycles carry the word 0, writing nothing
+    p.machine = &machine;
     p.forwarding = forwarding;
     p.reference = &reference;
     run.count = 0;
@@ -56,19 +52,4 @@ void run_pipeline(const ReferenceRun &reference, bool forwarding, PipelineRun &r
         p.id_ex = p.id_stage;
         p.ex_wb = p.ex_stage;
     }
-}
-
-void write_pipeline_messages(std::FILE *out, const PipelineRun &run) {
-    for (int n = 0; n < run.count; ++n) {
-        const CycleRecord &c = run.cycles[n];
-        write_forwarding_log(out, c);
-        if (c.out_of_range) write_range_message(out, c.ex_stage.address);
-    }
-}
-
-int range_messages(const PipelineRun &run) {
-    int count = 0;
-    for (int n = 0; n < run.count; ++n)
-        count += run.cycles[n].out_of_range;
-    return count;
 }

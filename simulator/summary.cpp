@@ -37,11 +37,11 @@ void write_numbers(std::FILE *out, const Word *words, int first, int end) {
     std::fputc(']', out);
 }
 
-void write_machine(std::FILE *out, const MachineImage &machine) {
+void write_machine(std::FILE *out, const Machine &machine) {
     std::fputs(",\n    \"registers\": ", out);
     write_numbers(out, machine.registers, 1, REGISTER_COUNT);
     std::fputs(",\n    \"memory\": ", out);
-    write_numbers(out, machine.words, 0, machine.length);
+    write_numbers(out, machine.memory, 0, machine.length);
 }
 
 // "differences": the registers and memory words the two runs end with

@@ -15,7 +15,7 @@ TEST(FinishReport, SucceedsQuietlyWhenEverythingWasWritten) {
 TEST(FinishReport, ReportsAFullDeviceWithTheOutputsName) {
     std::FILE *out = std::fopen("/dev/full", "w");
     ASSERT_NE(out, nullptr);
-    buffer_report(out);
+    auto buffer = buffer_report(out);
     std::fputs("<html>\n", out); // sits in the buffer until the flush fails
     testing::internal::CaptureStderr();
     EXPECT_EQ(finish_report(out, "/dev/full"), 1);
