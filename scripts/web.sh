@@ -35,7 +35,8 @@ cp "$out"/wasm/bin/*.js "$site/programs/"
 # to fetch, and works opened from disk too; so do the pairings of
 # examples/checks.tsv, as the check tab's controls take them, and whether the
 # programs built write what the step view reads (the assembler's --listing,
-# the simulators' --cycles), as their --help says.
+# the simulators' --cycles) and read the listing back to name source lines
+# (the simulators' and the checker's --listing), as their --help says.
 node - "$root/examples" "$site/examples.js" "$site/programs" "$root/web/run.js" <<'SCRIPT'
 const fs = require('fs');
 const [folder, target, programs, runner] = process.argv.slice(2);
@@ -61,10 +62,11 @@ const takes = async (name, option) => {
 };
 (async () => {
     const step = (await takes('assembler', '--listing')) && (await takes('tavrin', '--cycles'));
+    const readers = step && (await takes('tavrin', '--listing')) && (await takes('tavrin-check', '--listing'));
     fs.writeFileSync(target, '// Generated from examples/ by scripts/web.sh.\nconst EXAMPLES = ' +
         JSON.stringify(examples, null, 1) + ';\n' +
         '// Each example table with its program and the options that check it.\nconst CHECKS = ' +
-        JSON.stringify(checks, null, 1) + ';\nconst STEP_OPTIONS = ' + step + ';\n');
+        JSON.stringify(checks, null, 1) + ';\nconst STEP_OPTIONS = ' + step + ';\nconst LISTING_READERS = ' + readers + ';\n');
 })();
 SCRIPT
 # What the page weighs: as stored, and as a server compressing it sends it.

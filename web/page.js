@@ -23,7 +23,9 @@ const CONVERTERS = [
 const FIRST_EXAMPLE = 'hazard.asm';
 
 // STEP_OPTIONS (examples.js) says whether the programs write what the step
-// view reads: the assembler's --listing and the simulators' --cycles.
+// view reads: the assembler's --listing and the simulators' --cycles;
+// LISTING_READERS, whether the simulators and the checker take the listing
+// back (--listing) to name the source line of what they show.
 
 const $ = id => document.getElementById(id);
 const encoder = new TextEncoder();
@@ -492,12 +494,15 @@ async function simulate(simulator) {
         if (!hex) return;
         const base = hex.name.replace(/\.hex$/, '') + simulator.suffix;
         const [report, summary, cycles] = [`${base}.html`, `${base}.json`, `${base}-cycles.json`];
+        const listed = hex.listing && LISTING_READERS;
         const args = [
             ...($('explain').checked ? ['--explain', '--summary', summary] : []),
             ...(STEP_OPTIONS ? ['--cycles', cycles] : []),
+            ...(listed ? ['--listing', hex.listing[0]] : []),
             hex.name, report,
         ];
-        const result = await run(simulator.program, args, { [hex.name]: hex.bytes });
+        const inputs = { [hex.name]: hex.bytes, ...(listed ? { [hex.listing[0]]: hex.listing[1] } : {}) };
+        const result = await run(simulator.program, args, inputs);
         showRun(programView, simulator.program, args, result);
         if (result.files[report]) showReport(programView, result.files[report]);
         offerDownloads(programView, [[hex.name, hex.bytes], ...(hex.listing ? [hex.listing] : []),
@@ -651,7 +656,7 @@ async function check() {
         const table = await startTableRun(checkView, checkChosen);
         if (!table) return;
         const chosen = example($('check-program').value);
-        const hex = await assemble(checkView, chosen || editorProgram(checkView));
+        const hex = await assemble(checkView, chosen || editorProgram(checkView), STEP_OPTIONS && LISTING_READERS);
         if (!hex) return;
         const args = $('check-forwarding').checked ? ['--forwarding'] : [];
         for (const name of ['align', 'period', 'start']) {
@@ -660,8 +665,10 @@ async function check() {
         }
         const report = hex.name.replace(/\.hex$/, '') + '-check.html';
         // A name beginning with "-" would be read as an option.
+        if (hex.listing) args.push('--listing', hex.listing[0]);
         args.push('--report', report, ...endOfOptions(table.name), hex.name, table.name);
-        const result = await run('tavrin-check', args, { [hex.name]: hex.bytes, [table.name]: table.bytes });
+        const inputs = { [hex.name]: hex.bytes, [table.name]: table.bytes, ...(hex.listing ? { [hex.listing[0]]: hex.listing[1] } : {}) };
+        const result = await run('tavrin-check', args, inputs);
         showRun(checkView, 'tavrin-check', args, result);
         if (result.files[report]) showReport(checkView, result.files[report]);
         offerDownloads(checkView, written(result, [report]));

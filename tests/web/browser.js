@@ -271,9 +271,13 @@ async function exampleLinks(tab, base) {
         // With the step view, the run is also written cycle by cycle, and
         // the assembler writes the listing.
         const step = await tab.evaluate('STEP_OPTIONS');
+        const listed = await tab.evaluate('LISTING_READERS');
         const cycles = step ? args[args.indexOf('--cycles') + 1] : null;
-        check(`${label}: the options`, args.slice(1, -2),
-            [...(explain ? ['--explain', '--summary', summary] : []), ...(step ? ['--cycles', cycles] : [])]);
+        check(`${label}: the options`, args.slice(1, -2), [
+            ...(explain ? ['--explain', '--summary', summary] : []),
+            ...(step ? ['--cycles', cycles] : []),
+            ...(listed ? ['--listing', 'hazard.lst'] : []),
+        ]);
         check(`${label}: the report is the native one`, page.report, simulated.files[report].toString());
         check(`${label}: streams`, page.steps.map(step => step.streams), [
             assembled.result.stdout.toString() + assembled.result.stderr.toString(),
@@ -500,7 +504,11 @@ async function checkerTab(tab, base) {
         check(`${label}: the tab, the programs`, [page.tabShown, page.steps.map(step => step.command.split(' ')[0])],
             [true, ['assembler', 'tavrin-check']]);
         if (page.steps.length !== 2) continue;
-        check(`${label}: the command`, page.steps[1].command, command);
+        // Where the checker reads the listing back, it is given the program's.
+        const program = files[0].replace(/\.asm$/, '');
+        const listed = await tab.evaluate('LISTING_READERS');
+        check(`${label}: the command`, page.steps[1].command,
+            listed ? command.replace('--report', `--listing ${program}.lst --report`) : command);
         const inputs = Object.fromEntries(files.map((file, index) =>
             [file, fs.readFileSync(path.join(index === 1 && fromDisk ? disk : examples, file))]));
         const [, checked] = nativeSteps(page.steps, inputs);
@@ -704,9 +712,11 @@ async function workKept(tab, base) {
     check('a program typed: named program.asm', (await shown()).name, 'program.asm');
     let page = await runPlain();
     const step = await tab.evaluate('STEP_OPTIONS');
+    const listed = await tab.evaluate('LISTING_READERS');
     const named = name => [
         `assembler --where ${step ? `--listing ${name}.lst ` : ''}${name}.asm ${name}.hex`,
-        `tavrin --explain --summary ${name}.json ${step ? `--cycles ${name}-cycles.json ` : ''}${name}.hex ${name}.html`,
+        `tavrin --explain --summary ${name}.json ${step ? `--cycles ${name}-cycles.json ` : ''}` +
+            `${listed ? `--listing ${name}.lst ` : ''}${name}.hex ${name}.html`,
     ];
     check('a program typed: its name in every command line', page.steps.map(step => step.command), named('program'));
     check('a program typed: its downloads', Object.keys(page.downloads).sort(),
