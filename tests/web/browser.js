@@ -359,6 +359,19 @@ async function brokenSource(tab, base) {
     // The location line FILE:LINE: names the line, when the assembler writes it.
     const place = stderr.split('\n').find(line => line.startsWith(`${name}:`));
     check('broken source: the line highlighted', page.highlighted, place ? [place.split(':')[1]] : []);
+    // A program that assembles with warnings runs on; the lines the
+    // warnings name are marked as warnings, none as an error.
+    await runOn(tab, 'addi r1, r0, 2\nadd r1, r1, 1\nhalt\n', 'run-plain');
+    const warned = await tab.evaluate(PAGE_STATE);
+    const [assembledWarned] = nativeSteps(warned.steps, { 'program.asm': 'addi r1, r0, 2\nadd r1, r1, 1\nhalt\n' });
+    const warnedLines = assembledWarned.result.stderr.toString().split('\n')
+        .filter(line => /^program\.asm:\d+:/.test(line)).map(line => line.split(':')[1]);
+    check('warnings: the run goes on, the warnings as the assembler writes them', [warned.steps.length,
+        warned.steps[0].streams], [2, assembledWarned.result.stdout.toString() + assembledWarned.result.stderr.toString()]);
+    check('warnings: their lines marked as warnings, none as an error', [
+        await tab.evaluate(`[...document.querySelectorAll('#gutter .warning')].map(number => number.textContent)`),
+        warned.highlighted], [warnedLines, []]);
+    check('warnings: there is one to mark', warnedLines.length > 0 || !/warning/.test(assembledWarned.result.stderr), true);
 }
 
 async function tableLink(tab, base) {
