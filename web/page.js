@@ -276,7 +276,7 @@ function highlightLine(line) {
         number.classList.toggle('error', index + 1 === line);
         number.classList.remove('warning');
     });
-    markLines(['error', 'warning'], line > 0 ? [{ line, kind: 'error' }] : []);
+    markLines(['error', 'warning', 'pointed'], line > 0 ? [{ line, kind: 'error' }] : []);
     if (line > 0) {
         scrollToLine(line);
         let start = 0;
@@ -541,6 +541,15 @@ function showView(which) {
     else step.hideMarks();
 }
 
+// A source line the report names (`line N`, with the listing) is shown in
+// the editor, which holds that source, unless it changed since the run.
+function showSourceLine(line) {
+    if ($('report').dataset.stale === 'true' || line > places.length) return false;
+    markLines(['pointed'], [{ line, kind: 'pointed' }]);
+    scrollToLine(line);
+    return true;
+}
+
 // A red ok cell in the report, or a `cycle K` link of its explanation,
 // opens the step view at that row.
 function stepAt(row) {
@@ -687,7 +696,7 @@ async function check() {
 const STICKY_HEADINGS = `thead, tr[bgcolor] > th { position: sticky; top: 0; }
 thead th { background: white; box-shadow: 0 1px 0 #999; } tr[bgcolor] > th { background-color: inherit; }`;
 
-function keepLinksInFrame(frame, onCycle = () => false) {
+function keepLinksInFrame(frame, onCycle = () => false, onLine = () => false) {
     frame.addEventListener('load', () => {
         const report = frame.contentDocument;
         if (!report || !report.head) return;
@@ -704,6 +713,8 @@ function keepLinksInFrame(frame, onCycle = () => false) {
             event.preventDefault();
             const cycle = /^#cycle-(\d+)$/.exec(link.getAttribute('href'));
             if (cycle && onCycle(Number(cycle[1]))) return;
+            const line = /^#line-(\d+)$/.exec(link.getAttribute('href'));
+            if (line && onLine(Number(line[1]))) return;
             const target = report.getElementById(decodeURIComponent(link.getAttribute('href').slice(1)));
             if (target) scrollFrameTo(frame, target);
         });
@@ -781,7 +792,7 @@ function option(select, value, text = value) {
 }
 
 function start() {
-    keepLinksInFrame($('report'), stepAt);
+    keepLinksInFrame($('report'), stepAt, showSourceLine);
     keepLinksInFrame($('table-report'));
     keepLinksInFrame($('check-report'));
     $('view-report').addEventListener('click', () => showView('report'));

@@ -295,6 +295,25 @@ async function exampleLinks(tab, base) {
             ...(step ? { [cycles]: String(simulated.files[cycles]) } : {}),
         });
         check(`${label}: no notice`, page.notice, '');
+        if (explain && listed) {
+            // A source line the explanation names is shown in the editor,
+            // the report left where it is.
+            const pointed = await tab.evaluate(`(() => {
+                const frame = document.getElementById('report').contentWindow;
+                const link = frame.document.querySelector('#explanation ~ * a[href^="#line-"]');
+                if (!link) return null;
+                const before = frame.scrollY;
+                link.click();
+                const line = link.getAttribute('href').slice('#line-'.length);
+                const marks = [...document.querySelectorAll('#marks .pointed')].map(mark => mark.dataset.at);
+                const mark = document.querySelector('#marks .pointed');
+                const box = mark && mark.getBoundingClientRect();
+                const editor = document.getElementById('source').getBoundingClientRect();
+                return [marks, [line], frame.scrollY === before, Boolean(box && box.top >= editor.top && box.bottom <= editor.bottom)];
+            })()`);
+            check(`${label}: a source line named in the explanation shown in the editor`, pointed && [pointed[0], pointed[2], pointed[3]],
+                pointed && [pointed[1], true, true]);
+        }
         if (explain && simulator === 'tavrin' && step) {
             // The explanation's `cycle K` opens the step view at row K.
             const row = await tab.evaluate(`(() => {
