@@ -295,6 +295,8 @@ async function exampleLinks(tab, base) {
             ...(step ? { [cycles]: String(simulated.files[cycles]) } : {}),
         });
         check(`${label}: no notice`, page.notice, '');
+        check(`${label}: the step view offered exactly where the programs write what it reads`,
+            await tab.evaluate(`getComputedStyle(document.getElementById('views')).display !== 'none'`), step);
         if (explain && listed) {
             // A source line the explanation names is shown in the editor,
             // the report left where it is.
