@@ -6,6 +6,7 @@
 #include "run_messages.h"
 #include "same_file.h"
 #include "simulation.h"
+#include "source_lines.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -100,7 +101,8 @@ int create_beside(const char *name, std::string &temporary) {
 int write_report_file(const CheckOptions &options, const CheckContext &check,
                       const ReportContext &report) {
     const char *name = options.report;
-    if (is_same_file(options.hex_name, name) || is_same_file(options.table_name, name))
+    if (is_same_file(options.hex_name, name) || is_same_file(options.table_name, name) ||
+        (options.listing != nullptr && is_same_file(options.listing, name)))
         return trouble(name, "is an input file");
     if (!names_a_regular_file_or_nothing(name)) {
         std::FILE *out = std::fopen(name, "w");
@@ -137,6 +139,12 @@ int check(const CheckOptions &options) {
     line_reader_open(hex_reader, hex);
     simulate_program(hex_reader, options.forwarding, sim);
     if (finish_input(hex, options.hex_name) != 0) return CHECK_TROUBLE;
+    Listing listing;
+    if (options.listing != nullptr) {
+        std::string problem =
+            read_source_lines(options.listing, sim.loaded, options.hex_name, listing);
+        if (!problem.empty()) return trouble(options.listing, problem);
+    }
 
     std::FILE *table = open_input(options.table_name);
     if (table == nullptr) return CHECK_TROUBLE;
@@ -151,7 +159,8 @@ int check(const CheckOptions &options) {
                                                ? missing_columns(columns)
                                                : "no column ncycles to align by cycles");
     }
-    const CheckContext &context = run.context;
+    CheckContext &context = run.context;
+    if (options.listing != nullptr) context.listing = &listing;
     if (options.report != nullptr) {
         ReportContext report{options.hex_name, options.table_name, options.forwarding,
                              model_messages(options.hex_name, sim)};

@@ -1,6 +1,7 @@
 // The converter's entry: the command line, its messages and files.
 //
 //   tbl2html tblfile [outfile period start]
+//   tbl2html-cpu [--listing FILE] tblfile [outfile period start]
 //
 // The table file's output signals become the columns of an HTML table, and
 // the pattern lines whose time falls on the grid start, start + period, ...
@@ -8,14 +9,17 @@
 #ifndef CONVERTER_DRIVER_H
 #define CONVERTER_DRIVER_H
 
+#include "listing_reader.h"
+
 #include <cstdio>
 
 // Converts the table file read from `table` into the HTML table written on
 // `out`. `period_text` and `start_text` are the sampling arguments as given,
 // or null; one that does not scan as a number (scan_number) leaves its default.
-// Leaves both streams open and returns the exit status (0).
-int convert_table(std::FILE *table, std::FILE *out, const char *period_text,
-                  const char *start_text);
+// Leaves both streams open and returns the exit status (0). With `listing`
+// (tbl2html-cpu --listing), decoded stage cells name their source lines.
+int convert_table(std::FILE *table, std::FILE *out, const char *period_text, const char *start_text,
+                  const Listing *listing = nullptr);
 
 // The whole program. Usage and file errors go to standard output with status
 // 1; a table that could not be written fully is reported on standard error,
