@@ -134,6 +134,14 @@ void write_advice(const Context &x, const Advice &a) {
                      line_note(x, a.writer_pc).c_str(), hex(a.reader_pc),
                      line_note(x, a.reader_pc).c_str(),
                      forwarding ? ", or forwarding (tavrin-fwd)," : "");
+        // A pseudo-instruction (movi) makes both words of one line: the
+        // instruction between cannot go into the line as written.
+        long line = source_line_of(x.listing, a.writer_pc);
+        if (line != 0 && line == source_line_of(x.listing, a.reader_pc))
+            std::fprintf(x.out,
+                         " Both are words of line %ld: to put an instruction between them, write"
+                         " that line as the instructions it stands for.",
+                         line);
     } else if (forwarding) {
         std::fputs(" Forwarding (tavrin-fwd) would have avoided it.", x.out);
     }

@@ -50,6 +50,7 @@ wrong_pairs() { # wrong_pairs TEXT LISTING
 without_notes() {
     sed -E -e 's/ \(<a href="#line-[0-9]+">line [0-9]+<\/a>(: <code>[^<]*<\/code>)?\)//g' \
         -e 's/, <a href="#line-[0-9]+">line [0-9]+<\/a>//g' \
+        -e 's/ Both are words of line [0-9]+: to put an instruction between them, write that line as the instructions it stands for\.//g' \
         -e '/^<h4 id="source">Source<\/h4>$/,/^<\/pre>$/d' "$1"
 }
 
