@@ -40,7 +40,7 @@ void write_stage(std::FILE *out, const char *name, const StageFacts &s, const Li
 // computes with (the opcode facts), as operands a then b.
 void write_ex_additions(std::FILE *out, const CycleRecord &c) {
     const Operands &o = c.operands;
-    int op = field_op(c.ex_stage.word);
+    int op = field_op(c.ex_stage.head.word);
     std::fputs(", \"reads\": [", out);
     if (reads_rs1(op)) std::fprintf(out, "%d", o.rs1);
     if (reads_rs2(op)) std::fprintf(out, "%s%d", reads_rs1(op) ? ", " : "", o.rs2);
@@ -66,7 +66,7 @@ void write_memory_row(std::FILE *out, int row, const CycleRecord &c) {
     std::fprintf(out,
                  ",\n    {\"row\": %d, \"kind\": \"memory\", \"address\": %lu, \"access\": "
                  "\"%s\", \"value\": %lu, \"in_range\": %s}",
-                 row, json_number(x.address), field_op(x.word) == OP_LW ? "load" : "store",
+                 row, json_number(x.address), field_op(x.head.word) == OP_LW ? "load" : "store",
                  json_number(x.result), json_bool(!c.out_of_range));
 }
 
@@ -111,13 +111,13 @@ void write_rows(std::FILE *out, const Simulation &sim, const Listing *listing) {
         const IdRecord &d = c.id_stage;
         const ExRecord &x = c.ex_stage;
         const WbRecord &w = c.wb_stage;
-        StageFacts if_facts{f.valid, f.halt, f.pc, f.word, f.rd, f.rs1, f.rs2};
-        StageFacts id_facts{d.valid, d.halt, d.pc, d.word, d.rd, d.rs1, d.rs2};
-        StageFacts ex_facts{x.valid, id_before.halt, x.pc,          x.word,
-                            x.rd,    c.operands.rs1, c.operands.rs2};
-        StageFacts wb_facts{w.valid, ex_before.halt, w.pc,         w.word,
-                            w.rd,    ex_before.rs1,  ex_before.rs2};
-        if (w.rd > 0) registers[w.rd] = w.value;
+        StageFacts if_facts{f.head.valid, f.halt, f.head.pc, f.head.word, f.head.rd, f.rs1, f.rs2};
+        StageFacts id_facts{d.head.valid, d.halt, d.head.pc, d.head.word, d.head.rd, d.rs1, d.rs2};
+        StageFacts ex_facts{x.head.valid, id_before.halt, x.head.pc,     x.head.word,
+                            x.head.rd,    c.operands.rs1, c.operands.rs2};
+        StageFacts wb_facts{w.head.valid, ex_before.halt, w.head.pc,    w.head.word,
+                            w.head.rd,    ex_before.rs1,  ex_before.rs2};
+        if (w.head.rd > 0) registers[w.head.rd] = w.value;
 
         std::fprintf(out, "%s\n    {\"row\": %d, \"kind\": \"cycle\",\n", n > 0 ? "," : "",
                      c.number);

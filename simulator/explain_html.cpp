@@ -647,7 +647,8 @@ void write_figures(const Context &x, const RunCounts &counts) {
         std::fprintf(out,
                      "the halt word from %04x%s reached WB in cycle %d, the stopping cycle, which "
                      "writes no row\n",
-                     hex(last.wb_stage.pc), line_note(x, last.wb_stage.pc).c_str(), last.number);
+                     hex(last.wb_stage.head.pc), line_note(x, last.wb_stage.head.pc).c_str(),
+                     last.number);
     else
         std::fprintf(out,
                      "stopped at the %d-cycle limit without a halt: cycle %d, the stopping "

@@ -66,8 +66,8 @@ void write_range_accesses(std::FILE *out, const Simulation &sim) {
     for (int n = 0; n < run.count; ++n) {
         const CycleRecord &c = run.cycles[n];
         if (c.out_of_range)
-            write_range_access(out, true, c.ex_stage.pc, c.number, c.ex_stage.address,
-                               field_op(c.ex_stage.word), first);
+            write_range_access(out, true, c.ex_stage.head.pc, c.number, c.ex_stage.address,
+                               field_op(c.ex_stage.head.word), first);
     }
     std::fputs(first ? "]" : "\n  ]", out);
 }
