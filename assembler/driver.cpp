@@ -5,6 +5,7 @@
 #include "line_reader.h"
 #include "machine_code_file.h"
 #include "messages.h"
+#include "output_file.h"
 #include "pass_one.h"
 #include "pass_two.h"
 #include "same_file.h"
@@ -52,25 +53,25 @@ bool readable_and_seekable(std::FILE *file) {
     return !std::ferror(file) && std::fseek(file, 0, SEEK_SET) == 0;
 }
 
-// The machine-code file, created or emptied; null, with the message written,
-// when it cannot be opened, is the source itself, or holds text.
-std::FILE *open_output(const char *source_name, const char *output_name, bool where) {
+// The machine-code file, begun (output_file.h); false, with the message
+// written, when it cannot be written, is the source itself, or holds text.
+bool open_output(const char *source_name, const char *output_name, bool where,
+                 OutputFile &output) {
     TextFound text;
     bool same = is_same_file(source_name, output_name);
     bool replaceable = same || may_replace(output_name, text);
-    std::FILE *output = same || !replaceable ? nullptr : std::fopen(output_name, "w");
-    if (output != nullptr) return output;
+    if (!same && replaceable && begin_output(output, output_name)) return true;
     report(ERROR_OPEN, output_name);
-    if (replaceable || !where) return nullptr;
+    if (replaceable || !where) return false;
     std::string name = output_name;
     if (text.line == 0) {
         print_hint(stderr, name + " cannot be read, so it is not replaced");
-        return nullptr;
+        return false;
     }
     print_source_line(stderr, output_name, text.line, text.text.c_str(), -1, 0);
     print_hint(stderr, name + " holds text, not machine code, and is left as it is (are the "
                               "arguments swapped? the source comes first)");
-    return nullptr;
+    return false;
 }
 
 } // namespace
@@ -121,13 +122,16 @@ int assembler_main(int argc, char **argv, const char *program_name) {
     // Where errors are said: always for a person at a terminal; for a script
     // that reads standard error only when it asks, so it gets the one line.
     bool where = line.given[OPTION_WHERE] || isatty(STDERR_FILENO) == 1;
-    std::FILE *output = open_output(source_name, output_name, where);
-    if (output == nullptr) {
+    OutputFile output;
+    if (!open_output(source_name, output_name, where, output)) {
         std::fclose(source);
         return 1;
     }
-    int status = assemble(source, source_name, output, output_name, stderr, where);
+    int status = assemble(source, source_name, output.stream, output_name, stderr, where);
     std::fclose(source);
-    if (std::fclose(output) != 0 && status == 0) status = report(ERROR_WRITE, output_name);
+    // After an error in the source, the words before it take the file's place,
+    // as they always have; after a failed write, the old file stays.
+    bool placed = close_output(output) && place_outputs(&output, 1);
+    if (!placed && status == 0) status = report(ERROR_WRITE, output_name);
     return status;
 }

@@ -2,18 +2,15 @@
 
 #include "check_run.h"
 #include "options.h"
+#include "output_file.h"
 #include "report.h"
 #include "same_file.h"
 #include "simulation.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -65,60 +62,20 @@ std::string model_messages(const char *hex_name, const Simulation &sim) {
     return text;
 }
 
-// Writes the page on `out` and closes it; true when all of it got there.
-bool write_and_close(std::FILE *out, const CheckContext &check, const ReportContext &report) {
-    write_check_report(out, check, report);
-    bool failed = std::fflush(out) != 0 || std::ferror(out) != 0;
-    return !(std::fclose(out) != 0 || failed);
-}
-
-// A page named as a device or a pipe (/dev/stdout, a fifo) is written
-// straight into it: there is no file to put in its place.
-bool names_a_regular_file_or_nothing(const char *name) {
-    struct stat status;
-    return stat(name, &status) != 0 || S_ISREG(status.st_mode);
-}
-
-// A new file beside `name` (NAME.PID.N), open for writing, or -1. It gets
-// the mode of every other output, 0666 less the umask, which the system
-// applies: the umask is not read here, since reading it means setting it, and
-// a C library without processes of its own (WebAssembly) only pretends one.
-int create_beside(const char *name, std::string &temporary) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary =
-            std::string(name) + "." + std::to_string(getpid()) + "." + std::to_string(attempt);
-        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-// The page goes to a new file beside the final one and takes the final
-// name only when whole: a failed check never leaves half a page behind.
+// The page goes to a new file beside the final one and takes the final name
+// only when whole (output_file.h): a failed check never leaves half a page.
 int write_report_file(const CheckOptions &options, const CheckContext &check,
                       const ReportContext &report) {
     const char *name = options.report;
     if (is_same_file(options.hex_name, name) || is_same_file(options.table_name, name))
         return trouble(name, "is an input file");
-    if (!names_a_regular_file_or_nothing(name)) {
-        std::FILE *out = std::fopen(name, "w");
-        if (out != nullptr && write_and_close(out, check, report)) return 0;
-        return trouble(name, std::string("cannot be written: ") + std::strerror(errno));
-    }
-    std::string temporary;
-    int fd = create_beside(name, temporary);
-    if (fd < 0) return trouble(name, std::string("cannot be written: ") + std::strerror(errno));
-    std::FILE *out = fdopen(fd, "w");
-    if (out == nullptr) {
-        close(fd);
-        std::remove(temporary.c_str());
-        return trouble(name, "cannot be written");
-    }
-    bool failed = !write_and_close(out, check, report);
-    if (!failed) failed = std::rename(temporary.c_str(), name) != 0;
-    if (!failed) return 0;
+    OutputFile out;
+    bool written = begin_output(out, name);
+    if (written) write_check_report(out.stream, check, report);
+    written = written && close_output(out) && place_outputs(&out, 1);
+    if (written) return 0;
     int saved = errno;
-    std::remove(temporary.c_str());
+    abandon_output(out);
     return trouble(name, std::string("cannot be written: ") + std::strerror(saved));
 }
 

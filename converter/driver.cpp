@@ -73,23 +73,20 @@ int tbl2html_main(int argc, char **argv, const char *program_name) {
         std::printf("file: %s not found\n", argv[1]);
         return 1;
     }
-    std::FILE *out = stdout;
-    const char *out_name = nullptr; // standard output
-    if (argc > 2) {
-        out_name = argv[2];
-        out = is_same_file(argv[1], out_name) ? nullptr : std::fopen(out_name, "w");
-        if (out == nullptr) {
-            std::printf("file: %s could not be created\n", out_name);
-            std::fclose(table);
-            return 1;
-        }
+    const char *out_name = argc > 2 ? argv[2] : nullptr; // null: standard output
+    OutputFile output;
+    if ((out_name != nullptr && is_same_file(argv[1], out_name)) ||
+        !begin_output(output, out_name)) {
+        std::printf("file: %s could not be created\n", out_name);
+        std::fclose(table);
+        return 1;
     }
     // The page is laid out in blocks of its own (html_out.h), each handed to
     // the system in one write: a stream buffer would only copy them once more.
-    std::setvbuf(out, nullptr, _IONBF, 0);
-    int status =
-        convert_table(table, out, argc > 3 ? argv[3] : nullptr, argc > 4 ? argv[4] : nullptr);
+    std::setvbuf(output.stream, nullptr, _IONBF, 0);
+    int status = convert_table(table, output.stream, argc > 3 ? argv[3] : nullptr,
+                               argc > 4 ? argv[4] : nullptr);
     std::fclose(table);
-    if (finish_report(out, out_name) != 0) status = 1;
+    if (finish_reports(&output, 1) != 0) status = 1;
     return status;
 }

@@ -5,6 +5,7 @@
 #include "line_reader.h"
 #include "report.h"
 #include "report_file.h"
+#include "output_file.h"
 #include "same_file.h"
 #include "summary.h"
 
@@ -44,22 +45,16 @@ constexpr int OPTION_COUNT = sizeof options / sizeof options[0];
 void print_usage() { std::fputs("usage: tavrin hexfile [output file]\n", stdout); }
 
 // The summary's own file, opened before the report's so that a summary that
-// cannot be written leaves the report untouched. Null after a message.
-std::FILE *open_summary(const SimulatorOptions &chosen) {
+// cannot be written leaves the report untouched. False after a message.
+bool open_summary(const SimulatorOptions &chosen, OutputFile &summary) {
     const char *name = chosen.summary_name;
-    if (std::strcmp(name, "-") == 0) return stdout;
+    if (std::strcmp(name, "-") == 0) return begin_output(summary, nullptr);
     bool clash = is_same_file(chosen.hex_name, name) ||
                  (chosen.out_name != nullptr &&
                   (std::strcmp(chosen.out_name, name) == 0 || is_same_file(chosen.out_name, name)));
-    std::FILE *file = clash ? nullptr : std::fopen(name, "w");
-    if (file == nullptr) std::fprintf(stderr, "file: %s could not be opened\n", name);
-    return file;
-}
-
-int write_summary_file(std::FILE *file, const SimulatorOptions &chosen, const Simulation &sim) {
-    write_summary(file, chosen.hex_name, sim);
-    bool to_stdout = std::strcmp(chosen.summary_name, "-") == 0;
-    return finish_report(file, to_stdout ? nullptr : chosen.summary_name);
+    if (!clash && begin_output(summary, name)) return true;
+    std::fprintf(stderr, "file: %s could not be opened\n", name);
+    return false;
 }
 
 } // namespace
@@ -82,21 +77,22 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
         std::printf("file: %s not found\n", hex_name);
         return 1;
     }
-    std::FILE *summary = nullptr;
-    if (options.summary_name != nullptr && (summary = open_summary(options)) == nullptr) {
+    // The report and the summary are put in place together, or neither is.
+    constexpr int REPORT = 0, SUMMARY = 1;
+    OutputFile outputs[2];
+    bool summarised = options.summary_name != nullptr;
+    if (summarised && !open_summary(options, outputs[SUMMARY])) {
         std::fclose(input);
         return 1;
     }
-    std::FILE *out = stdout;
-    if (out_name != nullptr) {
-        out = is_same_file(hex_name, out_name) ? nullptr : std::fopen(out_name, "w");
-        if (out == nullptr) {
-            std::printf("file: %s could not be opened\n", out_name);
-            std::fclose(input);
-            if (summary != nullptr) std::fclose(summary);
-            return 1;
-        }
+    if ((out_name != nullptr && is_same_file(hex_name, out_name)) ||
+        !begin_output(outputs[REPORT], out_name)) {
+        std::printf("file: %s could not be opened\n", out_name);
+        std::fclose(input);
+        abandon_output(outputs[SUMMARY]);
+        return 1;
     }
+    std::FILE *out = outputs[REPORT].stream;
     buffer_report(out);
     // The messages of a run (forwardings, addresses out of range) are many
     // short lines: they are gathered too, and leave before the report does,
@@ -107,9 +103,10 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     if (options.explain) write_explanation(out, hex_name, sim);
     std::fclose(input);
     std::fflush(stderr);
-    int status = finish_report(out, out_name);
-    if (summary != nullptr) status |= write_summary_file(summary, options, sim);
-    return status;
+    // The report leaves first: the summary may follow it on standard output.
+    close_output(outputs[REPORT]);
+    if (summarised) write_summary(outputs[SUMMARY].stream, hex_name, sim);
+    return finish_reports(outputs, summarised ? 2 : 1);
 }
 
 int simulator_main(int argc, char **argv, const char *program_name, bool forwarding) {
