@@ -55,8 +55,7 @@ bool readable_and_seekable(std::FILE *file) {
 
 // The machine-code file, begun (output_file.h); false, with the message
 // written, when it cannot be written, is the source itself, or holds text.
-bool open_output(const char *source_name, const char *output_name, bool where,
-                 OutputFile &output) {
+bool open_output(const char *source_name, const char *output_name, bool where, OutputFile &output) {
     TextFound text;
     bool same = is_same_file(source_name, output_name);
     bool replaceable = same || may_replace(output_name, text);
@@ -84,6 +83,11 @@ int assemble(std::FILE *source, const char *source_name, std::FILE *output, cons
     clear_labels(labels);
     bool assembled = pass_one(reader, labels, error);
     if (assembled && std::ferror(source)) assembled = fail(error, ERROR_OPEN, source_name);
+    std::string too_long; // the message, kept until it is printed
+    if (assembled && reader.too_long) {
+        too_long = std::string(source_name) + ": " + line_too_long_text(reader);
+        assembled = fail(error, ERROR_LINE_TOO_LONG, too_long.c_str());
+    }
     if (assembled) {
         line_reader_rewind(reader);
         open_words(words, output);

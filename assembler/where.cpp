@@ -2,6 +2,7 @@
 
 #include "hints.h"
 #include "line_reader.h"
+#include "shown_text.h"
 #include "statement.h"
 
 #include <vector>
@@ -31,6 +32,8 @@ bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0)
 
 void print_source_line(std::FILE *stream, const char *name, long line, const char *text,
                        long column, long width) {
+    std::string shown = shown_text(text);
+    text = shown.c_str();
     int indent = std::fprintf(stream, "%s:%ld: ", name, line);
     std::fprintf(stream, "%s\n", text);
     if (column < 0) return;

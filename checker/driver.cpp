@@ -87,6 +87,7 @@ int check(const CheckOptions &options) {
     line_reader_open(hex_reader, hex);
     simulate_program(hex_reader, options.forwarding, sim);
     if (finish_input(hex, options.hex_name) != 0) return CHECK_TROUBLE;
+    if (hex_reader.too_long) return trouble(options.hex_name, line_too_long_text(hex_reader));
 
     std::FILE *table = open_input(options.table_name);
     if (table == nullptr) return CHECK_TROUBLE;
@@ -97,6 +98,7 @@ int check(const CheckOptions &options) {
     CheckRequest request{options.align_given, options.align, options.start, options.period};
     TableTrouble read = check_table(input, sim.pipeline, request, columns, run);
     if (finish_input(table, options.table_name) != 0) return CHECK_TROUBLE;
+    if (input.too_long) return trouble(options.table_name, line_too_long_text(input));
     if (read != TABLE_READ) {
         return trouble(options.table_name, read == TABLE_WITHOUT_STAGES
                                                ? missing_columns(columns)

@@ -1,5 +1,6 @@
 #include "line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -9,7 +10,8 @@ constexpr std::size_t BLOCK_SIZE = 1 << 16;
 std::size_t capacity(const LineReader &reader) { return reader.buffer.size() - 1; }
 
 // Moves the unread bytes to the front and, when the buffer is full of one
-// line, doubles it; then reads what fits. Sets at_eof when nothing more comes.
+// line, doubles it (up to what a line may hold with its CR and LF, to see
+// one that is too long); then reads what fits. Sets at_eof when nothing more comes.
 void fill(LineReader &reader) {
     if (reader.begin > 0) {
         std::memmove(reader.buffer.data(), reader.buffer.data() + reader.begin,
@@ -17,7 +19,8 @@ void fill(LineReader &reader) {
         reader.end -= reader.begin;
         reader.begin = 0;
     }
-    if (reader.end == capacity(reader)) reader.buffer.resize(2 * capacity(reader) + 1);
+    if (reader.end == capacity(reader))
+        reader.buffer.resize(std::min(2 * capacity(reader), LINE_LIMIT + 2) + 1);
     std::size_t got = std::fread(reader.buffer.data() + reader.end, 1,
                                  capacity(reader) - reader.end, reader.file);
     if (got == 0) reader.at_eof = true;
@@ -29,7 +32,17 @@ char *hand_out(LineReader &reader, std::size_t stop, std::size_t *length) {
     if (length != nullptr) *length = stop - reader.begin;
     reader.begin = stop;
     reader.scanned = 0;
+    ++reader.line_number;
     return line;
+}
+
+// Ends the reading at a line longer than LINE_LIMIT: nothing more is handed out.
+char *refuse_line(LineReader &reader) {
+    reader.too_long = reader.at_eof = true;
+    ++reader.line_number;
+    reader.begin = reader.end;
+    reader.scanned = 0;
+    return nullptr;
 }
 
 } // namespace
@@ -54,7 +67,9 @@ char *read_line(LineReader &reader, std::size_t *length) {
         const void *found = std::memchr(data + from, '\n', reader.end - from);
         if (found != nullptr) {
             std::size_t feed = static_cast<const char *>(found) - data;
-            if (feed > reader.begin && data[feed - 1] == '\r') {
+            bool carriage_return = feed > reader.begin && data[feed - 1] == '\r';
+            if (feed - reader.begin - carriage_return > LINE_LIMIT) return refuse_line(reader);
+            if (carriage_return) {
                 // The CR belongs to the line end: the feed moves onto it.
                 data[feed - 1] = '\n';
                 data[feed] = '\0';
@@ -71,8 +86,11 @@ char *read_line(LineReader &reader, std::size_t *length) {
             return hand_out(reader, feed + 1, length);
         }
         reader.scanned = reader.end - reader.begin;
+        // Past the limit and a CR: no line end to come can make the line fit.
+        if (reader.scanned > LINE_LIMIT + 1) return refuse_line(reader);
         if (reader.at_eof) {
             if (reader.begin == reader.end) return nullptr;
+            if (reader.scanned > LINE_LIMIT) return refuse_line(reader);
             data[reader.end] = '\0';
             return hand_out(reader, reader.end, length);
         }
@@ -81,9 +99,15 @@ char *read_line(LineReader &reader, std::size_t *length) {
     }
 }
 
+std::string line_too_long_text(const LineReader &reader) {
+    return "line " + std::to_string(reader.line_number) + " is longer than " + LINE_LIMIT_TEXT;
+}
+
 void line_reader_rewind(LineReader &reader) {
     std::rewind(reader.file);
     reader.begin = reader.end = reader.scanned = 0;
     reader.has_saved = false;
     reader.at_eof = false;
+    reader.too_long = false;
+    reader.line_number = 0;
 }

@@ -39,7 +39,7 @@ double scan_argument(const char *text, double fallback) {
 
 } // namespace
 
-int convert_table(std::FILE *table, std::FILE *out, const char *period_text,
+int convert_table(std::FILE *table, const char *table_name, std::FILE *out, const char *period_text,
                   const char *start_text) {
     double period = scan_argument(period_text, DEFAULT_PERIOD);
     double start = scan_argument(start_text, DEFAULT_START);
@@ -52,6 +52,10 @@ int convert_table(std::FILE *table, std::FILE *out, const char *period_text,
     Columns columns;
     write_heading(input, html, columns);
     write_rows(input, html, columns, start, period);
+    if (input.too_long) {
+        std::fprintf(stderr, "file: %s: %s\n", table_name, line_too_long_text(input).c_str());
+        return 1;
+    }
     html_text(html, "</TABLE>\n</HTML>\n");
     html_flush(html);
     return 0;
@@ -84,9 +88,12 @@ int tbl2html_main(int argc, char **argv, const char *program_name) {
     // The page is laid out in blocks of its own (html_out.h), each handed to
     // the system in one write: a stream buffer would only copy them once more.
     std::setvbuf(output.stream, nullptr, _IONBF, 0);
-    int status = convert_table(table, output.stream, argc > 3 ? argv[3] : nullptr,
+    int status = convert_table(table, argv[1], output.stream, argc > 3 ? argv[3] : nullptr,
                                argc > 4 ? argv[4] : nullptr);
     std::fclose(table);
-    if (finish_reports(&output, 1) != 0) status = 1;
+    if (status != 0)
+        abandon_output(output);
+    else if (finish_reports(&output, 1) != 0)
+        status = 1;
     return status;
 }

@@ -13,9 +13,11 @@
 // Converts the table file read from `table` into the HTML table written on
 // `out`. `period_text` and `start_text` are the sampling arguments as given,
 // or null; one that does not scan as a number (scan_number) leaves its default.
-// Leaves both streams open and returns the exit status (0).
-int convert_table(std::FILE *table, std::FILE *out, const char *period_text,
-                  const char *start_text);
+// Leaves both streams open and returns the exit status: 0, or 1 when a line
+// of the table is longer than a line may be (line_reader.h), said on standard
+// error with `table_name`; the table written then has no end.
+int convert_table(std::FILE *table, const char *table_name, std::FILE *out,
+                  const char *period_text, const char *start_text);
 
 // The whole program. Usage and file errors go to standard output with status
 // 1; a table that could not be written fully is reported on standard error,

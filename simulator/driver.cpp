@@ -3,9 +3,9 @@
 #include "command_line.h"
 #include "explain.h"
 #include "line_reader.h"
+#include "output_file.h"
 #include "report.h"
 #include "report_file.h"
-#include "output_file.h"
 #include "same_file.h"
 #include "summary.h"
 
@@ -59,15 +59,19 @@ bool open_summary(const SimulatorOptions &chosen, OutputFile &summary) {
 
 } // namespace
 
-const Simulation &report_program(std::FILE *input, const char *hex_name, bool forwarding,
+const Simulation *report_program(std::FILE *input, const char *hex_name, bool forwarding,
                                  std::FILE *out, std::FILE *messages) {
     static Simulation sim;
     LineReader reader;
     line_reader_open(reader, input);
     simulate_program(reader, forwarding, sim);
+    if (reader.too_long) {
+        std::fprintf(messages, "file: %s: %s\n", hex_name, line_too_long_text(reader).c_str());
+        return nullptr;
+    }
     write_messages(messages, hex_name, sim);
     write_report(out, sim);
-    return sim;
+    return &sim;
 }
 
 int simulate(const SimulatorOptions &options, bool forwarding) {
@@ -99,13 +103,19 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     // as they would unbuffered ahead of a report that leaves at the end.
     static char message_buffer[MESSAGE_BUFFER_SIZE];
     std::setvbuf(stderr, message_buffer, _IOFBF, sizeof message_buffer);
-    const Simulation &sim = report_program(input, hex_name, forwarding, out, stderr);
-    if (options.explain) write_explanation(out, hex_name, sim);
+    const Simulation *sim = report_program(input, hex_name, forwarding, out, stderr);
     std::fclose(input);
+    if (sim == nullptr) {
+        std::fflush(stderr);
+        for (OutputFile &output : outputs)
+            abandon_output(output);
+        return 1;
+    }
+    if (options.explain) write_explanation(out, hex_name, *sim);
     std::fflush(stderr);
     // The report leaves first: the summary may follow it on standard output.
     close_output(outputs[REPORT]);
-    if (summarised) write_summary(outputs[SUMMARY].stream, hex_name, sim);
+    if (summarised) write_summary(outputs[SUMMARY].stream, hex_name, *sim);
     return finish_reports(outputs, summarised ? 2 : 1);
 }
 

@@ -44,7 +44,7 @@ Outcome run_text(const std::string &text) {
     std::size_t report_size = 0, messages_size = 0;
     std::FILE *out = open_memstream(&report, &report_size);
     std::FILE *log = open_memstream(&messages, &messages_size);
-    last = &report_program(input, "prog.hex", FORWARDING != 0, out, log);
+    last = report_program(input, "prog.hex", FORWARDING != 0, out, log);
     std::fclose(input);
     std::fclose(out);
     std::fclose(log);
