@@ -27,6 +27,15 @@ std::FILE *open_input(const char *name) {
     return file;
 }
 
+// The verdict goes to standard output: never onto an input (`>> run.tbl`).
+// True, with the file closed and the trouble said, when it would.
+bool onto_input(std::FILE *file, const char *name) {
+    if (!is_standard_output(file)) return false;
+    std::fclose(file);
+    trouble("standard output", std::string("is the input file ") + name);
+    return true;
+}
+
 // A read that failed part way (a folder, a device error) ends like the end
 // of the file; the stream remembers it.
 int finish_input(std::FILE *file, const char *name) {
@@ -83,6 +92,7 @@ int check(const CheckOptions &options) {
     static Simulation sim; // the records of a whole run: kept off the stack
     std::FILE *hex = open_input(options.hex_name);
     if (hex == nullptr) return CHECK_TROUBLE;
+    if (onto_input(hex, options.hex_name)) return CHECK_TROUBLE;
     LineReader hex_reader;
     line_reader_open(hex_reader, hex);
     simulate_program(hex_reader, options.forwarding, sim);
@@ -91,6 +101,7 @@ int check(const CheckOptions &options) {
 
     std::FILE *table = open_input(options.table_name);
     if (table == nullptr) return CHECK_TROUBLE;
+    if (onto_input(table, options.table_name)) return CHECK_TROUBLE;
     LineReader input;
     line_reader_open(input, table);
     static CheckRun run; // some hundred KiB: kept off the stack

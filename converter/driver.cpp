@@ -78,6 +78,10 @@ int tbl2html_main(int argc, char **argv, const char *program_name) {
         return 1;
     }
     const char *out_name = argc > 2 ? argv[2] : nullptr; // null: standard output
+    if (out_name == nullptr && refuse_standard_output(table, argv[1])) {
+        std::fclose(table);
+        return 1;
+    }
     OutputFile output;
     if ((out_name != nullptr && is_same_file(argv[1], out_name)) ||
         !begin_output(output, out_name)) {

@@ -81,6 +81,12 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
         std::printf("file: %s not found\n", hex_name);
         return 1;
     }
+    bool on_stdout = out_name == nullptr || (options.summary_name != nullptr &&
+                                             std::strcmp(options.summary_name, "-") == 0);
+    if (on_stdout && refuse_standard_output(input, hex_name)) {
+        std::fclose(input);
+        return 1;
+    }
     // The report and the summary are put in place together, or neither is.
     constexpr int REPORT = 0, SUMMARY = 1;
     OutputFile outputs[2];
