@@ -1,26 +1,11 @@
 #include "summary.h"
 
+#include "json_string.h"
 #include "run_counts.h"
 
 #include <cstdint>
 
 namespace {
-
-// A JSON string: quotes, backslashes and control characters escaped; other
-// bytes as they stand.
-void write_json_string(std::FILE *out, const char *text) {
-    std::fputc('"', out);
-    for (; *text != '\0'; ++text) {
-        unsigned char c = static_cast<unsigned char>(*text);
-        if (c == '"' || c == '\\')
-            std::fprintf(out, "\\%c", c);
-        else if (c < 0x20 || c == 0x7F)
-            std::fprintf(out, "\\u%04x", c);
-        else
-            std::fputc(c, out);
-    }
-    std::fputc('"', out);
-}
 
 const char *json_bool(bool value) { return value ? "true" : "false"; }
 
