@@ -10,6 +10,7 @@
 #include "summary.h"
 
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +56,18 @@ bool open_summary(const SimulatorOptions &chosen, OutputFile &summary) {
     if (!clash && begin_output(summary, name)) return true;
     std::fprintf(stderr, "file: %s could not be opened\n", name);
     return false;
+}
+
+// For a person at a terminal: a machine-code file with fields that are not
+// numbers is most likely the assembly source given in its place.
+void warn_of_skipped_fields(const char *hex_name, const Simulation &sim) {
+    const SkippedFields &skipped = sim.skipped;
+    if (skipped.count == 0 || isatty(STDERR_FILENO) != 1) return;
+    std::fprintf(stderr,
+                 "warning: %s: %d field%s not a hexadecimal number, read in part or skipped; "
+                 "the first on line %ld:\n  %s\nhint: %s\n",
+                 hex_name, skipped.count, skipped.count == 1 ? " is" : "s are", skipped.first_line,
+                 skipped.line_text.c_str(), ASSEMBLE_FIRST);
 }
 
 } // namespace
@@ -117,6 +130,7 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
             abandon_output(output);
         return 1;
     }
+    warn_of_skipped_fields(hex_name, *sim);
     if (options.explain) write_explanation(out, hex_name, *sim);
     std::fflush(stderr);
     // The report leaves first: the summary may follow it on standard output.

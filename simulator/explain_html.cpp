@@ -366,6 +366,22 @@ Explanation explanation;
 
 } // namespace
 
+// What the loader made of a file that is not plain machine code.
+void write_loading(std::FILE *out, const Simulation &sim) {
+    if (sim.loaded.length == 0)
+        std::fputs("<p>Not one word was loaded: the file holds no program.\n", out);
+    const SkippedFields &skipped = sim.skipped;
+    if (skipped.count == 0) return;
+    bool one = skipped.count == 1;
+    std::fprintf(out,
+                 "<p>%d field%s of the file %s not a hexadecimal number, so %s read in part "
+                 "or skipped; the first is on line %ld: <code>",
+                 skipped.count, one ? "" : "s", one ? "is" : "are", one ? "it was" : "they were",
+                 skipped.first_line);
+    write_escaped(out, skipped.line_text.c_str());
+    std::fprintf(out, "</code>; %s\n", ASSEMBLE_FIRST);
+}
+
 void write_explanation(std::FILE *out, const char *hex_name, const Simulation &sim) {
     explain_run(sim, explanation);
     RunCounts counts = count_run(sim);
@@ -373,6 +389,7 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
     write_escaped(out, hex_name);
     std::fputs(sim.forwarding ? ", with forwarding from WB into EX.\n" : ", without forwarding.\n",
                out);
+    write_loading(out, sim);
     if (counts.mismatches == 0)
         write_all_agree(out, counts, sim.forwarding);
     else

@@ -4,7 +4,7 @@
 
 void simulate_program(LineReader &reader, bool forwarding, Simulation &sim) {
     sim.forwarding = forwarding;
-    sim.overfull = !load_hex_file(reader);
+    sim.overfull = !load_hex_file(reader, sim.skipped);
     save_machine(sim.loaded);
     run_reference(sim.reference);
     save_machine(sim.after_reference);

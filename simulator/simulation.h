@@ -8,6 +8,7 @@
 #define SIMULATOR_SIMULATION_H
 
 #include "line_reader.h"
+#include "loader.h"
 #include "machine.h"
 #include "pipeline.h"
 #include "reference.h"
@@ -17,6 +18,7 @@
 struct Simulation {
     bool forwarding;
     bool overfull; // the file held more words than memory; the rest was ignored
+    SkippedFields skipped;
     MachineImage loaded;
     ReferenceRun reference;
     MachineImage after_reference;

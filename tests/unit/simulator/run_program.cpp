@@ -69,7 +69,8 @@ bool load_text(const std::string &text) {
     std::FILE *input = reading(text);
     LineReader reader;
     line_reader_open(reader, input);
-    bool fitted = load_hex_file(reader);
+    SkippedFields skipped;
+    bool fitted = load_hex_file(reader, skipped);
     std::fclose(input);
     return fitted;
 }
