@@ -26,23 +26,24 @@ void collect_cycles(LineReader &input, const Columns &columns, double start, dou
     bool seen[MODEL_CYCLE_LIMIT + 1] = {};
     HardwareRow before;
     bool has_before = false;
-    read_hardware_cycles(input, columns, start, period, [&](const HardwareRow &row) {
-        if (row.count_known && row.count > hardware.highest) hardware.highest = row.count;
-        bool keep = row.halt;
-        if (mode == ALIGN_CYCLES && row.count_known && row.count <= MODEL_CYCLE_LIMIT) {
-            keep = keep || !seen[row.count];
-            seen[row.count] = true;
-        }
-        if (mode == ALIGN_ORDER) keep = keep || !has_before || !repeats(row, before);
-        before = row;
-        has_before = true;
-        if (keep) {
-            if (row.halt) hardware.halt_row = static_cast<int>(hardware.rows.size());
-            hardware.rows.push_back(row);
-        }
-        // In order the rows past the model's cycles pair with nothing.
-        return mode == ALIGN_ORDER && static_cast<int>(hardware.rows.size()) >= wanted;
-    });
+    read_hardware_cycles(
+        input, columns, start, period, hardware.unordered_line, [&](const HardwareRow &row) {
+            if (row.count_known && row.count > hardware.highest) hardware.highest = row.count;
+            bool keep = row.halt;
+            if (mode == ALIGN_CYCLES && row.count_known && row.count <= MODEL_CYCLE_LIMIT) {
+                keep = keep || !seen[row.count];
+                seen[row.count] = true;
+            }
+            if (mode == ALIGN_ORDER) keep = keep || !has_before || !repeats(row, before);
+            before = row;
+            has_before = true;
+            if (keep) {
+                if (row.halt) hardware.halt_row = static_cast<int>(hardware.rows.size());
+                hardware.rows.push_back(row);
+            }
+            // In order the rows past the model's cycles pair with nothing.
+            return mode == ALIGN_ORDER && static_cast<int>(hardware.rows.size()) >= wanted;
+        });
 }
 
 void align_cycles(const ModelCycles &model, const HardwareCycles &hardware, AlignMode mode,

@@ -98,6 +98,11 @@ int check(const CheckOptions &options) {
     simulate_program(hex_reader, options.forwarding, sim);
     if (finish_input(hex, options.hex_name) != 0) return CHECK_TROUBLE;
     if (hex_reader.too_long) return trouble(options.hex_name, line_too_long_text(hex_reader));
+    // What the model's memory cannot hold it cannot run: the check would be of another program.
+    if (sim.overfull) {
+        return trouble(options.hex_name, "holds more than " + std::to_string(MEMORY_SIZE) +
+                                             " words, more than the model's memory");
+    }
 
     std::FILE *table = open_input(options.table_name);
     if (table == nullptr) return CHECK_TROUBLE;
@@ -110,6 +115,10 @@ int check(const CheckOptions &options) {
     TableTrouble read = check_table(input, sim.pipeline, request, columns, run);
     if (finish_input(table, options.table_name) != 0) return CHECK_TROUBLE;
     if (input.too_long) return trouble(options.table_name, line_too_long_text(input));
+    if (read == TABLE_UNORDERED) {
+        return trouble(options.table_name, "line " + std::to_string(run.hardware.unordered_line) +
+                                               ": the time is smaller than the row before's");
+    }
     if (read != TABLE_READ) {
         return trouble(options.table_name, read == TABLE_WITHOUT_STAGES
                                                ? missing_columns(columns)
