@@ -20,7 +20,7 @@ void fill(LineReader &reader) {
         reader.begin = 0;
     }
     if (reader.end == capacity(reader))
-        reader.buffer.resize(std::min(2 * capacity(reader), LINE_LIMIT + 2) + 1);
+        reader.buffer.resize(std::min(2 * capacity(reader), reader.limit + 2) + 1);
     std::size_t got = std::fread(reader.buffer.data() + reader.end, 1,
                                  capacity(reader) - reader.end, reader.file);
     if (got == 0) reader.at_eof = true;
@@ -36,7 +36,7 @@ char *hand_out(LineReader &reader, std::size_t stop, std::size_t *length) {
     return line;
 }
 
-// Ends the reading at a line longer than LINE_LIMIT: nothing more is handed out.
+// Ends the reading at a line longer than the limit: nothing more is handed out.
 char *refuse_line(LineReader &reader) {
     reader.too_long = reader.at_eof = true;
     ++reader.line_number;
@@ -68,7 +68,7 @@ char *read_line(LineReader &reader, std::size_t *length) {
         if (found != nullptr) {
             std::size_t feed = static_cast<const char *>(found) - data;
             bool carriage_return = feed > reader.begin && data[feed - 1] == '\r';
-            if (feed - reader.begin - carriage_return > LINE_LIMIT) return refuse_line(reader);
+            if (feed - reader.begin - carriage_return > reader.limit) return refuse_line(reader);
             if (carriage_return) {
                 // The CR belongs to the line end: the feed moves onto it.
                 data[feed - 1] = '\n';
@@ -87,10 +87,10 @@ char *read_line(LineReader &reader, std::size_t *length) {
         }
         reader.scanned = reader.end - reader.begin;
         // Past the limit and a CR: no line end to come can make the line fit.
-        if (reader.scanned > LINE_LIMIT + 1) return refuse_line(reader);
+        if (reader.scanned > reader.limit + 1) return refuse_line(reader);
         if (reader.at_eof) {
             if (reader.begin == reader.end) return nullptr;
-            if (reader.scanned > LINE_LIMIT) return refuse_line(reader);
+            if (reader.scanned > reader.limit) return refuse_line(reader);
             data[reader.end] = '\0';
             return hand_out(reader, reader.end, length);
         }

@@ -32,8 +32,9 @@ struct LineReader {
     char saved = 0;
     bool has_saved = false;
     bool at_eof = false;
-    bool too_long = false; // reading ended at a line longer than LINE_LIMIT
-    long line_number = 0;  // of the line last handed out, or of the one too long
+    std::size_t limit = LINE_LIMIT; // set smaller by tests and the fuzz target only
+    bool too_long = false;          // reading ended at a line longer than the limit
+    long line_number = 0;           // of the line last handed out, or of the one too long
 };
 
 // Starts reading `file` from its current position.
