@@ -7,20 +7,64 @@
 # tests/differential/gen_cases.cpp and the benchmark generators, the same on
 # every run; COUNT scales them.
 #
-# A difference that an issue asks for (a new option, a refused command line) is
-# listed below in EXPECTED, case by case; every other difference fails the run.
-#
 # usage: scripts/differential.sh REV [COUNT]
 #        scripts/differential.sh --bins OLD_BIN NEW_BIN [COUNT]
 #
 # REV: any commit git knows (main, HEAD~3, a hash); the new side is the working
 # tree, uncommitted changes included. --bins compares two folders of built
-# programs instead. COUNT: default 200 (some eight thousand cases). Prints one line per program; exit status 0 when nothing
-# differs unexpectedly, 1 when something does (the first few shown with their
-# command and a diff), 2 on trouble (usage, a failed build, a case that hangs).
+# programs instead. COUNT: default 200 (some eight thousand cases). Prints one
+# line per program, then how many cases of each kind ran (the kind is the case
+# id without its number: tavrin/explain, assembler/error-few), so that a
+# generator change that drops a kind shows. Exit status 0 when nothing differs
+# unexpectedly, 1 when something does (the first few shown with their command
+# and a diff), 2 on trouble (usage, a failed build, a case that hangs, an entry
+# below that cannot be read or whose probe is broken).
 #
 # Environment: JOBS (build jobs, default 2), TMPDIR (where the scratch folder
 # goes; about 600 MB at the default COUNT), KEEP=1 (keep the scratch folder).
+#
+# Expected differences. A difference that an issue asks for (a new option, a
+# refused command line) is declared below with `expect`, and accepted only when
+# the old side lacks that change; compared with programs that already have it,
+# every difference in those cases fails the run. An entry is a line (or a few)
+# of four arguments, added at the end of the group of entries below:
+#
+#   expect PATTERN INTRODUCED PROBE REASON
+#
+#   PATTERN     a shell glob on case ids (PROGRAM/CASE), e.g. 'tavrin*/cycles-*'
+#   INTRODUCED  what brought the change, one or more words:
+#                 marker:TOKEN  the commit whose message holds the line
+#                               "Expected-difference: TOKEN", exactly; TOKEN is
+#                               lower-case letters, digits and '-', unique
+#                 commit:HASH   a commit made before markers existed (the
+#                               entries of issues 9 and 10); new entries use
+#                               markers
+#               Against REV the entry is in force when REV lacks one of them:
+#               no commit in `git log REV` has the marker line, or HASH is
+#               not an ancestor of REV.
+#   PROBE       a shell command that succeeds when the programs in the folder
+#               "$old" have the change. With --bins the entry is in force only
+#               when the probe fails on OLD_BIN and succeeds on NEW_BIN; an
+#               entry with an empty probe is never in force there. Against REV
+#               the probe must succeed on the working tree's programs, which
+#               have every change listed, or the run stops (status 2). The
+#               probe runs in an empty scratch folder, with PATH=/usr/bin:/bin,
+#               and may use `knows PROGRAM WORD`: PROGRAM's --help names WORD
+#               (true when "$old" has no PROGRAM: its cases are not compared).
+#   REASON      what changed and the issue that asked for it.
+#
+# A new difference is declared in the same commit that makes it, and that
+# commit's message carries the marker line (a later commit that changes the
+# same cases again adds a marker of its own to INTRODUCED, e.g.
+# 'marker:cycles-option marker:cycles-limit'). For a new option --cycles N:
+#
+#   expect 'tavrin*/cycles-*' marker:cycles-option \
+#       'knows tavrin --cycles && knows tavrin-fwd --cycles' \
+#       '--cycles N stops the run after N cycles (issue 15)'
+#
+# and in the commit message, on a line of its own:
+#
+#   Expected-difference: cycles-option
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -31,34 +75,73 @@ usage() {
 }
 trouble() { echo "differential: $*" >&2; exit 2; }
 
-# Case-id patterns (shell globs) whose difference an issue asks for, and why.
-# A listed case that does not differ is fine: REV may already have the change.
-EXPECTED='
-*/dash*-help         --help prints the usage block and exits 0 (issue 9)
-*/dash*-h            -h prints the usage block and exits 0 (issue 9)
-*/dash*-version      --version prints the program name and version (issue 9)
-*/dash*-bogus        an unknown option is refused (issue 9)
-*/dash*-x            an unknown option is refused (issue 9)
-*/dash*-negabc       -abc is no number, so it is an unknown option (issue 9)
-*/dash*-dashdash     -- ends the options instead of being a file name or an argument (issue 9)
-assembler/locations-*        --where adds the location lines beneath a message (issue 9)
-assembler/out-text-*         a machine-code file that holds text is never overwritten (issue 9)
-assembler/swapped-*          swapped names: the source holds text and is left alone (issue 9)
-tavrin*/explain-*    --explain appends the explanation to the report (issue 10)
-tavrin*/summary-*    --summary writes the summary for scripts (issue 10)
-'
+# The expected differences (see the header for the form of an entry).
+e_pattern=() e_introduced=() e_probe=() e_reason=() e_force=()
+expect() { # expect PATTERN INTRODUCED PROBE REASON
+    if [ $# != 4 ] || [ -z "$1" ] || [ -z "$4" ]; then trouble "expect $1: an entry is four arguments"; fi
+    local word
+    for word in $2; do
+        [[ $word =~ ^(marker:[a-z0-9][a-z0-9-]*|commit:[0-9a-f]{7,40})$ ]] ||
+            trouble "expect $1: '$word' is neither marker:TOKEN nor commit:HASH"
+    done
+    [ -n "$2" ] || trouble "expect $1: nothing names what introduced it"
+    e_pattern+=("$1") e_introduced+=("$2") e_probe+=("$3") e_reason+=("$4")
+}
+# The entries, in one group so that the probes, which expand only when they
+# run, may stand in single quotes. First, probes of the command-line
+# conventions and of the assembler's location lines and kept machine-code files.
+# shellcheck disable=SC2016
+{
+    helps_all='knows assembler --help && knows tbl2html --help && knows tbl2html-cpu --help &&
+        knows tavrin --explain && knows tavrin-fwd --explain'
+    conventions='for p in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu; do
+            knows $p --version || exit 1; done'
+    refuses_all='for p in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu tavrin-check; do
+            [ ! -x "$old/$p" ] || "$old/$p" --bogus 2>&1 | grep -q "unknown option --bogus" || exit 1
+        done && { [ ! -x "$old/tavrin-check" ] || "$old/tavrin-check" --bogus 2>&1 | grep -q "^usage: "; }'
+    locates='printf "\tbogus\n" >p.asm && "$old/assembler" --where p.asm p.hex 2>&1 | grep -q "^p.asm:1:"'
+    keeps_text='printf "text\n" >p.hex && printf "\thalt\n" >p.asm &&
+        { "$old/assembler" p.asm p.hex; grep -qx text p.hex; }'
+    expect '*/dash*-help' 'commit:8f4e035 commit:c66b2bf' "$helps_all" \
+        '--help prints the usage block and exits 0 (issue 9)'
+    expect '*/dash*-h' 'commit:8f4e035 commit:c66b2bf' "$helps_all" \
+        '-h prints the usage block and exits 0 (issue 9)'
+    expect '*/dash*-version' commit:8f4e035 "$conventions" \
+        '--version prints the program name and version (issue 9)'
+    expect '*/dash*-bogus' 'commit:8f4e035 commit:b89c535' "$refuses_all" \
+        'an unknown option is refused (issue 9)'
+    expect '*/dash*-x' 'commit:8f4e035 commit:b89c535' "$refuses_all" \
+        'an unknown option is refused (issue 9)'
+    expect '*/dash*-negabc' 'commit:8f4e035 commit:b89c535' "$refuses_all" \
+        '-abc is no number, so it is an unknown option (issue 9)'
+    expect '*/dash*-dashdash' commit:8f4e035 "$conventions" \
+        '-- ends the options instead of being a file name or an argument (issue 9)'
+    expect 'assembler/locations-*' commit:1f5ecdd "$locates" \
+        '--where adds the location lines beneath a message (issue 9)'
+    expect 'assembler/out-text-*' commit:1f5ecdd "$keeps_text" \
+        'a machine-code file that holds text is never overwritten (issue 9)'
+    expect 'assembler/swapped-*' commit:1f5ecdd "$keeps_text" \
+        'swapped names: the source holds text and is left alone (issue 9)'
+    expect 'tavrin*/explain-*' 'commit:3b83f0a commit:4e84c0b commit:15867c8 commit:08c7667' \
+        'knows tavrin --explain && knows tavrin-fwd --explain' \
+        '--explain appends the explanation to the report (issue 10)'
+    expect 'tavrin*/summary-*' 'commit:3b83f0a commit:08c7667' \
+        'knows tavrin --summary && knows tavrin-fwd --summary' \
+        '--summary writes the summary for scripts (issue 10)'
+}
 
-# The reason a case's difference is expected, or nothing.
-expected_reason() {
-    local pattern reason
-    while read -r pattern reason; do
-        [ -n "$pattern" ] || continue
+# The index of the entry in force whose pattern a case id matches, or nothing;
+# with --all, of any entry.
+expected_entry() { # expected_entry [--all] ID
+    local all=0 k
+    [ "$1" != --all ] || { all=1; shift; }
+    for k in "${!e_pattern[@]}"; do
         # shellcheck disable=SC2053 # the pattern is a glob on purpose
-        if [[ $1 == $pattern ]]; then
-            echo "$reason"
+        if [[ $1 == ${e_pattern[$k]} ]] && { [ $all = 1 ] || [ "${e_force[$k]}" = 1 ]; }; then
+            echo "$k"
             return
         fi
-    done <<<"$EXPECTED"
+    done
 }
 
 old_bin='' new_bin='' rev=''
@@ -105,6 +188,45 @@ if [ -n "$rev" ]; then
     build "$root" "$tmp/new-build" "the working tree"
     old_bin=$tmp/old-build/bin new_bin=$tmp/new-build/bin
 fi
+
+# Which entries are in force: those whose change the old side lacks.
+# shellcheck disable=SC2016 # expanded in the probe's shell
+probe_helpers='knows() { [ ! -x "$old/$1" ] || "$old/$1" --help 2>/dev/null | grep -qF -- "$2"; }'
+probe() { # probe BIN_DIR PROBE: succeeds when the programs in BIN_DIR have the change
+    [ -n "$2" ] || return 1
+    local dir
+    dir=$(mktemp -d "$tmp/probe.XXXXXX")
+    (cd "$dir" && timeout 20 env -i PATH=/usr/bin:/bin LC_ALL=C HOME=/nonexistent old="$1" \
+        bash -c "$probe_helpers"$'\n'"$2") </dev/null >/dev/null 2>&1
+}
+rev_has() { # rev_has WORD: the commit $hash has the change that marker:TOKEN or commit:HASH names
+    case $1 in
+    marker:*) grep -qxF "Expected-difference: ${1#marker:}" "$tmp/old-messages" ;;
+    commit:*)
+        local status=0
+        git -C "$root" merge-base --is-ancestor "${1#commit:}" "$hash" 2>/dev/null || status=$?
+        [ $status -le 1 ] || trouble "${1#commit:}: no commit git knows (an entry names it)"
+        return $status ;;
+    esac
+}
+[ -z "$rev" ] || git -C "$root" log --format=%B "$hash" >"$tmp/old-messages"
+for k in "${!e_pattern[@]}"; do
+    force=0
+    if [ -n "$rev" ]; then
+        for word in ${e_introduced[$k]}; do
+            rev_has "$word" || force=1
+        done
+        [ -z "${e_probe[$k]}" ] || probe "$new_bin" "${e_probe[$k]}" ||
+            trouble "the probe of '${e_pattern[$k]}' fails on the working tree's programs, which have its change"
+    elif probe "$old_bin" "${e_probe[$k]}"; then
+        :
+    elif probe "$new_bin" "${e_probe[$k]}"; then
+        force=1
+    elif [ -n "${e_probe[$k]}" ]; then
+        echo "differential: '${e_pattern[$k]}' not in force: its probe fails on the new programs too" >&2
+    fi
+    e_force[k]=$force
+done
 
 # The cases: the generator's, and a few large inputs from the benchmark
 # generators (long sources, many labels, long tables).
@@ -194,9 +316,10 @@ declare -A listed unexpected reasons
 unexpected_ids=()
 for id in $differing; do
     program=${id%%/*}
-    reason=$(expected_reason "$id")
-    if [ -n "$reason" ]; then
+    k=$(expected_entry "$id")
+    if [ -n "$k" ]; then
         listed[$program]=$((${listed[$program]:-0} + 1))
+        reason=${e_reason[$k]}
         reasons[$reason]=$((${reasons[$reason]:-0} + 1))
     else
         unexpected[$program]=$((${unexpected[$program]:-0} + 1))
@@ -209,6 +332,31 @@ for program in "${programs[@]}"; do
     printf '%-13s %5d cases: %5d unexpected differences, %5d listed as expected\n' "$program" \
         "$total" "${unexpected[$program]:-0}" "${listed[$program]:-0}"
 done
+# The cases of each kind, a program's kinds on its lines.
+echo "cases of each kind:"
+awk -F'\t' -v list="${programs[*]}" '{
+        program = substr($1, 1, index($1, "/") - 1)
+        kind = substr($1, index($1, "/") + 1)
+        sub(/-[0-9].*$/, "", kind)
+        if (!((program, kind) in count)) kinds[program] = kinds[program] " " kind
+        count[program, kind]++
+    }
+    END {
+        n = split(list, names, " ")
+        for (p = 1; p <= n; p++) {
+            line = sprintf("  %-13s", names[p])
+            m = split(kinds[names[p]], each, " ")
+            for (k = 1; k <= m; k++) {
+                item = each[k] " " count[names[p], each[k]] (k < m ? "," : "")
+                if (length(line) + length(item) >= 100) { print line; line = sprintf("  %-13s", "") }
+                line = line " " item
+            }
+            print line
+        }
+    }' "$tmp/run"
+in_force=0
+for k in "${!e_force[@]}"; do in_force=$((in_force + e_force[k])); done
+echo "expected differences in force (the old side lacks their change): $in_force of ${#e_pattern[@]}"
 for reason in "${!reasons[@]}"; do
     printf '  listed, %4d cases: %s\n' "${reasons[$reason]}" "$reason"
 done | sort -k4
@@ -229,6 +377,8 @@ for pass in program kind; do
 done
 for id in "${picked[@]}"; do
     echo "=== $id: $(awk -F'\t' -v id="$id" '$1 == id { print $2 }' "$tmp/run")"
+    k=$(expected_entry --all "$id")
+    [ -z "$k" ] || echo "    (listed as '${e_reason[$k]}', not in force: the old side has that change)"
     grep -F -e " old/$id/" -e " old/$id:" -e " new/$id:" "$tmp/differences" |
         while read -r line; do
             case $line in

@@ -3,6 +3,7 @@
 // It follows the report's last table and ends the page.
 #include "explain.h"
 
+#include "final_state.h"
 #include "run_counts.h"
 
 namespace {
@@ -319,6 +320,50 @@ void write_all_agree(std::FILE *out, const RunCounts &counts, bool forwarding) {
     std::fputs("\n", out);
 }
 
+// What goes before item k of a list of `count`: "", ", " or " and ".
+const char *separator(int k, int count) {
+    if (k == 0) return "";
+    return k + 1 == count ? " and " : ", ";
+}
+
+// "the final state": the registers and memory words the pipeline ended with
+// other values in than the reference, though an ok cell compares only a pc
+// and a value.
+void write_final_state(std::FILE *out, const FinalStateDifferences &d) {
+    std::fputs("<p id=\"final-state\"><b>final state</b>: the pipeline ended with other values "
+               "than the reference in ",
+               out);
+    for (int k = 0; k < d.register_count; ++k) {
+        const RegisterDifference &r = d.registers[k];
+        std::fprintf(out, "%sr%d (%04x in the reference, %04x in the pipeline)",
+                     separator(k, d.register_count), r.reg, hex(r.reference), hex(r.pipeline));
+    }
+    if (d.register_count > 0 && d.memory_count > 0) std::fputs(" and in ", out);
+    for (int k = 0; k < d.memory_count; ++k) {
+        const MemoryDifference &m = d.memory[k];
+        std::fprintf(out, "%smem[0x%x] (word %d: %04x in the reference, %04x in the pipeline)",
+                     separator(k, d.memory_count), hex(m.address), m.address, hex(m.reference),
+                     hex(m.pipeline));
+    }
+    std::fputs(". The ok column compares only each instruction's pc and value, so a wrong "
+               "register or memory word need not show there.\n",
+               out);
+}
+
+// No cell is red, yet the pipeline does not agree: its final state differs,
+// or it halted short of the reference's end.
+void write_none_red(std::FILE *out, const RunCounts &counts, bool forwarding, bool same) {
+    std::fputs("<p>No ok cell is red, but the pipeline does not agree with the reference:", out);
+    std::fputs(same ? " it halted short of the reference's end (below)."
+                    : " its registers or memory end otherwise (<a href=\"#final-state\">final "
+                      "state</a>).",
+               out);
+    if (forwarding && counts.forwardings > 0)
+        std::fprintf(out, " Forwarding supplied %d operand%s.", counts.forwardings,
+                     counts.forwardings == 1 ? "" : "s");
+    std::fputs("\n", out);
+}
+
 void write_figure_start(std::FILE *out, const char *name) {
     std::fprintf(out, "<tr><th align=left>%s<td>", name);
 }
@@ -390,8 +435,13 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
     std::fputs(sim.forwarding ? ", with forwarding from WB into EX.\n" : ", without forwarding.\n",
                out);
     write_loading(out, sim);
-    if (counts.mismatches == 0)
+    FinalStateDifferences differences;
+    compare_final_state(sim, differences);
+    bool same = same_final_state(differences);
+    if (counts.mismatches == 0 && same && explanation.early_halt.row == 0)
         write_all_agree(out, counts, sim.forwarding);
+    else if (counts.mismatches == 0)
+        write_none_red(out, counts, sim.forwarding, same);
     else
         write_index(out, explanation, counts, sim.forwarding);
     for (int k = 0; k < explanation.entry_count; ++k)
@@ -404,6 +454,7 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
         write_wrong_path(out, explanation, explanation.early_halt, sim.forwarding);
         std::fputs("\n", out);
     }
+    if (!same) write_final_state(out, differences);
     write_figures(out, sim, counts);
     std::fputs("</html>\n", out);
 }

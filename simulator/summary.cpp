@@ -1,5 +1,6 @@
 #include "summary.h"
 
+#include "final_state.h"
 #include "json_string.h"
 #include "run_counts.h"
 
@@ -26,7 +27,24 @@ void write_machine(std::FILE *out, const MachineImage &machine) {
     write_numbers(out, machine.registers, 1, REGISTER_COUNT);
     std::fputs(",\n    \"memory\": ", out);
     write_numbers(out, machine.words, 0, machine.length);
-    std::fputs("\n  }", out);
+}
+
+// "differences": the registers and memory words the two runs end with
+// different values in.
+void write_differences(std::FILE *out, const FinalStateDifferences &d) {
+    std::fputs(",\n  \"differences\": {\"registers\": [", out);
+    for (int k = 0; k < d.register_count; ++k) {
+        const RegisterDifference &r = d.registers[k];
+        std::fprintf(out, "%s{\"register\": %d, \"reference\": %lu, \"pipeline\": %lu}",
+                     k > 0 ? ", " : "", r.reg, number(r.reference), number(r.pipeline));
+    }
+    std::fputs("], \"memory\": [", out);
+    for (int k = 0; k < d.memory_count; ++k) {
+        const MemoryDifference &m = d.memory[k];
+        std::fprintf(out, "%s{\"address\": %d, \"reference\": %lu, \"pipeline\": %lu}",
+                     k > 0 ? ", " : "", m.address, number(m.reference), number(m.pipeline));
+    }
+    std::fputs("]}", out);
 }
 
 } // namespace
@@ -41,6 +59,7 @@ void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim) 
     std::fprintf(out, "  \"reference\": {\n    \"halted\": %s,\n    \"instructions\": %d",
                  json_bool(sim.reference.halted), sim.reference.count);
     write_machine(out, sim.after_reference);
+    std::fputs("\n  }", out);
     std::fprintf(out,
                  ",\n  \"pipeline\": {\n    \"halted\": %s,\n    \"cycles\": %d,\n"
                  "    \"retired\": %d,\n    \"mismatches\": %d,\n",
@@ -52,5 +71,10 @@ void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim) 
         std::fprintf(out, "    \"first_mismatch_cycle\": %d,\n", counts.first_mismatch_row);
     std::fprintf(out, "    \"forwardings\": %d", counts.forwardings);
     write_machine(out, sim.after_pipeline);
-    std::fprintf(out, ",\n  \"out_of_range\": %d\n}\n", counts.out_of_range);
+    FinalStateDifferences differences;
+    compare_final_state(sim, differences);
+    std::fprintf(out, ",\n    \"agrees\": %s\n  }", json_bool(pipeline_agrees(sim, differences)));
+    std::fprintf(out, ",\n  \"out_of_range\": %d", counts.out_of_range);
+    write_differences(out, differences);
+    std::fputs("\n}\n", out);
 }

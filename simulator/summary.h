@@ -5,11 +5,15 @@
 //   {"program": NAME, "forwarding": BOOL,
 //    "reference": {"halted", "instructions", "registers", "memory"},
 //    "pipeline": {"halted", "cycles", "retired", "mismatches",
-//                 "first_mismatch_cycle", "forwardings", "registers", "memory"},
-//    "out_of_range": COUNT}
+//                 "first_mismatch_cycle", "forwardings", "registers", "memory",
+//                 "agrees"},
+//    "out_of_range": COUNT,
+//    "differences": {"registers": [{"register", "reference", "pipeline"}],
+//                    "memory": [{"address", "reference", "pipeline"}]}}
 //
 // Registers (r1..r7) and memory words are unsigned numbers, as the report's
-// hexadecimal cells show them.
+// hexadecimal cells show them. `agrees` and `differences` are those of
+// final_state.h: a grader takes `agrees`, not a count of red cells.
 #ifndef SIMULATOR_SUMMARY_H
 #define SIMULATOR_SUMMARY_H
 

@@ -1,0 +1,33 @@
+#include "final_state.h"
+
+#include "run_counts.h"
+
+void compare_final_state(const Simulation &sim, FinalStateDifferences &differences) {
+    const MachineImage &reference = sim.after_reference, &pipeline = sim.after_pipeline;
+    differences.register_count = 0;
+    for (int r = 1; r < REGISTER_COUNT; ++r) {
+        if (reference.registers[r] == pipeline.registers[r]) continue;
+        differences.registers[differences.register_count++] =
+            RegisterDifference{r, reference.registers[r], pipeline.registers[r]};
+    }
+    // Words from the loaded length on are never stored to and stay 0 in
+    // both; every word is compared all the same.
+    differences.memory_count = 0;
+    for (int a = 0; a < MEMORY_SIZE; ++a) {
+        if (reference.words[a] == pipeline.words[a]) continue;
+        differences.memory[differences.memory_count++] =
+            MemoryDifference{a, reference.words[a], pipeline.words[a]};
+    }
+}
+
+bool pipeline_agrees(const Simulation &sim, const FinalStateDifferences &differences) {
+    RunCounts counts = count_run(sim);
+    bool short_of_end = sim.pipeline.halted && counts.retired < sim.reference.count;
+    return counts.mismatches == 0 && !short_of_end && same_final_state(differences);
+}
+
+bool pipeline_agrees(const Simulation &sim) {
+    FinalStateDifferences differences;
+    compare_final_state(sim, differences);
+    return pipeline_agrees(sim, differences);
+}
