@@ -34,6 +34,10 @@ void print_source_line(std::FILE *stream, const char *name, long line, const cha
                        long column, long width) {
     std::string shown = shown_text(text);
     text = shown.c_str();
+    // A word beyond the part shown is marked where the line is cut.
+    long shown_length = static_cast<long>(shown.size());
+    if (column > shown_length) column = shown_length;
+    if (column + width > shown_length) width = shown_length - column;
     int indent = std::fprintf(stream, "%s:%ld: ", name, line);
     std::fprintf(stream, "%s\n", text);
     if (column < 0) return;

@@ -231,7 +231,7 @@ bool begin_on_descriptor(OutputFile &out, int fd) {
     // What the program wrote on its streams so far goes first.
     std::fflush(stdout);
     std::fflush(stderr);
-    return open_stream(out, fcntl(fd, F_DUPFD_CLOEXEC, 3));
+    return open_stream(out, dup(fd));
 }
 
 bool begin_on_file(OutputFile &out, const struct stat &status) {
