@@ -71,21 +71,26 @@ std::string model_messages(const char *hex_name, const Simulation &sim) {
     return text;
 }
 
-// The page goes to a new file beside the final one and takes the final name
-// only when whole (output_file.h): a failed check never leaves half a page.
+// The page goes to a new file beside the final one (output_file.h), left
+// there for place_report: a failed check never leaves half a page.
 int write_report_file(const CheckOptions &options, const CheckContext &check,
-                      const ReportContext &report) {
+                      const ReportContext &report, OutputFile &out) {
     const char *name = options.report;
     if (is_same_file(options.hex_name, name) || is_same_file(options.table_name, name))
         return trouble(name, "is an input file");
-    OutputFile out;
     bool written = begin_output(out, name);
     if (written) write_check_report(out.stream, check, report);
-    written = written && close_output(out) && place_outputs(&out, 1);
-    if (written) return 0;
+    if (written && close_output(out)) return 0;
     int saved = errno;
     abandon_output(out);
     return trouble(name, std::string("cannot be written: ") + std::strerror(saved));
+}
+
+// The page takes its name once the verdict, the run's other output, is out
+// too (a page that stands for a run that failed would look complete).
+int place_report(OutputFile &out) {
+    if (out.name == nullptr || place_outputs(&out, 1)) return 0;
+    return trouble(out.name, std::string("cannot be written: ") + std::strerror(errno));
 }
 
 int check(const CheckOptions &options) {
@@ -125,14 +130,18 @@ int check(const CheckOptions &options) {
                                                : "no column ncycles to align by cycles");
     }
     const CheckContext &context = run.context;
+    OutputFile page; // the report, when asked for
     if (options.report != nullptr) {
         ReportContext report{options.hex_name, options.table_name, options.forwarding,
                              model_messages(options.hex_name, sim)};
-        if (write_report_file(options, context, report) != 0) return CHECK_TROUBLE;
+        if (write_report_file(options, context, report, page) != 0) return CHECK_TROUBLE;
     }
     write_verdict(stdout, context);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        abandon_output(page);
         return trouble("standard output", "cannot be written");
+    }
+    if (place_report(page) != 0) return CHECK_TROUBLE;
     return run.result.first < 0 ? CHECK_SAME : CHECK_DIFFERS;
 }
 

@@ -87,6 +87,16 @@ bool take_number(std::string &text, int expected) {
     return true;
 }
 
+// The number /proc gives this process. A WebAssembly program has no process
+// of its own: the host's (Node's) /proc entry is its own, whatever number it has.
+int this_process() {
+#ifdef __EMSCRIPTEN__
+    return -1;
+#else
+    return getpid();
+#endif
+}
+
 // The descriptor of this process that `path` names, or -1: /dev/stdin,
 // /dev/stdout, /dev/stderr, /dev/fd/N, and /proc/self/fd/N in each of the
 // forms it takes as its links are followed.
@@ -97,7 +107,7 @@ int descriptor_named(const std::string &path) {
     std::string rest = path;
     bool in_fd_folder = take_prefix(rest, "/dev/fd/") || take_prefix(rest, "/proc/self/fd/") ||
                         take_prefix(rest, "/proc/thread-self/fd/");
-    if (!in_fd_folder && take_prefix(rest, "/proc/") && take_number(rest, getpid())) {
+    if (!in_fd_folder && take_prefix(rest, "/proc/") && take_number(rest, this_process())) {
         in_fd_folder =
             take_prefix(rest, "fd/") ||
             (take_prefix(rest, "task/") && take_number(rest, -1) && take_prefix(rest, "fd/"));
@@ -222,6 +232,12 @@ bool open_stream(OutputFile &out, int fd) {
 // The program's own descriptor `fd`, written through a copy of it: the copy
 // shares its place in the file, and closing it leaves the descriptor open.
 bool begin_on_descriptor(OutputFile &out, int fd) {
+#ifdef __EMSCRIPTEN__
+    // The program's descriptors are not the host's: the name is opened on
+    // the host's file system, which leads to the host's own stream.
+    (void)fd;
+    return open_stream(out, open(out.target.c_str(), O_WRONLY));
+#else
     int flags = fcntl(fd, F_GETFL);
     if (flags < 0) return false;
     if ((flags & O_ACCMODE) == O_RDONLY) {
@@ -232,6 +248,7 @@ bool begin_on_descriptor(OutputFile &out, int fd) {
     std::fflush(stdout);
     std::fflush(stderr);
     return open_stream(out, dup(fd));
+#endif
 }
 
 bool begin_on_file(OutputFile &out, const struct stat &status) {
