@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -198,12 +199,38 @@ TEST(OutputFile, WhatCannotBeWrittenIsRefusedAndNothingIsCreated) {
     EXPECT_FALSE(begin_output(out, (dir / "loop").c_str()));
     EXPECT_EQ(errno, ELOOP);
     EXPECT_EQ(entries(dir.path), Names{"loop"});
-    if (geteuid() != 0) { // the superuser may write anything
-        put(dir / "read-only.html", "old", 0444);
+}
+
+// What a user may not write: checked as a user, which the superuser becomes
+// in a child process for it (the superuser may write anything).
+TEST(OutputFile, AFileOrFolderTheUserMayNotWriteIsRefused) {
+    Scratch dir;
+    chmod(dir.path.c_str(), 0755); // the user may not make files here
+    put(dir / "read-only.html", "old", 0444);
+    put(dir / "shared.html", "old", 0666);
+    if (geteuid() != 0) { // the folder is the user's own: only the file can be tested
+        OutputFile out;
         EXPECT_FALSE(begin_output(out, (dir / "read-only.html").c_str()));
         EXPECT_EQ(errno, EACCES);
         EXPECT_EQ(contents(dir / "read-only.html"), "old");
+        return;
     }
+    pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        OutputFile out;
+        bool refused = !begin_output(out, (dir / "read-only.html").c_str()) && errno == EACCES;
+        refused = refused && !begin_output(out, (dir / "new.html").c_str()) && errno == EACCES;
+        // A file the user may write, in a folder they may not: written in place.
+        bool written = write_whole(dir / "shared.html", "new");
+        _exit(refused && written ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(contents(dir / "read-only.html"), "old");
+    EXPECT_EQ(contents(dir / "shared.html"), "new");
+    EXPECT_EQ(entries(dir.path), (Names{"read-only.html", "shared.html"}));
 }
 
 TEST(OutputFile, NamesAsLongAsANameMayBeGetATemporary) {
