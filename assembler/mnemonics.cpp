@@ -17,13 +17,10 @@ constexpr PseudoOp pseudo_ops[MNEMONIC_COUNT - OPCODE_COUNT] = {
 } // namespace
 
 const char *mnemonic_name(int m) {
-    return m < OPCODE_COUNT ? mnemonic(m) : pseudo_ops[m - OPCODE_COUNT].text;
+    return m < OPCODE_COUNT ? opcode_name(m) : pseudo_ops[m - OPCODE_COUNT].text;
 }
 
 namespace {
-
-// ORDER OP: operands of add, addi, nand, lui, sw, lw, bne, jalr.
-constexpr int machine_operands[OPCODE_COUNT] = {3, 3, 3, 2, 3, 3, 3, 2};
 
 constexpr const char *class_names[] = {nullptr, "one-operand", "two-operand", "three-operand"};
 
@@ -80,7 +77,7 @@ int find_mnemonic(const char *text) {
 }
 
 int operands_needed(int mnemonic) {
-    if (mnemonic < OPCODE_COUNT) return machine_operands[mnemonic];
+    if (mnemonic < OPCODE_COUNT) return opcode_facts(mnemonic).operands;
     if (mnemonic < MNEMONIC_COUNT) return pseudo_ops[mnemonic - OPCODE_COUNT].operands;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "alignment.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -21,11 +22,13 @@ bool repeats(const HardwareRow &row, const HardwareRow &before) {
 void collect_cycles(LineReader &input, const Columns &columns, double start, double period,
                     AlignMode mode, int wanted, HardwareCycles &hardware) {
     hardware.rows.clear();
+    hardware.skipped.clear();
     hardware.halt_row = -1;
     hardware.highest = 0;
     bool seen[MODEL_CYCLE_LIMIT + 1] = {};
     HardwareRow before;
     bool has_before = false;
+    SkippedStalls stalls{};
     read_hardware_cycles(
         input, columns, start, period, hardware.unordered_line, [&](const HardwareRow &row) {
             if (row.count_known && row.count > hardware.highest) hardware.highest = row.count;
@@ -40,6 +43,12 @@ void collect_cycles(LineReader &input, const Columns &columns, double start, dou
             if (keep) {
                 if (row.halt) hardware.halt_row = static_cast<int>(hardware.rows.size());
                 hardware.rows.push_back(row);
+                hardware.skipped.push_back(stalls);
+                stalls = SkippedStalls{};
+            } else if (mode == ALIGN_ORDER) {
+                if (stalls.count < SKIPPED_TIMES_NAMED)
+                    std::memcpy(stalls.times[stalls.count], row.time, sizeof row.time);
+                if (stalls.count < INT_MAX) stalls.count += 1;
             }
             // In order the rows past the model's cycles pair with nothing.
             return mode == ALIGN_ORDER && static_cast<int>(hardware.rows.size()) >= wanted;

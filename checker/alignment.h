@@ -20,9 +20,20 @@
 
 enum AlignMode { ALIGN_CYCLES, ALIGN_ORDER };
 
+// In order: the rows skipped as stalls right before a kept row, since the
+// row kept before it. One of them may be the fault, so a difference names
+// them by their times.
+constexpr int SKIPPED_TIMES_NAMED = 4;
+struct SkippedStalls {
+    int count;
+    char times[SKIPPED_TIMES_NAMED][TIME_TEXT_SIZE]; // of the first SKIPPED_TIMES_NAMED
+};
+
 // The hardware cycles an alignment can use, in table order.
 struct HardwareCycles {
     std::vector<HardwareRow> rows;
+    std::vector<SkippedStalls> skipped; // one for each of `rows`'
+
     int halt_row;          // the HALT row's index, or -1
     std::uint64_t highest; // the highest known count among all the cycles
     long unordered_line;   // the table's line whose time is below the row before, or 0

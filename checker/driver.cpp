@@ -4,12 +4,14 @@
 #include "options.h"
 #include "output_file.h"
 #include "report.h"
+#include "run_messages.h"
 #include "same_file.h"
 #include "simulation.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -94,7 +96,12 @@ int place_report(OutputFile &out) {
 }
 
 int check(const CheckOptions &options) {
-    static Simulation sim; // the records of a whole run: kept off the stack
+    // The records of a whole run and of the check, some hundred KiB each:
+    // kept off the stack, one a run.
+    std::unique_ptr<Simulation> simulated(new Simulation);
+    std::unique_ptr<CheckRun> checked(new CheckRun);
+    Simulation &sim = *simulated;
+    CheckRun &run = *checked;
     std::FILE *hex = open_input(options.hex_name);
     if (hex == nullptr) return CHECK_TROUBLE;
     if (onto_input(hex, options.hex_name)) return CHECK_TROUBLE;
@@ -114,7 +121,6 @@ int check(const CheckOptions &options) {
     if (onto_input(table, options.table_name)) return CHECK_TROUBLE;
     LineReader input;
     line_reader_open(input, table);
-    static CheckRun run; // some hundred KiB: kept off the stack
     Columns columns;
     CheckRequest request{options.align_given, options.align, options.start, options.period};
     TableTrouble read = check_table(input, sim.pipeline, request, columns, run);

@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include "isa.h"
+#include "text_layout.h"
 
 namespace {
 
@@ -8,7 +9,7 @@ const char *const STAGE_NAMES[STAGE_COUNT] = {"IF", "ID", "EX"};
 
 std::string pc_text(unsigned pc) {
     char text[16];
-    std::snprintf(text, sizeof text, "%04x", pc);
+    *put_hex(text, pc, 4) = '\0'; // "%04x"
     return text;
 }
 
@@ -37,13 +38,31 @@ std::string fault_text(const CheckContext &check, CycleFault fault, int i) {
     return "";
 }
 
+// In order: the rows skipped as stalls before the row compared, one of
+// which may be the fault: "rows skipped as stalls: time 110", "...: times
+// 110, 130 and 150", "...: times 110, 130, 150, 170 and 3 more". Empty when
+// none was.
+std::string skipped_text(const SkippedStalls &skipped) {
+    if (skipped.count == 0) return "";
+    std::string text = skipped.count == 1 ? "rows skipped as stalls: time "
+                                          : "rows skipped as stalls: times ";
+    int named = skipped.count < SKIPPED_TIMES_NAMED ? skipped.count : SKIPPED_TIMES_NAMED;
+    int more = skipped.count - named;
+    for (int k = 0; k < named; ++k) {
+        if (k > 0) text += k + 1 == named && more == 0 ? " and " : ", ";
+        text += skipped.times[k];
+    }
+    if (more > 0) text += " and " + std::to_string(more) + " more";
+    return text;
+}
+
 } // namespace
 
 std::string shown_text(const StageExpectation &e, StageKind kind) {
     const Expectation &s = e.shown;
     if (s.kind != EXPECT_WORD) return "empty";
     if (s.halt) return pc_text(s.pc) + " halt";
-    if (kind == STAGE_IF) return pc_text(s.pc) + " " + mnemonic(s.op);
+    if (kind == STAGE_IF) return pc_text(s.pc) + " " + opcode_name(s.op);
     return pc_text(s.pc) + registers_text(s.registers[0], s.registers[1], s.registers[2]);
 }
 
@@ -64,7 +83,7 @@ std::string reading_text(const StageReading &reading, StageKind kind) {
     unsigned v = reading.value;
     if (v == 0) return "empty";
     if (stage_halt(v)) return pc_text(stage_pc(v)) + " halt";
-    if (kind == STAGE_IF) return pc_text(stage_pc(v)) + " " + mnemonic(stage_op(v));
+    if (kind == STAGE_IF) return pc_text(stage_pc(v)) + " " + opcode_name(stage_op(v));
     return pc_text(stage_pc(v)) +
            registers_text(stage_register(v, 0), stage_register(v, 1), stage_register(v, 2));
 }
@@ -73,7 +92,9 @@ std::string difference_text(const CheckContext &check, int i) {
     const CycleCheck &c = check.result->cycles[i];
     const ModelCycle &m = check.model->cycles[i];
     std::string text;
-    auto add = [&text](const std::string &part) { text += (text.empty() ? "" : "; ") + part; };
+    auto add = [&text](const std::string &part) {
+        if (!part.empty()) text += (text.empty() ? "" : "; ") + part;
+    };
     for (int k = 0; k < STAGE_COUNT; ++k) {
         if (!c.stage_differs[k]) continue;
         StageKind kind = static_cast<StageKind>(k);
@@ -81,6 +102,7 @@ std::string difference_text(const CheckContext &check, int i) {
             ", hardware " + reading_text(check.hardware->rows[c.row].stages[k], kind));
     }
     if (c.fault != FAULT_NONE) add(fault_text(check, c.fault, i));
+    if (check.mode == ALIGN_ORDER && c.row >= 0) add(skipped_text(check.hardware->skipped[c.row]));
     return text;
 }
 
@@ -110,14 +132,30 @@ void write_verdict(std::FILE *out, const CheckContext &check) {
     std::fprintf(out, "%s\n", verdict_line(check).c_str());
     const CheckResult &result = *check.result;
     if (result.first < 0) return;
-    int written = 0;
-    for (int i = result.first + 1; i < check.model->count; ++i) {
+    // Consecutive cycles without a row that say the same (the rows missing
+    // after an early HALT) are one line, "cycles 22-56 (no row): ...": one
+    // line against the limit, each cycle still a difference.
+    int lines = 0, covered = 0;
+    const int count = check.model->count;
+    for (int i = result.first + 1; i < count; ++i) {
         if (!result.cycles[i].differs) continue;
-        if (written == FURTHER_LINE_LIMIT) break;
-        std::fprintf(out, "%s: %s\n", cycle_name(check, i).c_str(),
-                     difference_text(check, i).c_str());
-        ++written;
+        if (lines == FURTHER_LINE_LIMIT) break;
+        std::string text = difference_text(check, i);
+        int last = i;
+        if (result.cycles[i].row < 0) {
+            while (last + 1 < count && result.cycles[last + 1].differs &&
+                   result.cycles[last + 1].row < 0 && difference_text(check, last + 1) == text)
+                ++last;
+        }
+        if (last == i)
+            std::fprintf(out, "%s: %s\n", cycle_name(check, i).c_str(), text.c_str());
+        else
+            std::fprintf(out, "cycles %d-%d (no row): %s\n", check.model->cycles[i].number,
+                         check.model->cycles[last].number, text.c_str());
+        covered += last - i + 1;
+        ++lines;
+        i = last;
     }
-    int rest = result.differing - 1 - written;
+    int rest = result.differing - 1 - covered;
     if (rest > 0) std::fprintf(out, "and %d more\n", rest);
 }

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include "html_text.h"
+
 namespace {
 
 const char PAGE_START[] = "<!DOCTYPE html>\n"
@@ -29,28 +31,13 @@ const char TABLE_HEAD[] = "<table id=\"cycles\">\n"
                           "</thead>\n"
                           "<tbody>\n";
 
-// Table text, file names and messages as text, also inside attribute values.
-std::string escaped(const std::string &text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // The diagram's cell form of a stage text: the pc, a line break, the rest;
 // an empty stage is an empty cell.
 std::string cell_form(const std::string &text) {
     if (text == "empty") return "";
     std::size_t blank = text.find(' ');
-    if (blank == std::string::npos) return escaped(text);
-    return escaped(text.substr(0, blank)) + "<br>" + escaped(text.substr(blank + 1));
+    if (blank == std::string::npos) return escape_html(text);
+    return escape_html(text.substr(0, blank)) + "<br>" + escape_html(text.substr(blank + 1));
 }
 
 std::string model_cell(const StageExpectation &e, StageKind kind) {
@@ -65,7 +52,7 @@ std::string hardware_cell(const CycleCheck &c, const HardwareRow *row, StageKind
     if (row == nullptr) return "<td></td>";
     const StageReading &reading = row->stages[kind];
     std::string cell = c.stage_differs[kind] ? "<td class=\"differs\"" : "<td";
-    if (!reading.known) cell += " title=\"" + escaped(reading.text) + "\"";
+    if (!reading.known) cell += " title=\"" + escape_html(reading.text) + "\"";
     return cell + ">" + cell_form(reading_text(reading, kind)) + "</td>";
 }
 
@@ -84,25 +71,25 @@ void write_row(std::FILE *out, const CheckContext &check, int i) {
     std::string classes = std::string(m.memory ? "memory" : "") +
                           (c.differs ? (m.memory ? " differs" : "differs") : "");
     if (!classes.empty()) tr += " class=\"" + classes + "\"";
-    tr += ">" + cycle_cell(m) + "<td>" + (row != nullptr ? escaped(row->time) : "") + "</td>";
+    tr += ">" + cycle_cell(m) + "<td>" + (row != nullptr ? escape_html(row->time) : "") + "</td>";
     for (int k = 0; k < STAGE_COUNT; ++k)
         tr += model_cell(m.stages[k], static_cast<StageKind>(k));
     for (int k = 0; k < STAGE_COUNT; ++k)
         tr += hardware_cell(c, row, static_cast<StageKind>(k));
-    tr += "<td>" + (c.differs ? escaped(difference_text(check, i)) : "") + "</td></tr>\n";
+    tr += "<td>" + (c.differs ? escape_html(difference_text(check, i)) : "") + "</td></tr>\n";
     std::fputs(tr.c_str(), out);
 }
 
 } // namespace
 
 void write_check_report(std::FILE *out, const CheckContext &check, const ReportContext &report) {
-    std::string hex = escaped(report.hex_name), table = escaped(report.table_name);
+    std::string hex = escape_html(report.hex_name), table = escape_html(report.table_name);
     std::fprintf(out, PAGE_START, hex.c_str(), table.c_str());
     std::fprintf(out, "<h1>%s against %s</h1>\n", hex.c_str(), table.c_str());
     std::fprintf(out, "<p>The pipeline model %s forwarding, aligned %s.</p>\n",
                  report.forwarding ? "with" : "without",
                  check.mode == ALIGN_CYCLES ? "by the cycle count (ncycles)" : "in order");
-    std::fprintf(out, "<p id=\"summary\">%s</p>\n", escaped(verdict_line(check)).c_str());
+    std::fprintf(out, "<p id=\"summary\">%s</p>\n", escape_html(verdict_line(check)).c_str());
     const CheckResult &result = *check.result;
     if (result.first >= 0)
         std::fprintf(
@@ -114,6 +101,6 @@ void write_check_report(std::FILE *out, const CheckContext &check, const ReportC
     std::fputs("</tbody>\n</table>\n", out);
     if (!report.model_messages.empty())
         std::fprintf(out, "<h2>The model's messages</h2>\n<pre id=\"messages\">%s</pre>\n",
-                     escaped(report.model_messages).c_str());
+                     escape_html(report.model_messages).c_str());
     std::fputs("</body>\n</html>\n", out);
 }

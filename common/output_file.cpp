@@ -1,7 +1,6 @@
 #include "output_file.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,52 +11,7 @@ namespace {
 
 constexpr int LINK_LIMIT = 40; // links followed in one name, as the system follows them
 constexpr int ATTEMPT_LIMIT = 100;
-
-// The temporaries of this process, for the signal handler to remove, so that
-// a Ctrl+C leaves the old file and no stray new one. A handler reaches only
-// state at file scope, hence this table; a slot is filled before it is marked
-// used, and unmarked before its file is removed.
-constexpr int PENDING_LIMIT = 8;
-constexpr std::size_t PENDING_PATH_SIZE = 4096;
-char pending_path[PENDING_LIMIT][PENDING_PATH_SIZE];
-volatile std::sig_atomic_t pending_used[PENDING_LIMIT];
-constexpr int CLEANED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
-
-extern "C" void remove_pending_and_die(int signal_number) {
-    for (int i = 0; i < PENDING_LIMIT; ++i)
-        if (pending_used[i]) unlink(pending_path[i]);
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
-}
-
-// Installs the handler for every signal that would end the process as it is
-// (one the caller set to be ignored, as nohup does, stays ignored).
-void clean_up_on_signals() {
-    for (int signal_number : CLEANED_SIGNALS) {
-        struct sigaction now;
-        if (sigaction(signal_number, nullptr, &now) != 0 || now.sa_handler != SIG_DFL) continue;
-        struct sigaction handler {};
-        handler.sa_handler = remove_pending_and_die;
-        sigemptyset(&handler.sa_mask);
-        sigaction(signal_number, &handler, nullptr);
-    }
-}
-
-void remember_pending(const std::string &path) {
-    if (path.size() >= PENDING_PATH_SIZE) return;
-    for (int i = 0; i < PENDING_LIMIT; ++i) {
-        if (pending_used[i]) continue;
-        std::memcpy(pending_path[i], path.c_str(), path.size() + 1);
-        pending_used[i] = 1;
-        clean_up_on_signals();
-        return;
-    }
-}
-
-void forget_pending(const std::string &path) {
-    for (int i = 0; i < PENDING_LIMIT; ++i)
-        if (pending_used[i] && path == pending_path[i]) pending_used[i] = 0;
-}
+constexpr std::size_t LINK_TARGET_LIMIT = 4096;
 
 // The number a text of digits only gives, or -1.
 int digits_value(const std::string &text) {
@@ -188,7 +142,7 @@ bool resolve(const char *name, std::string &path, int &descriptor) {
         ssize_t got = readlink(next.c_str(), &target[0], target.size());
         // A link that changed size between the two looks is read once more.
         if (got < 0 || static_cast<std::size_t>(got) >= target.size()) {
-            target.assign(PENDING_PATH_SIZE, '\0');
+            target.assign(LINK_TARGET_LIMIT, '\0');
             got = readlink(next.c_str(), &target[0], target.size());
             if (got < 0) return false;
         }
@@ -204,19 +158,58 @@ bool resolve(const char *name, std::string &path, int &descriptor) {
     return true;
 }
 
+// The folder of `target`, as a prefix for a name in it ("" or "dir/").
+std::string folder_prefix(const std::string &target) {
+    std::size_t slash = target.rfind('/');
+    return slash == std::string::npos ? "" : target.substr(0, slash + 1);
+}
+
+// A name beside `target` for a temporary: short and fixed in length, so a
+// name as long as a name may be still gets one.
+std::string temporary_name(const std::string &target, int attempt) {
+    return folder_prefix(target) + ".tavrin-" + std::to_string(getpid()) + "-" +
+           std::to_string(attempt);
+}
+
 // A new file beside `target`, open for writing with `mode` (less the umask,
 // which the system applies: it is not read here, since reading it means
-// setting it), or -1. Its name is short and fixed in length, so a name that
-// is as long as a name may be still gets a temporary.
-int create_beside(const std::string &target, mode_t mode, std::string &temporary) {
-    std::size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    for (int attempt = 0; attempt < ATTEMPT_LIMIT; ++attempt) {
-        temporary = folder + ".tavrin-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) return fd;
+// setting it), or -1. Where the system can (O_TMPFILE, and /proc to name it
+// later), the file has no name until place_outputs gives it one, so nothing
+// is left of it when the program dies, even of KILL; elsewhere it is named
+// at once (`temporary`).
+int create_beside(OutputFile &out, mode_t mode) {
+#ifdef O_TMPFILE
+    std::string folder = folder_prefix(out.target);
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd >= 0 && access("/proc/self/fd", F_OK) == 0) {
+        out.unnamed = true;
+        return fd;
     }
+    if (fd >= 0) close(fd);
+#endif
+    for (int attempt = 0; attempt < ATTEMPT_LIMIT; ++attempt) {
+        out.temporary = temporary_name(out.target, attempt);
+        int fd = open(out.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
+    }
+    out.temporary.clear();
     return -1;
+}
+
+// Gives the unnamed temporary of `out` its name beside the target: a link
+// from the program's descriptor folder.
+bool name_temporary(OutputFile &out) {
+    std::string from = "/proc/self/fd/" + std::to_string(fileno(out.stream));
+    for (int attempt = 0; attempt < ATTEMPT_LIMIT; ++attempt) {
+        std::string name = temporary_name(out.target, attempt);
+        if (linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            out.temporary = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 bool open_stream(OutputFile &out, int fd) {
@@ -257,11 +250,10 @@ bool begin_on_file(OutputFile &out, const struct stat &status) {
     if (probe < 0) return false;
     close(probe);
     mode_t mode = status.st_mode & 07777;
-    int fd = create_beside(out.target, mode, out.temporary);
+    int fd = create_beside(out, mode);
     if (fd < 0) {
         // A file the user may write in a folder they may not: written in
         // place, as it always was.
-        out.temporary.clear();
         if (errno != EACCES && errno != EPERM && errno != EROFS) return false;
         return open_stream(out, open(out.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     }
@@ -270,7 +262,6 @@ bool begin_on_file(OutputFile &out, const struct stat &status) {
         // Only the superuser may give a file away; the new file is the user's.
     }
     fchmod(fd, mode);
-    remember_pending(out.temporary);
     return open_stream(out, fd) || (abandon_output(out), false);
 }
 
@@ -297,21 +288,21 @@ bool begin_output(OutputFile &out, const char *name) {
         return open_stream(out, open(out.target.c_str(), O_WRONLY | O_CLOEXEC));
     }
     if (errno != ENOENT) return false;
-    int fd = create_beside(out.target, 0666, out.temporary);
-    if (fd < 0) {
-        out.temporary.clear();
-        return false;
-    }
-    remember_pending(out.temporary);
+    int fd = create_beside(out, 0666);
+    if (fd < 0) return false;
     return open_stream(out, fd) || (abandon_output(out), false);
 }
 
 bool close_output(OutputFile &out) {
-    if (out.stream == nullptr) return !out.failed;
+    if (out.closed || out.stream == nullptr) return !out.failed;
+    out.closed = true;
     bool failed = std::fflush(out.stream) != 0;
     failed = std::ferror(out.stream) != 0 || failed;
-    failed = std::fclose(out.stream) != 0 || failed;
-    out.stream = nullptr;
+    // An unnamed temporary stays open: closing it would remove it.
+    if (!out.unnamed) {
+        failed = std::fclose(out.stream) != 0 || failed;
+        out.stream = nullptr;
+    }
     out.failed = out.failed || failed;
     return !out.failed;
 }
@@ -319,10 +310,25 @@ bool close_output(OutputFile &out) {
 bool place_outputs(OutputFile *outputs, int count) {
     bool whole = true;
     for (int i = 0; i < count; ++i)
-        whole = whole && !outputs[i].failed && outputs[i].stream == nullptr;
-    int saved = 0; // the error of a failed rename
+        whole = whole && !outputs[i].failed && (outputs[i].closed || outputs[i].stream == nullptr);
+    int saved = 0; // the error of a failed naming or rename
     for (int i = 0; i < count && whole; ++i) {
         OutputFile &out = outputs[i];
+        if (out.unnamed) {
+            bool named = name_temporary(out);
+            if (!named) saved = errno;
+            if (std::fclose(out.stream) != 0 && named) {
+                saved = errno;
+                named = false;
+            }
+            out.stream = nullptr;
+            out.unnamed = false;
+            if (!named) {
+                out.failed = true;
+                whole = false;
+                continue;
+            }
+        }
         if (out.temporary.empty()) continue;
         if (std::rename(out.temporary.c_str(), out.target.c_str()) != 0) {
             saved = errno;
@@ -330,7 +336,6 @@ bool place_outputs(OutputFile *outputs, int count) {
             whole = false;
             continue;
         }
-        forget_pending(out.temporary);
         out.temporary.clear();
     }
     for (int i = 0; i < count; ++i)
@@ -340,11 +345,12 @@ bool place_outputs(OutputFile *outputs, int count) {
 }
 
 void abandon_output(OutputFile &out) {
-    if (out.stream != nullptr && out.stream != stdout) std::fclose(out.stream);
-    if (out.stream != nullptr && out.stream == stdout) std::fflush(stdout);
+    // Standard output too is closed, as close_output closes it: its buffer may
+    // be the caller's, gone after the run.
+    if (out.stream != nullptr) std::fclose(out.stream);
     out.stream = nullptr;
+    out.unnamed = false;
     if (out.temporary.empty()) return;
-    forget_pending(out.temporary);
     unlink(out.temporary.c_str());
     out.temporary.clear();
 }

@@ -30,8 +30,11 @@
 struct OutputFile {
     const char *name = nullptr;  // as given, for messages; null for standard output
     std::FILE *stream = nullptr; // open from begin_output until close_output
+                                 // (an unnamed temporary's until placed or abandoned)
     std::string target;          // the file that the temporary replaces
-    std::string temporary;       // empty when written in place
+    std::string temporary;       // a named temporary; empty when written in place
+    bool unnamed = false;        // the temporary has no name yet (O_TMPFILE)
+    bool closed = false;         // close_output was called
     bool failed = false;         // a write or the close failed
 };
 
@@ -50,8 +53,8 @@ bool close_output(OutputFile &out);
 // output marked failed), abandons the rest and returns false.
 bool place_outputs(OutputFile *outputs, int count);
 
-// Closes the stream if still open and removes the temporary: the old file, or
-// no file, stays in place.
+// Closes the stream if still open (standard output too) and removes the
+// temporary: the old file, or no file, stays in place.
 void abandon_output(OutputFile &out);
 
 #endif

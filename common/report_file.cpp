@@ -11,11 +11,12 @@ void say_not_written(const OutputFile &out) {
 
 } // namespace
 
-void buffer_report(std::FILE *out) {
+std::unique_ptr<char[]> buffer_report(std::FILE *out) {
     // The C library takes the size only together with the storage: given none,
     // it allocates a block of the file's own size, a few KiB.
-    static char buffer[REPORT_BUFFER_SIZE];
-    std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
+    std::unique_ptr<char[]> buffer(new char[REPORT_BUFFER_SIZE]);
+    std::setvbuf(out, buffer.get(), _IOFBF, REPORT_BUFFER_SIZE);
+    return buffer;
 }
 
 int finish_reports(OutputFile *outputs, int count) {

@@ -5,10 +5,12 @@
 #include "output_file.h"
 
 #include <cstdio>
+#include <memory>
 
-// Gives `out` a large buffer, so a report leaves in few big writes.
-// Call before the first write. The buffer serves one report stream at a time.
-void buffer_report(std::FILE *out);
+// Gives `out` a large buffer, so a report leaves in few big writes, and
+// returns it: the caller keeps it until finish_reports has closed the stream.
+// Call before the first write.
+std::unique_ptr<char[]> buffer_report(std::FILE *out);
 
 // Finishes a run's outputs (a named file or standard output each): closes
 // those still open, then puts them all in place, or, when any of them failed,

@@ -7,6 +7,7 @@
 #define COMMON_TEXT_LAYOUT_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +24,10 @@ char *put_string(char *p, const char *text);
 // needs them): "%04x" is put_hex(p, v, 4). put_upper_hex is "%0NX".
 char *put_hex(char *p, unsigned value, int digits);
 char *put_upper_hex(char *p, unsigned value, int digits);
+
+// A word as the hexadecimal conversions take it: its 32 bits unsigned, so
+// that a negative value shows as ffffffc0 and one above 16 bits whole.
+constexpr unsigned hex(std::int32_t word) { return static_cast<unsigned>(word); }
 
 // "%d".
 char *put_decimal(char *p, int value);

@@ -43,7 +43,7 @@ const MnemonicTexts &mnemonic_texts() {
     static const MnemonicTexts texts = [] {
         MnemonicTexts made{};
         for (int op = 0; op < OPCODE_COUNT; ++op) {
-            const char *name = mnemonic(op);
+            const char *name = opcode_name(op);
             made.of[op].length = std::strlen(name);
             std::memcpy(made.of[op].text, name, made.of[op].length);
         }

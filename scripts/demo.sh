@@ -38,16 +38,16 @@ for table in "$root"/examples/*.tbl; do
     "$bin/tbl2html-cpu" "$table" "$out/$name-table-cpu.html"
     echo "converted  examples/$name.tbl -> $out/$name-table.html, $out/$name-table-cpu.html"
 done
-# The hardware tables against their programs (examples/README.md): the first
-# two agree, the third has a planted fault, which the first line names.
-check() { # check NAME HEX TABLE OPTIONS...
-    local name=$1 hex=$2 table=$3
-    shift 3
-    local status=0
-    "$bin/tavrin-check" "$@" --report "$out/$name-check.html" "$hex" "$table" >"$out/$name-check.txt" || status=$?
-    echo "checked    examples/$(basename "$table") (status $status): $(head -1 "$out/$name-check.txt"); page $out/$name-check.html"
-}
-check cpu-run "$out/cpu-run.hex" "$root/examples/cpu-run.tbl" --align order
-check array-sum "$out/array-sum.hex" "$root/examples/array-sum.tbl" --forwarding
-check countdown-fault "$out/countdown.hex" "$root/examples/countdown-fault.tbl" --forwarding
+# The hardware tables against their programs, as examples/checks.tsv pairs
+# them (examples/README.md): the first two agree, the third has a planted
+# fault, which the first line names.
+while IFS=$'\t' read -r table program options; do
+    case $table in '#'* | '') continue ;; esac
+    name=${table%.tbl}
+    status=0
+    # shellcheck disable=SC2086 # the options are words on purpose
+    "$bin/tavrin-check" $options --report "$out/$name-check.html" "$out/${program%.asm}.hex" \
+        "$root/examples/$table" >"$out/$name-check.txt" || status=$?
+    echo "checked    examples/$table (status $status): $(head -1 "$out/$name-check.txt"); page $out/$name-check.html"
+done <"$root/examples/checks.tsv"
 echo "reports are in $out"

@@ -122,12 +122,31 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'a machine-code file that holds text is never overwritten (issue 9)'
     expect 'assembler/swapped-*' commit:1f5ecdd "$keeps_text" \
         'swapped names: the source holds text and is left alone (issue 9)'
-    expect 'tavrin*/explain-*' 'commit:3b83f0a commit:4e84c0b commit:15867c8 commit:08c7667' \
-        'knows tavrin --explain && knows tavrin-fwd --explain' \
-        '--explain appends the explanation to the report (issue 10)'
-    expect 'tavrin*/summary-*' 'commit:3b83f0a commit:08c7667' \
-        'knows tavrin --summary && knows tavrin-fwd --summary' \
-        '--summary writes the summary for scripts (issue 10)'
+    # Issue 15: the explanation's causes by timing, advice checked by the
+    # model, out-of-range accesses and the final state; the summary's
+    # agrees, differences, out_of_range_accesses, loaded_words and causes;
+    # the checker's skipped rows and merged lines.
+    explains_ends='printf "e071\n" >h.hex &&
+        for p in tavrin tavrin-fwd; do
+            "$old/$p" --explain h.hex $p.html 2>/dev/null && grep -q "the stopping cycle" $p.html || exit 1
+        done'
+    summarises_causes='printf "e071\n" >h.hex &&
+        for p in tavrin tavrin-fwd; do
+            "$old/$p" --summary - h.hex $p.html 2>/dev/null | grep -q "\"causes\": " || exit 1
+        done'
+    merges_lines='printf "e071\n" >h.hex &&
+        printf "%%%%\n%%%%\nINPUTS clk reset;\nOUTPUTS IF ID EX state ncycles;\nPATTERN\n" >h.tbl &&
+        printf "   30> 0 0 = 000000000000 000000000000 000000000000 000001RESET 0000\n" >>h.tbl &&
+        { [ ! -x "$old/tavrin-check" ] || "$old/tavrin-check" h.hex h.tbl | grep -q "^cycles 2-4 (no row)"; }'
+    expect 'tavrin*/explain-*' 'commit:3b83f0a commit:4e84c0b commit:15867c8 commit:08c7667
+            marker:truth-explanation marker:truth-unexplained' \
+        "knows tavrin --explain && knows tavrin-fwd --explain && $explains_ends" \
+        '--explain appends the explanation to the report (issue 10); its causes decided by timing, advice checked by the model, out-of-range accesses and the final state explained (issue 15)'
+    expect 'tavrin*/summary-*' 'commit:3b83f0a commit:08c7667 marker:truth-explanation marker:truth-unexplained' \
+        "knows tavrin --summary && knows tavrin-fwd --summary && $summarises_causes" \
+        '--summary writes the summary for scripts (issue 10); with agrees, differences, out_of_range_accesses, loaded_words and causes (issue 15)'
+    expect 'tavrin-check/*' marker:truth-checker-lines "$merges_lines" \
+        'the checker names the rows skipped as stalls and says consecutive identical lines once (issue 15)'
     # Files under faults and hostile input (issue 16).
     flags='printf "e071\n" >p.hex &&
         printf "%%\n%%\nOUTPUTS IF ID EX;\nPATTERN\n   50> = 1 1 1\n   30> = 1 1 1\n" >t.tbl &&

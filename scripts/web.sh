@@ -32,14 +32,30 @@ mkdir -p "$site/programs"
 cp "$root"/web/index.html "$root"/web/page.js "$root"/web/run.js "$root"/web/style.css "$site"/
 cp "$out"/wasm/bin/*.js "$site/programs/"
 # The examples go into the page as a script, so that it needs nothing else
-# to fetch, and works opened from disk too.
+# to fetch, and works opened from disk too; so do the pairings of
+# examples/checks.tsv, as the check tab's controls take them.
 node - "$root/examples" "$site/examples.js" <<'SCRIPT'
 const fs = require('fs');
 const [folder, target] = process.argv.slice(2);
 const examples = fs.readdirSync(folder).filter(name => /\.(asm|tbl)$/.test(name)).sort()
     .map(name => ({ name, text: fs.readFileSync(`${folder}/${name}`, 'utf8') }));
+const checks = {};
+for (const line of fs.readFileSync(`${folder}/checks.tsv`, 'utf8').split('\n')) {
+    if (line === '' || line.startsWith('#')) continue;
+    const [table, program, options = ''] = line.split('\t');
+    const words = options.split(' ').filter(word => word !== '');
+    const pair = { program, forwarding: false, align: '' };
+    for (let k = 0; k < words.length; ++k) {
+        if (words[k] === '--forwarding') pair.forwarding = true;
+        else if (words[k] === '--align' && k + 1 < words.length) pair.align = words[++k];
+        else throw new Error(`checks.tsv: ${table}: the page has no control for ${words[k]}`);
+    }
+    checks[table] = pair;
+}
 fs.writeFileSync(target, '// Generated from examples/ by scripts/web.sh.\nconst EXAMPLES = ' +
-    JSON.stringify(examples, null, 1) + ';\n');
+    JSON.stringify(examples, null, 1) + ';\n' +
+    '// Each example table with its program and the options that check it.\nconst CHECKS = ' +
+    JSON.stringify(checks, null, 1) + ';\n');
 SCRIPT
 # What the page weighs: as stored, and as a server compressing it sends it.
 files=$(find "$site" -type f)

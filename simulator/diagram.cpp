@@ -1,19 +1,11 @@
 #include "diagram.h"
 
-#include "forwarding.h"
 #include "text_layout.h"
 
 namespace {
 
 constexpr char EMPTY_CELL[] = "<td><br>";
 constexpr std::size_t ROW_SIZE = 256; // room for the longest row
-
-unsigned hex(Word word) { return static_cast<unsigned>(word); }
-
-bool accesses_memory(Word word) {
-    int op = field_op(word);
-    return op == OP_SW || op == OP_LW;
-}
 
 // "<tr align=center><td>%d"
 char *put_row_start(char *p, int cycle) {
@@ -23,7 +15,7 @@ char *put_row_start(char *p, int cycle) {
 char *put_if_cell(char *p, const IfRecord &f) {
     if (!f.valid) return put_text(p, "<TD><BR>");
     p = put_stage_td(p, f.pc, f.shade);
-    return put_string(put_text(p, "<br>"), f.halt ? "halt" : mnemonic(f.op)); // "<br>%s"
+    return put_string(put_text(p, "<br>"), f.halt ? "halt" : opcode_name(f.op)); // "<br>%s"
 }
 
 char *put_id_cell(char *p, const IdRecord &d) {
@@ -37,7 +29,7 @@ char *put_id_cell(char *p, const IdRecord &d) {
 char *put_ex_cell(char *p, const ExRecord &x) {
     if (!x.valid) return put_text(p, EMPTY_CELL);
     p = put_text(put_stage_td(p, x.pc, x.shade), "<br>"); // "<br>%04x"
-    return put_hex(p, hex(accesses_memory(x.word) ? x.address : x.result), 4);
+    return put_hex(p, hex(accesses_memory(field_op(x.word)) ? x.address : x.result), 4);
 }
 
 char *put_wb_cell(char *p, const WbRecord &w) {
@@ -47,6 +39,29 @@ char *put_wb_cell(char *p, const WbRecord &w) {
 }
 
 } // namespace
+
+int forwardings_of(const CycleRecord &cycle, Forwarded said[2]) {
+    const Operands &o = cycle.operands;
+    int n = 0;
+    if (o.forwarded_a) said[n++] = Forwarded{"qa", o.a};
+    if (o.forwarded_b) said[n++] = Forwarded{"qb", o.b};
+    return n;
+}
+
+char *put_forwarding(char *p, const Forwarded &f) {
+    p = put_text(put_string(p, f.operand), " forwarded: ");
+    return put_text(put_hex(p, hex(f.value), 4), "\n");
+}
+
+void write_forwarding_rows(std::FILE *out, const CycleRecord &cycle) {
+    Forwarded said[2];
+    for (int k = 0, n = forwardings_of(cycle, said); k < n; ++k) {
+        // "<tr align=center><td><br><td bgcolor=FFFF00 colspan=5>%s forwarded: %04x\n"
+        char row[FORWARDING_LINE_SIZE * 2];
+        char *end = put_text(row, "<tr align=center><td><br><td bgcolor=FFFF00 colspan=5>");
+        write_text(out, row, put_forwarding(end, said[k]));
+    }
+}
 
 void write_diagram(std::FILE *out, const PipelineRun &run) {
     std::fputs("<h3>Pipeline Results</h3>\n<p><table border>\n"

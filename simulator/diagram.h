@@ -11,7 +11,25 @@
 
 #include "pipeline.h"
 
+#include <cstddef>
 #include <cstdio>
+
+// One forwarding of a cycle, as its yellow row and its log line (on
+// standard error) both say it: "%s forwarded: %04x\n".
+struct Forwarded {
+    const char *operand; // qa or qb
+    Word value;
+};
+constexpr std::size_t FORWARDING_LINE_SIZE = 64; // room for a log line
+
+// The cycle's forwardings, qa first; returns how many.
+int forwardings_of(const CycleRecord &cycle, Forwarded said[2]);
+// Lays out "%s forwarded: %04x\n" at `p`; returns the place after it.
+char *put_forwarding(char *p, const Forwarded &f);
+
+// The diagram's yellow rows of the cycle's forwardings, which stand above
+// the row of the cycle they belong to.
+void write_forwarding_rows(std::FILE *out, const CycleRecord &cycle);
 
 // The "Pipeline Results" table of a run: for each cycle its forwarding rows,
 // its row and, for a sw or lw in EX, its memory row.

@@ -6,10 +6,12 @@
 #include "output_file.h"
 #include "report.h"
 #include "report_file.h"
+#include "run_messages.h"
 #include "same_file.h"
 #include "summary.h"
 
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -72,19 +74,18 @@ void warn_of_skipped_fields(const char *hex_name, const Simulation &sim) {
 
 } // namespace
 
-const Simulation *report_program(std::FILE *input, const char *hex_name, bool forwarding,
-                                 std::FILE *out, std::FILE *messages) {
-    static Simulation sim;
+bool report_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *out,
+                    std::FILE *messages, Simulation &sim) {
     LineReader reader;
     line_reader_open(reader, input);
     simulate_program(reader, forwarding, sim);
     if (reader.too_long) {
         std::fprintf(messages, "file: %s: %s\n", hex_name, line_too_long_text(reader).c_str());
-        return nullptr;
+        return false;
     }
     write_messages(messages, hex_name, sim);
     write_report(out, sim);
-    return &sim;
+    return true;
 }
 
 int simulate(const SimulatorOptions &options, bool forwarding) {
@@ -116,23 +117,25 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
         return 1;
     }
     std::FILE *out = outputs[REPORT].stream;
-    buffer_report(out);
+    std::unique_ptr<char[]> report_buffer = buffer_report(out);
     // The messages of a run (forwardings, addresses out of range) are many
     // short lines: they are gathered too, and leave before the report does,
     // as they would unbuffered ahead of a report that leaves at the end.
-    static char message_buffer[MESSAGE_BUFFER_SIZE];
-    std::setvbuf(stderr, message_buffer, _IOFBF, sizeof message_buffer);
-    const Simulation *sim = report_program(input, hex_name, forwarding, out, stderr);
+    std::unique_ptr<char[]> message_buffer(new char[MESSAGE_BUFFER_SIZE]);
+    std::setvbuf(stderr, message_buffer.get(), _IOFBF, MESSAGE_BUFFER_SIZE);
+    std::unique_ptr<Simulation> sim(new Simulation); // some hundred KiB: off the stack
+    bool read = report_program(input, hex_name, forwarding, out, stderr, *sim);
     std::fclose(input);
-    if (sim == nullptr) {
-        std::fflush(stderr);
+    if (read) warn_of_skipped_fields(hex_name, *sim);
+    if (read && options.explain) write_explanation(out, hex_name, *sim);
+    // The buffer goes with this call: standard error writes unbuffered again.
+    std::fflush(stderr);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    if (!read) {
         for (OutputFile &output : outputs)
             abandon_output(output);
         return 1;
     }
-    warn_of_skipped_fields(hex_name, *sim);
-    if (options.explain) write_explanation(out, hex_name, *sim);
-    std::fflush(stderr);
     // The report leaves first: the summary may follow it on standard output.
     close_output(outputs[REPORT]);
     if (summarised) write_summary(outputs[SUMMARY].stream, hex_name, *sim);

@@ -2,28 +2,30 @@
 
 #include "machine.h"
 
+#include <bitset>
 #include <cstring>
+#include <memory>
 
 namespace {
 
-// What EX computes with each operand, by opcode (ORDER OP); null where it
-// does not use it. The first operand is the rB field, the second the rC field
-// (add, nand) or rA (sw, bne); lui's first names immediate bits.
-struct OperandRoles {
-    const char *first, *second;
-};
-constexpr OperandRoles OPERAND_ROLES[OPCODE_COUNT] = {
-    {"first operand", "second operand"},        // add
-    {"operand", nullptr},                       // addi
-    {"first operand", "second operand"},        // nand
-    {nullptr, nullptr},                         // lui
-    {"base address", "value to store"},         // sw
-    {"base address", nullptr},                  // lw
-    {"compared register", "compared register"}, // bne
-    {"jump target", nullptr},                   // jalr
+bool has_opcode(int op) { return op >= 0 && op < OPCODE_COUNT; }
+
+// The pipeline run again with one change, for the advice: which of the
+// retired instructions (by trace index) then agree with the reference.
+struct Rerun {
+    bool done;
+    std::bitset<TRACE_CAPACITY + 1> agrees;
+    // It halted right after the reference's last instruction, which a cell
+    // past the reference's end or an early halt needs.
+    bool ends_as_reference;
 };
 
-bool has_opcode(int op) { return op >= 0 && op < OPCODE_COUNT; }
+// The last instruction that wrote a place, in the pipeline (aligned part).
+struct Writer {
+    int pc, op;
+    int row;         // the row of its ok cell (registers) or of its cycle in EX (stores)
+    int cycle_index; // of that cycle; -1: none
+};
 
 // The two machines as the records say they stood, the root causes behind
 // every register and memory word the pipeline holds wrong, and what went
@@ -33,84 +35,100 @@ struct Tracker {
     Explanation *explanation;
     Word reference_registers[REGISTER_COUNT], pipeline_registers[REGISTER_COUNT];
     RootSet register_roots[REGISTER_COUNT];
+    Writer register_writer[REGISTER_COUNT];
     Word reference_memory[MEMORY_SIZE], pipeline_memory[MEMORY_SIZE];
     RootSet memory_roots[MEMORY_SIZE];
+    // The last aligned store to each word in each run, by its EX cycle's index.
+    int pipeline_store[MEMORY_SIZE], reference_store[MEMORY_SIZE];
     // The reference's last store to each word, as a root cause in waiting.
     Root last_store[MEMORY_SIZE];
     Fault faults[CYCLE_LIMIT];
+    int first_past_end_pc; // the first instruction retired past the reference's end, aligned; -1
+    // The advice checked by the model.
+    Rerun held[CYCLE_LIMIT];
+    Rerun forwarded;
+    Machine machine;
+    PipelineRun scratch;
 };
-
-Tracker tracker;
-
-void add_root(RootSet &set, int id) {
-    for (int k = 0; k < set.named; ++k)
-        if (set.ids[k] == id) return;
-    if (set.named < ROOTS_NAMED) set.ids[set.named++] = id;
-    set.total += 1;
-}
-
-void add_roots(RootSet &set, const RootSet &more) {
-    for (int k = 0; k < more.named; ++k)
-        add_root(set, more.ids[k]);
-    set.total += more.total - more.named; // those not named stay counted
-}
 
 int new_root(Tracker &t, const Root &root) {
     Explanation &e = *t.explanation;
-    if (e.root_count == ROOT_CAPACITY) return e.root_count - 1;
+    if (e.root_count == ROOT_CAPACITY) return -1;
     e.roots[e.root_count] = root;
     return e.root_count++;
 }
 
-Root root_at(RootKind kind, const CycleRecord &c) {
+Root root_at(RootKind kind, const CycleRecord &c, int n) {
     Root root{};
     root.kind = kind;
     root.row = c.number;
+    root.cycle_index = n;
     root.pc = c.ex_stage.pc;
     root.op = field_op(c.ex_stage.word);
     return root;
 }
 
+void add_new_root(Tracker &t, RootSet &set, const Root &root) {
+    int id = new_root(t, root);
+    if (id >= 0) add_root(set, id);
+}
+
 // An operand read in EX, against the register the reference read.
-OperandFault check_operand(Tracker &t, const CycleRecord &c, int operand) {
+OperandFault check_operand(Tracker &t, const CycleRecord &c, int n, int operand) {
     const Operands &o = c.operands;
     OperandFault f{};
+    f.hazard_root = -1;
+    f.last_writer_pc = -1;
+    f.writer_pc = -1;
+    f.used = operand_role(field_op(c.ex_stage.word), operand) != nullptr;
+    if (!f.used) return f;
     f.reg = operand == 0 ? o.rs1 : o.rs2;
     f.read = operand == 0 ? o.a : o.b;
     f.wanted = f.reg == 0 ? 0 : t.reference_registers[f.reg];
     f.wrong = f.read != f.wanted;
-    if (!f.wrong) return f;
-    // WB writes after EX reads: the instruction in WB this cycle had not yet
-    // written the register back. Forwarding takes the value from WB instead.
+    // WB writes after EX reads: a register the instruction in WB writes this
+    // cycle is read as it stood before, whatever the values. Forwarding takes
+    // the value from WB instead.
     const WbRecord &w = c.wb_stage;
-    bool forwarded = operand == 0 ? o.forwarded_a : o.forwarded_b;
-    f.stale = !forwarded && f.reg != 0 && w.rd == f.reg && w.value != f.read;
-    if (!f.stale) {
-        f.roots = t.register_roots[f.reg];
-        return f;
+    bool writing = f.reg != 0 && w.rd == f.reg;
+    f.forwarded = operand == 0 ? o.forwarded_a : o.forwarded_b;
+    f.hazard = writing && !f.forwarded;
+    if (writing) {
+        f.writer_pc = w.pc;
+        f.writer_op = field_op(w.word);
+        f.written = w.value;
     }
-    Root root = root_at(ROOT_STALE_READ, c);
-    root.reg = f.reg;
-    root.operand = operand;
-    root.producer_pc = w.pc;
-    root.producer_op = field_op(w.word);
-    root.read = f.read;
-    root.wanted = f.wanted;
-    root.written = w.value;
-    root.fixable = w.value == f.wanted;
-    add_root(f.roots, new_root(t, root));
+    // What the register supplies once written: for a hazard or a
+    // forwarding, what WB writes; the tracker has written it already.
+    Word supplied = writing ? w.value : f.read;
+    f.value_wrong = supplied != f.wanted && f.reg != 0;
+    if (f.value_wrong) {
+        f.roots = t.register_roots[f.reg];
+        if (!writing) f.last_writer_pc = t.register_writer[f.reg].pc;
+    }
+    if (f.hazard) {
+        Root root = root_at(ROOT_STALE_READ, c, n);
+        root.reg = f.reg;
+        root.operand = operand;
+        root.producer_pc = w.pc;
+        root.producer_op = field_op(w.word);
+        root.read = f.read;
+        root.wanted = f.wanted;
+        root.written = w.value;
+        f.hazard_root = new_root(t, root);
+    }
     return f;
 }
 
 // A value the model passes on where it computes none: the two models leave
 // different values behind.
-void add_leftover(Tracker &t, Fault &f, RootKind kind, const CycleRecord &c, Word wanted) {
-    Root root = root_at(kind, c);
+void add_leftover(Tracker &t, Fault &f, RootKind kind, const CycleRecord &c, int n, Word wanted) {
+    Root root = root_at(kind, c, n);
     root.read = c.ex_stage.result;
     root.wanted = wanted;
     root.address = c.ex_stage.address;
     f.leftover = true;
-    add_root(f.roots, new_root(t, root));
+    add_new_root(t, f.roots, root);
 }
 
 bool result_differs(const CycleRecord &c, const TraceEntry &expected) {
@@ -122,53 +140,65 @@ bool result_differs(const CycleRecord &c, const TraceEntry &expected) {
 // Whether the word the pipeline fetched at its pc is the one the reference
 // ran there. IF fetches two instructions ahead of EX, so a store to either
 // of the two words behind it comes after the pipeline fetched them.
-bool check_code(Tracker &t, const CycleRecord &c, Fault &f) {
+bool check_code(Tracker &t, const CycleRecord &c, int n, Fault &f) {
     int pc = c.ex_stage.pc;
     if (pc < 0 || pc >= MEMORY_SIZE || c.ex_stage.word == t.reference_memory[pc]) return false;
     f.code = true;
+    f.wrong = true;
     f.word = c.ex_stage.word;
     f.reference_word = t.reference_memory[pc];
-    if (t.pipeline_memory[pc] != t.reference_memory[pc])
+    if (t.pipeline_memory[pc] != t.reference_memory[pc]) {
         f.code_roots = t.memory_roots[pc]; // a store wrote the wrong word, or elsewhere
-    else
-        add_root(f.code_roots, new_root(t, t.last_store[pc]));
+    } else {
+        add_new_root(t, f.code_roots, t.last_store[pc]);
+    }
     add_roots(f.roots, f.code_roots);
-    if (f.roots.total == 0) add_root(f.roots, new_root(t, root_at(ROOT_UNKNOWN, c)));
+    if (roots_total(f.roots) == 0) add_new_root(t, f.roots, root_at(ROOT_UNKNOWN, c, n));
     return true;
 }
 
-// The instruction in EX in cycle `c`, which the reference ran as `expected`.
-Fault check_instruction(Tracker &t, const CycleRecord &c, const TraceEntry &expected) {
+// The instruction in EX in cycle `c` (index `n`), which the reference ran
+// as `expected`, trace entry `index`.
+Fault check_instruction(Tracker &t, const CycleRecord &c, int n, int index,
+                        const TraceEntry &expected) {
     Fault f{};
     f.row = c.number;
-    if (check_code(t, c, f)) return f;
+    f.cycle_index = n;
+    f.retired_index = index;
+    f.memory_writer_pc = -1;
+    f.out_of_range = c.out_of_range;
+    if (check_code(t, c, n, f)) return f;
     int op = field_op(c.ex_stage.word);
     bool operands_right = true;
     for (int k = 0; k < 2; ++k) {
-        if (operand_role(op, k) == nullptr) continue;
         // One register read for both operands (nand r5, r5, r5) is one read.
-        bool one_read = k == 1 && f.operands[0].wrong && c.operands.rs1 == c.operands.rs2;
-        f.operands[k] = one_read ? f.operands[0] : check_operand(t, c, k);
-        if (!f.operands[k].wrong) continue;
+        bool one_read = k == 1 && f.operands[0].used && c.operands.rs1 == c.operands.rs2;
+        f.operands[k] = one_read ? f.operands[0] : check_operand(t, c, n, k);
+        const OperandFault &o = f.operands[k];
+        if (!o.wrong) continue;
         operands_right = false;
-        add_roots(f.roots, f.operands[k].roots);
+        if (o.hazard_root >= 0) add_root(f.roots, o.hazard_root);
+        if (o.value_wrong) add_roots(f.roots, o.roots);
     }
-    bool wrong = result_differs(c, expected);
-    if (operands_right && wrong) {
+    f.wrong = result_differs(c, expected);
+    if (operands_right && f.wrong) {
         if (op == OP_LW && c.out_of_range) {
-            add_leftover(t, f, ROOT_LEFTOVER_LOAD, c, expected.value);
+            add_leftover(t, f, ROOT_LEFTOVER_LOAD, c, n, expected.value);
         } else if (op == OP_LW) {
             f.memory = true;
             f.address = c.ex_stage.address;
             f.loaded = c.ex_stage.result;
             f.wanted = expected.value;
             f.memory_roots = t.memory_roots[f.address];
+            int store = t.pipeline_store[f.address];
+            if (store >= 0) f.memory_writer_pc = t.sim->pipeline.cycles[store].ex_stage.pc;
             add_roots(f.roots, f.memory_roots);
         } else if (!has_opcode(op)) {
-            add_leftover(t, f, ROOT_LEFTOVER_WORD, c, expected.value);
+            add_leftover(t, f, ROOT_LEFTOVER_WORD, c, n, expected.value);
         }
     }
-    if (wrong && f.roots.total == 0) add_root(f.roots, new_root(t, root_at(ROOT_UNKNOWN, c)));
+    if (f.wrong && roots_total(f.roots) == 0)
+        add_new_root(t, f.roots, root_at(ROOT_UNKNOWN, c, n));
     return f;
 }
 
@@ -178,15 +208,19 @@ void settle(RootSet &roots, Word pipeline, Word reference, const RootSet &causes
     roots = pipeline == reference ? RootSet{} : causes;
 }
 
-void store(Tracker &t, const CycleRecord &c, const TraceEntry &expected, bool reference_reached,
-           const Fault &f) {
+void store(Tracker &t, const CycleRecord &c, int n, const TraceEntry &expected,
+           bool reference_reached, const Fault &f) {
     if (reference_reached) {
         t.reference_memory[expected.address] = expected.value;
+        t.reference_store[expected.address] = n;
         Root &root = t.last_store[expected.address];
-        root = root_at(ROOT_EARLY_FETCH, c);
+        root = root_at(ROOT_EARLY_FETCH, c, n);
         root.address = expected.address;
     }
-    if (!c.out_of_range) t.pipeline_memory[c.ex_stage.address] = c.ex_stage.result;
+    if (!c.out_of_range) {
+        t.pipeline_memory[c.ex_stage.address] = c.ex_stage.result;
+        t.pipeline_store[c.ex_stage.address] = n;
+    }
     const int addresses[2] = {reference_reached ? expected.address : -1,
                               c.out_of_range ? -1 : c.ex_stage.address};
     for (int a : addresses) {
@@ -195,8 +229,13 @@ void store(Tracker &t, const CycleRecord &c, const TraceEntry &expected, bool re
     }
 }
 
-void write_back(Tracker &t, const WbRecord &w, const TraceEntry &expected, const Fault &f) {
-    if (w.rd > 0) t.pipeline_registers[w.rd] = w.value;
+void write_back(Tracker &t, const CycleRecord &c, int n, const TraceEntry &expected,
+                const Fault &f) {
+    const WbRecord &w = c.wb_stage;
+    if (w.rd > 0) {
+        t.pipeline_registers[w.rd] = w.value;
+        t.register_writer[w.rd] = Writer{w.pc, field_op(w.word), c.number, n};
+    }
     if (writes_ra(expected.op) && expected.rd > 0)
         t.reference_registers[expected.rd] = expected.value;
     for (int r : {w.rd, writes_ra(expected.op) ? expected.rd : 0}) {
@@ -205,14 +244,16 @@ void write_back(Tracker &t, const WbRecord &w, const TraceEntry &expected, const
     }
 }
 
-Entry &new_entry(Explanation &e, EntryKind kind, const CycleRecord &c) {
+Entry &new_entry(Explanation &e, EntryKind kind, const CycleRecord &c, int retired_index) {
     Entry &entry = e.entries[e.entry_count++];
     entry = Entry{};
     entry.kind = kind;
     entry.row = c.number;
+    entry.retired_index = retired_index;
     entry.pc = c.wb_stage.pc;
     entry.op = field_op(c.wb_stage.word);
     entry.last_row = c.number;
+    entry.halt_store_pc = -1;
     return entry;
 }
 
@@ -222,12 +263,14 @@ void count_in(Entry &entry, const CycleRecord &c) {
 }
 
 bool any_operand_wrong(const Fault &f) { return f.operands[0].wrong || f.operands[1].wrong; }
+bool any_hazard(const Fault &f) { return f.operands[0].hazard || f.operands[1].hazard; }
 
 EntryKind kind_of(const Fault &f) {
     if (f.code) return ENTRY_CODE;
     if (any_operand_wrong(f)) return ENTRY_OPERANDS;
     if (f.memory) return ENTRY_MEMORY;
-    return f.leftover ? ENTRY_LEFTOVER : ENTRY_UNKNOWN;
+    if (f.leftover) return ENTRY_LEFTOVER;
+    return any_hazard(f) ? ENTRY_OPERANDS : ENTRY_UNKNOWN;
 }
 
 // The instruction retired last, where a wrong path begins.
@@ -261,10 +304,12 @@ void name_branch(const Tracker &t, Entry &entry, const Previous &previous, const
 // A red cell of the branch itself (a bne whose outcome differs) becomes the
 // wrong-path entry; otherwise the cell `c` of the first instruction off the
 // path is. Returns the entry's index.
-int begin_wrong_path(Tracker &t, const Previous &previous, const CycleRecord &c, int expected_pc) {
+int begin_wrong_path(Tracker &t, const Previous &previous, const CycleRecord &c, int index,
+                     int expected_pc) {
     Explanation &e = *t.explanation;
     bool own_cell = previous.entry_index >= 0;
-    Entry &entry = own_cell ? e.entries[previous.entry_index] : new_entry(e, ENTRY_WRONG_PATH, c);
+    Entry &entry =
+        own_cell ? e.entries[previous.entry_index] : new_entry(e, ENTRY_WRONG_PATH, c, index);
     entry.kind = ENTRY_WRONG_PATH;
     if (own_cell) count_in(entry, c);
     name_branch(t, entry, previous, c, expected_pc);
@@ -274,7 +319,8 @@ int begin_wrong_path(Tracker &t, const Previous &previous, const CycleRecord &c,
 // The reference has halted but the pipeline retires on. Right behind a
 // branch or jump that is its wrong path beginning: the branch's own red
 // cell says so, or else the first entry past the end does.
-int begin_end(Tracker &t, bool aligned, const Previous &previous, const CycleRecord &c) {
+int begin_end(Tracker &t, bool aligned, const Previous &previous, const CycleRecord &c,
+              int index) {
     Explanation &e = *t.explanation;
     const Simulation &sim = *t.sim;
     bool wrong_path = aligned && sim.reference.halted && previous.index > 0 &&
@@ -285,13 +331,13 @@ int begin_end(Tracker &t, bool aligned, const Previous &previous, const CycleRec
         name_branch(t, branch, previous, c, -1);
         wrong_path = false;
     }
-    int index = e.entry_count;
-    Entry &entry = new_entry(e, ENTRY_ENDED, c);
+    int entry_index = e.entry_count;
+    Entry &entry = new_entry(e, ENTRY_ENDED, c, index);
     if (wrong_path)
         name_branch(t, entry, previous, c, -1);
     else
         entry.branch_pc = -1;
-    return index;
+    return entry_index;
 }
 
 // The pipeline halted on the reference's path but short of its end: the
@@ -307,6 +353,8 @@ void end_early(Tracker &t, const Previous &previous, int expected_pc) {
     if (!own_cell) {
         entry.row = halt.number;
         entry.last_row = halt.number;
+        entry.retired_index = -1;
+        entry.halt_store_pc = -1;
     }
     entry.kind = ENTRY_WRONG_PATH;
     entry.to_halt = true;
@@ -316,36 +364,275 @@ void end_early(Tracker &t, const Previous &previous, int expected_pc) {
 // An instruction retiring while the pipeline still runs the reference's:
 // its registers settle and a red cell gets its entry. Returns the entry's
 // index, or -1.
-int retire_aligned(Tracker &t, const CycleRecord &c, int n, const TraceEntry &expected) {
+int retire_aligned(Tracker &t, const CycleRecord &c, int n, int index,
+                   const TraceEntry &expected) {
     const Fault &f = t.faults[n - 1];
-    write_back(t, c.wb_stage, expected, f);
+    write_back(t, c, n, expected, f);
     if (c.retired.matches) return -1;
     Explanation &e = *t.explanation;
-    new_entry(e, kind_of(f), c).fault = f;
+    new_entry(e, kind_of(f), c, index).fault = f;
     return e.entry_count - 1;
 }
 
 void start(Tracker &t, const Simulation &sim, Explanation &explanation) {
-    std::memset(&t, 0, sizeof t);
     std::memset(&explanation, 0, sizeof explanation);
     t.sim = &sim;
     t.explanation = &explanation;
     std::memcpy(t.reference_registers, sim.loaded.registers, sizeof t.reference_registers);
     std::memcpy(t.pipeline_registers, sim.loaded.registers, sizeof t.pipeline_registers);
     t.reference_registers[0] = t.pipeline_registers[0] = 0;
-    std::memcpy(t.reference_memory, sim.loaded.words, sizeof t.reference_memory);
-    std::memcpy(t.pipeline_memory, sim.loaded.words, sizeof t.pipeline_memory);
+    for (Writer &w : t.register_writer)
+        w = Writer{-1, 0, 0, -1};
+    std::memcpy(t.reference_memory, sim.loaded.memory, sizeof t.reference_memory);
+    std::memcpy(t.pipeline_memory, sim.loaded.memory, sizeof t.pipeline_memory);
+    for (int a = 0; a < MEMORY_SIZE; ++a)
+        t.pipeline_store[a] = t.reference_store[a] = -1;
+    t.first_past_end_pc = -1;
+}
+
+// ---- The store that wrote the halt word (the reference halted there) ----
+
+void find_halt_store(Tracker &t) {
+    Explanation &e = *t.explanation;
+    const Simulation &sim = *t.sim;
+    int pc = t.first_past_end_pc;
+    if (!sim.reference.halted || pc < 0 || pc >= MEMORY_SIZE) return;
+    if (sim.loaded.memory[pc] == HALT_WORD || sim.after_reference.memory[pc] != HALT_WORD) return;
+    int store = t.reference_store[pc];
+    if (store < 0) return;
+    for (int k = 0; k < e.entry_count; ++k) {
+        Entry &entry = e.entries[k];
+        if (entry.kind != ENTRY_ENDED || entry.path_row != 0 || entry.branch_pc >= 0) continue;
+        const CycleRecord &c = sim.pipeline.cycles[store];
+        entry.halt_store_pc = c.ex_stage.pc;
+        entry.halt_store_row = c.number + 1; // its memory row
+        entry.halt_address = pc;
+    }
+}
+
+// ---- Every access outside the loaded words, in both runs ----
+
+void list_accesses(Tracker &t) {
+    Explanation &e = *t.explanation;
+    const Simulation &sim = *t.sim;
+    for (int n = 0; n < sim.reference.count; ++n) {
+        if (!sim.reference.out_of_range[n]) continue;
+        const TraceEntry &x = sim.reference.trace[n];
+        e.accesses[e.access_count++] =
+            RangeAccess{false, 0, n, x.pc, x.op, x.address, x.value, 0, false};
+    }
+    const PipelineRun &run = sim.pipeline;
+    for (int n = 0; n < run.count; ++n) {
+        const CycleRecord &c = run.cycles[n];
+        if (!c.out_of_range) continue;
+        RangeAccess a{true,         c.number, -1, c.ex_stage.pc, field_op(c.ex_stage.word),
+                      c.ex_stage.address, c.ex_stage.result, 0, n == run.count - 1};
+        // A load whose own red cell's entry is this very access says it there.
+        for (int k = 0; k < e.entry_count; ++k) {
+            const Entry &entry = e.entries[k];
+            if (entry.kind == ENTRY_LEFTOVER && entry.fault.out_of_range &&
+                entry.fault.cycle_index == n)
+                a.red_row = entry.row;
+        }
+        e.accesses[e.access_count++] = a;
+    }
+}
+
+// ---- The final state ----
+
+// The red cell's entry that stands for the ok cell in row `row`, or 0.
+int entry_row_for(const Explanation &e, int row) {
+    for (int k = 0; k < e.entry_count; ++k) {
+        const Entry &entry = e.entries[k];
+        if (entry.row <= row && row <= entry.last_row) return entry.row;
+    }
+    return 0;
+}
+
+void explain_state(Tracker &t) {
+    Explanation &e = *t.explanation;
+    const Simulation &sim = *t.sim;
+    const FinalStateDifferences &d = e.differences;
+    for (int k = 0; k < d.register_count; ++k) {
+        const RegisterDifference &r = d.registers[k];
+        StateCause s{};
+        s.reg = r.reg;
+        s.reference = r.reference;
+        s.pipeline = r.pipeline;
+        s.other_address = s.wanted_address = -1;
+        s.operand = -1;
+        const Writer &w = t.register_writer[r.reg];
+        s.pc = w.pc;
+        s.op = w.op;
+        s.row = w.row;
+        s.cycle_index = w.cycle_index;
+        s.entry_row = w.pc >= 0 ? entry_row_for(e, w.row) : 0;
+        e.state_causes[e.state_cause_count++] = s;
+    }
+    for (int k = 0; k < d.memory_count; ++k) {
+        const MemoryDifference &m = d.memory[k];
+        StateCause s{};
+        s.memory = true;
+        s.reg = -1;
+        s.address = m.address;
+        s.reference = m.reference;
+        s.pipeline = m.pipeline;
+        s.pc = -1;
+        s.other_address = s.wanted_address = -1;
+        s.operand = -1;
+        // The later of the two runs' last stores to the word decides it.
+        int n = t.pipeline_store[m.address];
+        if (t.reference_store[m.address] > n) n = t.reference_store[m.address];
+        if (n >= 0) {
+            const CycleRecord &c = sim.pipeline.cycles[n];
+            const Fault &f = t.faults[n];
+            s.pc = c.ex_stage.pc;
+            s.op = field_op(c.ex_stage.word);
+            s.row = c.number;
+            s.cycle_index = n;
+            s.other_address = c.out_of_range ? -1 : c.ex_stage.address;
+            int index = f.retired_index;
+            bool reached = index >= 0 && index < sim.reference.count &&
+                           !sim.reference.out_of_range[index];
+            s.wanted_address = reached ? sim.reference.trace[index].address : -1;
+            s.entry_row = 0;
+            s.operand = -1;
+            int k = s.other_address != s.wanted_address ? 0 : 1;
+            const OperandFault &o = f.operands[k];
+            if (o.used && (o.wrong || o.hazard)) {
+                s.operand = k;
+                s.operand_reg = o.reg;
+                s.operand_stale = o.hazard && o.wrong;
+                s.operand_writer_pc = o.hazard || o.forwarded ? o.writer_pc : o.last_writer_pc;
+                s.operand_read = o.read;
+                s.operand_wanted = o.wanted;
+            }
+        }
+        e.state_causes[e.state_cause_count++] = s;
+    }
+}
+
+// ---- Advice, checked by running the model again ----
+
+void rerun(Tracker &t, Rerun &r, bool forwarding, int hold) {
+    if (r.done) return;
+    r.done = true;
+    const Simulation &sim = *t.sim;
+    t.machine = sim.loaded; // the run's own copy of the machine as loaded
+    run_pipeline(t.machine, sim.reference, forwarding, t.scratch, hold);
+    const PipelineRun &run = t.scratch;
+    int index = 0;
+    for (int n = 0; n < rows_of(run); ++n) {
+        const Retirement &x = run.cycles[n].retired;
+        if (!x.valid) continue;
+        if (index <= TRACE_CAPACITY) r.agrees[index] = x.matches;
+        index += 1;
+    }
+    r.ends_as_reference = run.halted && sim.reference.halted && index == sim.reference.count;
+}
+
+// Whether the rerun `r` fixes the cell of trace entry `index`: past the
+// reference's end (or -1, an early halt), whether it ended as the reference.
+bool fixes(const Tracker &t, const Rerun &r, int index) {
+    if (index < 0 || index >= t.sim->reference.count) return r.ends_as_reference;
+    return r.agrees[index];
+}
+
+// Whether holding EX in cycle `hold` makes trace entry `index` agree.
+bool fixed_by_holding(Tracker &t, int hold, int index) {
+    if (hold < 0 || hold >= CYCLE_LIMIT) return false;
+    rerun(t, t.held[hold], t.sim->forwarding, hold);
+    return fixes(t, t.held[hold], index);
+}
+
+bool fixed_by_forwarding(Tracker &t, int index) {
+    if (t.sim->forwarding) return false;
+    rerun(t, t.forwarded, true, NO_HOLD);
+    return fixes(t, t.forwarded, index);
+}
+
+// The advice for a hazard read in cycle `hold` by `reader_pc` behind
+// `writer_pc`, for the cell of trace entry `index`.
+Advice advice_for(Tracker &t, int hold, int writer_pc, int reader_pc, int index) {
+    Advice a{};
+    if (fixed_by_holding(t, hold, index)) {
+        a.between = 1;
+        a.writer_pc = writer_pc;
+        a.reader_pc = reader_pc;
+        a.read_cycle = t.sim->pipeline.cycles[hold].number;
+    }
+    a.forwarding = fixed_by_forwarding(t, index);
+    return a;
+}
+
+// A wrong value that goes back to hazards alone: with one, the advice is
+// that hazard's; forwarding may mend several.
+Advice root_advice(Tracker &t, const RootSet &roots, int index) {
+    const Explanation &e = *t.explanation;
+    int first = next_root(roots, -1);
+    if (first < 0) return Advice{};
+    for (int id = first; id >= 0; id = next_root(roots, id))
+        if (e.roots[id].kind != ROOT_STALE_READ) return Advice{};
+    if (next_root(roots, first) < 0) {
+        const Root &r = e.roots[first];
+        return advice_for(t, r.cycle_index, r.producer_pc, r.pc, index);
+    }
+    Advice a{};
+    a.forwarding = fixed_by_forwarding(t, index);
+    return a;
+}
+
+void advise(Tracker &t, Fault &f, int index) {
+    for (OperandFault &o : f.operands) {
+        if (o.hazard)
+            o.hazard_advice = advice_for(t, f.cycle_index, o.writer_pc,
+                                         t.sim->pipeline.cycles[f.cycle_index].ex_stage.pc, index);
+        if (o.value_wrong) o.value_advice = root_advice(t, o.roots, index);
+    }
+    if (f.memory) f.memory_advice = root_advice(t, f.memory_roots, index);
+    if (f.code) f.code_advice = root_advice(t, f.code_roots, index);
+}
+
+void advise_all(Tracker &t) {
+    Explanation &e = *t.explanation;
+    for (int k = 0; k < e.entry_count; ++k) {
+        Entry &entry = e.entries[k];
+        advise(t, entry.fault, entry.retired_index);
+        if (entry.branch_pc >= 0) advise(t, entry.branch_fault, entry.retired_index);
+    }
+    if (e.early_halt.row != 0) advise(t, e.early_halt.branch_fault, -1);
 }
 
 } // namespace
 
-const char *operand_role(int op, int operand) {
-    if (!has_opcode(op)) return nullptr;
-    return operand == 0 ? OPERAND_ROLES[op].first : OPERAND_ROLES[op].second;
+void add_root(RootSet &set, int id) {
+    if (id < 0 || id >= ROOT_CAPACITY) return;
+    set.bits[id / 64] |= std::uint64_t{1} << (id % 64);
 }
 
+void add_roots(RootSet &set, const RootSet &more) {
+    for (int k = 0; k < ROOT_CAPACITY / 64; ++k)
+        set.bits[k] |= more.bits[k];
+}
+
+int roots_total(const RootSet &set) {
+    int total = 0;
+    for (std::uint64_t word : set.bits)
+        total += static_cast<int>(std::bitset<64>(word).count());
+    return total;
+}
+
+int next_root(const RootSet &set, int id) {
+    for (int k = id + 1; k < ROOT_CAPACITY; ++k)
+        if (set.bits[k / 64] >> (k % 64) & 1) return k;
+    return -1;
+}
+
+const char *operand_role(int op, int operand) { return opcode_facts(op).roles[operand]; }
+
 void explain_run(const Simulation &sim, Explanation &explanation) {
-    Tracker &t = tracker;
+    std::unique_ptr<Tracker> owned(new Tracker{}); // large: once a run, on the heap
+    Tracker &t = *owned;
     start(t, sim, explanation);
     const ReferenceRun &reference = sim.reference;
     const PipelineRun &run = sim.pipeline;
@@ -361,9 +648,10 @@ void explain_run(const Simulation &sim, Explanation &explanation) {
             bool red = !c.retired.matches;
             int entry_index = -1;
             if (index >= reference.count) {
+                if (index == reference.count && aligned) t.first_past_end_pc = c.wb_stage.pc;
                 if (red && end_entry >= 0) count_in(explanation.entries[end_entry], c);
                 if (red && end_entry < 0) {
-                    end_entry = begin_end(t, aligned, previous, c);
+                    end_entry = begin_end(t, aligned, previous, c, index);
                     if (path_entry >= 0)
                         explanation.entries[end_entry].path_row =
                             explanation.entries[path_entry].row;
@@ -373,9 +661,9 @@ void explain_run(const Simulation &sim, Explanation &explanation) {
                 if (red && path_entry >= 0) count_in(explanation.entries[path_entry], c);
             } else if (c.wb_stage.pc != reference.trace[index].pc) {
                 aligned = false;
-                path_entry = begin_wrong_path(t, previous, c, reference.trace[index].pc);
+                path_entry = begin_wrong_path(t, previous, c, index, reference.trace[index].pc);
             } else {
-                entry_index = retire_aligned(t, c, n, reference.trace[index]);
+                entry_index = retire_aligned(t, c, n, index, reference.trace[index]);
             }
             previous = Previous{n, entry_index};
         }
@@ -384,10 +672,22 @@ void explain_run(const Simulation &sim, Explanation &explanation) {
         if (!aligned || !x.valid || retired >= reference.count) continue;
         const TraceEntry &expected = reference.trace[retired];
         if (x.pc != expected.pc) continue; // it parts ways when it retires
-        t.faults[n] = check_instruction(t, c, expected);
+        t.faults[n] = check_instruction(t, c, n, retired, expected);
         if (field_op(x.word) == OP_SW)
-            store(t, c, expected, !reference.out_of_range[retired], t.faults[n]);
+            store(t, c, n, expected, !reference.out_of_range[retired], t.faults[n]);
     }
     if (aligned && run.halted && retired < reference.count)
         end_early(t, previous, reference.trace[retired].pc);
+    for (int k = 0; k < explanation.entry_count; ++k) {
+        EntryKind kind = explanation.entries[k].kind;
+        if (kind == ENTRY_WRONG_PATH || kind == ENTRY_ENDED) {
+            explanation.path_row = explanation.entries[k].row;
+            break;
+        }
+    }
+    find_halt_store(t);
+    list_accesses(t);
+    compare_final_state(sim, explanation.differences);
+    explain_state(t);
+    advise_all(t);
 }

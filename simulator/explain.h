@@ -1,28 +1,39 @@
-// Why the ok column is red: the cause of every red cell, read from the run's
-// records.
+// Why the ok column is red: the causes of every red cell, read from the run's
+// records and decided by timing, never by values that happen to be equal.
 //
 // The pipeline retires the instructions of the reference trace in order until
 // the two part ways, so until then the n-th instruction leaving WB is trace
 // entry n. An instruction goes wrong in EX: an operand it read differs from
 // the register the reference read, or a load finds a memory word the
 // reference's does not hold, or a load or a word with no opcode passes on a
-// leftover value. An operand is wrong either because it was read stale (the
-// instruction ahead, in WB, had not yet written it back) or because an
-// earlier instruction left the register wrong; a memory word is wrong because
-// a store wrote the wrong word, or to the wrong place. Following the registers
-// and memory words an instruction left wrong back to where they went wrong
-// gives the root causes of a red cell, also when the root's own ok cell is
-// white (a store compares only its pc and the stored value).
+// leftover value.
+//
+// A read in EX of a register that the instruction in WB writes in the same
+// cycle is a read-after-write hazard, whatever the values: EX reads before WB
+// writes, so it gets the register file's old value (the forwarding build
+// takes the value from WB instead). Its register can also have been wrong to
+// begin with: an earlier instruction left it wrong, or the instruction in WB
+// was writing a wrong value. A cell can have several causes; all are named.
+// Following the registers and memory words an instruction left wrong back to
+// where they went wrong gives the root causes of a red cell, also when the
+// root's own ok cell is white (a store compares only its pc and the stored
+// value).
+//
+// Advice ("one instruction between X and Y", "forwarding") is given only
+// where the model, run again with that one change, makes the cell agree.
 //
 // Once a branch or jump goes elsewhere than the reference's, the pipeline runs
 // another program: from there the red cells are counted, not explained, and
-// likewise every cell compared after the reference run ended.
+// likewise every cell compared after the reference run ended. The final state
+// and every access outside the loaded words are explained on their own.
 #ifndef SIMULATOR_EXPLAIN_H
 #define SIMULATOR_EXPLAIN_H
 
+#include "final_state.h"
 #include "run_counts.h"
 #include "simulation.h"
 
+#include <cstdint>
 #include <cstdio>
 
 enum RootKind {
@@ -37,34 +48,66 @@ enum RootKind {
 struct Root {
     RootKind kind;
     int row;          // the diagram row of the cycle it was in EX
+    int cycle_index;  // that cycle's index in PipelineRun::cycles
     int pc, op;       // the instruction
     int reg, operand; // stale read: the register and which operand (0 the first, 1 the second)
     int producer_pc, producer_op; // stale read: the instruction in WB
     Word read, wanted;            // what the pipeline read or delivered, what the reference had
     Word written;                 // stale read: what the instruction in WB was writing
     int address;                  // leftover load: its data address; early fetch: the word stored
-    bool fixable;                 // stale read: the instruction in WB wrote what the reference had
 };
 
-// Up to ROOTS_NAMED root causes, and how many there are in all.
-constexpr int ROOTS_NAMED = 8;
+// A set of roots, by their index in Explanation::roots. Roots are created in
+// the order of the cycles, so the lowest indexes are the earliest causes.
+constexpr int ROOT_CAPACITY = 4 * CYCLE_LIMIT; // two reads and two others a cycle at most
 struct RootSet {
-    int ids[ROOTS_NAMED]; // indexes into Explanation::roots
-    int named, total;
+    std::uint64_t bits[ROOT_CAPACITY / 64];
+};
+void add_root(RootSet &set, int id);
+void add_roots(RootSet &set, const RootSet &more);
+int roots_total(const RootSet &set);
+// The first root of `set` after `id` (-1: from the start), or -1.
+int next_root(const RootSet &set, int id);
+// The roots the text names one by one; the rest are counted.
+constexpr int ROOTS_NAMED = 8;
+
+// A change that would have made a cell agree, as the model run again with it
+// showed: a bubble before the reader's EX (one instruction after the writer),
+// or the forwarding build.
+struct Advice {
+    int between;     // 0: none; else the instructions to add directly after writer_pc
+    int writer_pc;   // between: X and Y of "N instructions between X and Y"
+    int reader_pc;
+    int read_cycle;  // between: the row in which Y read X's register, the bubble going before it
+    bool forwarding; // the forwarding build makes it agree
 };
 
-// One operand an instruction read wrong in EX.
+// One operand an instruction read in EX, against the register the reference read.
 struct OperandFault {
-    bool wrong;
+    bool used;  // the instruction uses this operand
     int reg;
     Word read, wanted;
-    bool stale;    // read while the instruction directly ahead was writing it
-    RootSet roots; // stale: the read itself; else where the register went wrong
+    bool wrong; // it read another value than the reference's
+    // Read while the instruction in WB wrote `reg` (not forwarded): the
+    // register file's old value. Decided by timing alone.
+    bool hazard;
+    bool forwarded;
+    int writer_pc, writer_op; // hazard or forwarded: the instruction in WB
+    Word written;             // hazard or forwarded: what it wrote
+    int hazard_root;          // hazard: the root of the read, -1 else
+    // The register itself was wrong when read: left wrong earlier, or (a
+    // hazard, a forwarding) written wrong by the instruction in WB.
+    bool value_wrong;
+    int last_writer_pc; // value_wrong and no hazard: its last writer in the pipeline, -1: none
+    RootSet roots;      // value_wrong: where the register went wrong
+    Advice hazard_advice, value_advice;
 };
 
 // What went wrong with one instruction in EX.
 struct Fault {
-    int row; // the diagram row of its cycle in EX
+    int row;           // the diagram row of its cycle in EX
+    int cycle_index;   // that cycle's index
+    int retired_index; // the trace entry the instruction is
     // The pipeline ran another word at this pc than the reference (a store
     // changed it): nothing else compares.
     bool code;
@@ -74,14 +117,18 @@ struct Fault {
     bool memory;              // a load found a wrong word at the right address
     int address;
     Word loaded, wanted;
+    int memory_writer_pc; // the pipeline's last store to it, -1: none
     RootSet memory_roots;
+    Advice memory_advice, code_advice;
     bool leftover; // its own root: a leftover value (load out of range, no opcode)
-    RootSet roots; // everything that made it wrong
+    bool out_of_range; // a load or store outside the loaded words
+    bool wrong;        // its result (or a store's address) differs from the reference's
+    RootSet roots;     // everything that made it wrong
 };
 
 enum EntryKind {
     ENTRY_CODE,       // another word than the reference's at its pc
-    ENTRY_OPERANDS,   // it read one or both operands wrong
+    ENTRY_OPERANDS,   // it read one or both operands wrong, or in a hazard
     ENTRY_MEMORY,     // a load of a wrong memory word
     ENTRY_LEFTOVER,   // it passed on a leftover value
     ENTRY_WRONG_PATH, // a branch or jump went elsewhere than the reference's
@@ -93,8 +140,9 @@ enum EntryKind {
 // cells after it that it stands for.
 struct Entry {
     EntryKind kind;
-    int row;    // the diagram row of the red cell
-    int pc, op; // the instruction retiring there
+    int row;           // the diagram row of the red cell
+    int retired_index; // which instruction retired there (0: the first); -1: none
+    int pc, op;        // the instruction retiring there
     Fault fault;
     // ENTRY_WRONG_PATH, and ENTRY_ENDED right behind a branch or jump: the
     // branch (branch_pc -1: none), the row of its cycle in EX, what it read,
@@ -104,11 +152,43 @@ struct Entry {
     int next_pc, expected_next_pc;
     bool to_halt; // the pipeline went on to its halt word and stopped there
     int path_row; // ENTRY_ENDED: the row of the wrong path before it, 0: none
+    // ENTRY_ENDED: a store wrote the halt word at the reference's halt after
+    // the pipeline had fetched the word there (halt_store_pc -1: none).
+    int halt_store_pc, halt_store_row, halt_address;
     int more;     // red cells after this one that it stands for
     int last_row; // the row of the last of them
 };
 
-constexpr int ROOT_CAPACITY = 3 * CYCLE_LIMIT; // two stale reads and one other a cycle at most
+// A load or store outside the loaded words, in either run.
+struct RangeAccess {
+    bool pipeline;      // which run; the reference's has no cycle
+    int row;            // pipeline: the row of its cycle in EX (the stopping cycle's number)
+    int trace_index;    // reference: its trace entry
+    int pc, op;
+    int address;        // base + offset as the model computed it
+    Word value;         // a store: what it would have written; a load: what it delivered
+    int red_row;        // its own red ok cell when that entry explains it, 0: none
+    bool stopping;      // pipeline: in the stopping cycle, which writes no row
+};
+
+// Why a register or memory word ends differently in the two runs.
+struct StateCause {
+    bool memory;
+    int reg, address;
+    Word reference, pipeline;
+    // The instruction behind it (pc -1: the records do not trace it).
+    int pc, op, row;
+    int cycle_index;    // of its cycle in EX
+    int other_address;  // a store to the wrong word: the one it wrote (-1: none, or skipped)
+    int wanted_address; // ... and the one the reference's wrote
+    int entry_row;      // the red cell whose entry says why, 0: none
+    // A store: the register that sent it wrong (operand -1: none found), its
+    // base (0) or its value to store (1), read stale in a hazard or wrong.
+    int operand, operand_reg;
+    bool operand_stale;
+    int operand_writer_pc; // stale: the instruction in WB; else its last writer (-1: none)
+    Word operand_read, operand_wanted;
+};
 
 struct Explanation {
     Root roots[ROOT_CAPACITY];
@@ -118,17 +198,57 @@ struct Explanation {
     // The pipeline halted before it had retired all the reference ran: the
     // last branch or jump went to the halt word (row 0: it did not).
     Entry early_halt;
+    RangeAccess accesses[TRACE_CAPACITY + CYCLE_LIMIT];
+    int access_count;
+    FinalStateDifferences differences;
+    StateCause state_causes[REGISTER_COUNT + MEMORY_SIZE];
+    int state_cause_count;
+    int path_row; // the first wrong-path or reference-ended entry's row, 0: none
 };
 
 // What the instruction of opcode `op` computes with its first (0) or second
 // (1) operand in words ("base address"), or null when it does not use it.
 const char *operand_role(int op, int operand);
 
-// Decides the cause of every red ok cell of `sim`.
+// Decides the causes of every red ok cell of `sim`, the out-of-range
+// accesses and the final state. Runs the pipeline model again, on copies of
+// the machine as loaded, to check its advice; `sim` is not changed.
 void explain_run(const Simulation &sim, Explanation &explanation);
 
-// The "Explanation" section appended to the report: an entry a red cell, then
-// the run's figures.
+// One cause, for scripts (the summary's `causes`): the explanation in the
+// explanation's order, one record a cause.
+enum CauseKind {
+    CAUSE_HAZARD,
+    CAUSE_WRONG_VALUE,
+    CAUSE_WRONG_PATH,
+    CAUSE_REFERENCE_ENDED,
+    CAUSE_OUT_OF_RANGE,
+    CAUSE_INSTRUCTION_CHANGED,
+    CAUSE_STATE_DIFFERS,
+    CAUSE_NO_OPCODE,
+    CAUSE_UNKNOWN,
+};
+const char *cause_kind_name(CauseKind kind); // "hazard", "wrong-value", ...
+
+struct Cause {
+    CauseKind kind;
+    int cycle;      // the red cell's row; 0: null
+    int pc;         // -1: null
+    int reg;        // -1: null
+    int read_cycle; // 0: null
+    int writer_pc;  // -1: null
+    bool has_address;
+    int address;
+    int summarised;
+    Advice advice;
+};
+
+// Calls `take(cause, context)` for every cause, in order.
+void for_each_cause(const Simulation &sim, const Explanation &e,
+                    void (*take)(const Cause &, void *), void *context);
+
+// The "Explanation" section appended to the report: an entry a red cell, the
+// out-of-range accesses and the final state, then the run's figures.
 void write_explanation(std::FILE *out, const char *hex_name, const Simulation &sim);
 
 #endif

@@ -1,31 +1,34 @@
 // The "Explanation" section: one paragraph a red ok cell, anchored as
-// "cycle-K" and linked from the top of the section, then the run's figures.
-// It follows the report's last table and ends the page.
+// "cycle-K" and linked from the top of the section, a paragraph for every
+// access outside the loaded words and one for the final state, then the
+// run's figures. It follows the report's last table and ends the page.
 #include "explain.h"
 
 #include "final_state.h"
+#include "html_text.h"
 #include "run_counts.h"
+#include "text_layout.h"
+
+#include <memory>
 
 namespace {
 
-unsigned hex(Word word) { return static_cast<unsigned>(word); }
-
-// The file name as HTML text: the characters that would make markup escaped.
-void write_escaped(std::FILE *out, const char *text) {
-    for (; *text != '\0'; ++text) {
-        switch (*text) {
-        case '&': std::fputs("&amp;", out); break;
-        case '<': std::fputs("&lt;", out); break;
-        case '>': std::fputs("&gt;", out); break;
-        case '"': std::fputs("&quot;", out); break;
-        default: std::fputc(*text, out); break;
-        }
-    }
-}
+// What every writer below reads.
+struct Context {
+    std::FILE *out;
+    const Simulation &sim;
+    const Explanation &e;
+};
 
 // "the instruction at 0001 (addi)"
 void write_instruction(std::FILE *out, int pc, int op) {
-    std::fprintf(out, "the instruction at %04x (%s)", hex(pc), mnemonic(op));
+    std::fprintf(out, "the instruction at %04x (%s)", hex(pc), opcode_name(op));
+}
+
+// What goes before item k of a list of `count`: "", ", " or " and ".
+const char *separator(int k, int count) {
+    if (k == 0) return "";
+    return k + 1 == count ? " and " : ", ";
 }
 
 // The same hazard met again on every pass of a loop: one phrase for all.
@@ -37,10 +40,8 @@ bool same_hazard(const Root &a, const Root &b) {
 // "cycle 4", "cycles 4 and 9", "cycles 4, 9 and 14"
 void write_cycles(std::FILE *out, const int *rows, int count) {
     std::fputs(count == 1 ? "cycle " : "cycles ", out);
-    for (int k = 0; k < count; ++k) {
-        if (k > 0) std::fputs(k + 1 == count ? " and " : ", ", out);
-        std::fprintf(out, "%d", rows[k]);
-    }
+    for (int k = 0; k < count; ++k)
+        std::fprintf(out, "%s%d", separator(k, count), rows[k]);
 }
 
 void write_hazard(std::FILE *out, const Root &r, const int *rows, int count) {
@@ -83,36 +84,39 @@ void write_root(std::FILE *out, const Root &r) {
     }
 }
 
-// One fixable stale read behind it all: spacing the two apart, or
-// forwarding, would have put the right value there.
-const Root *fixable_root(const Explanation &e, const RootSet &roots) {
-    if (roots.total != 1) return nullptr;
-    const Root &r = e.roots[roots.ids[0]];
-    return r.kind == ROOT_STALE_READ && r.fixable ? &r : nullptr;
+// A change the model, run again with it, showed would have made this cell
+// agree. Nothing when none did.
+void write_advice(const Context &x, const Advice &a) {
+    bool forwarding = a.forwarding && !x.sim.forwarding;
+    if (a.between > 0) {
+        if (a.between == 1)
+            std::fputs(" One instruction", x.out);
+        else
+            std::fprintf(x.out, " %d instructions", a.between);
+        std::fprintf(x.out, " between %04x and %04x%s would have avoided it.", hex(a.writer_pc),
+                     hex(a.reader_pc), forwarding ? ", or forwarding (tavrin-fwd)," : "");
+    } else if (forwarding) {
+        std::fputs(" Forwarding (tavrin-fwd) would have avoided it.", x.out);
+    }
 }
 
-void write_advice(std::FILE *out, const Root &r, bool forwarding) {
-    // Without forwarding a reader needs one instruction between it and the
-    // producer: two ahead, the producer has left WB and written back.
-    if (forwarding) return; // forwarding removes every such read
-    std::fprintf(out,
-                 " One instruction between %04x and %04x, or forwarding (tavrin-fwd), "
-                 "would have avoided it.",
-                 hex(r.producer_pc), hex(r.pc));
-}
-
-void write_roots(std::FILE *out, const Explanation &e, const RootSet &roots, bool forwarding) {
-    if (roots.total == 0)
+void write_roots(const Context &x, const RootSet &roots, const Advice &advice) {
+    std::FILE *out = x.out;
+    const Explanation &e = x.e;
+    if (roots_total(roots) == 0)
         return (void)std::fputs(" The records do not show where it went wrong.", out);
     std::fputs(" This goes back to ", out);
+    int ids[ROOTS_NAMED], named = 0;
+    for (int id = next_root(roots, -1); id >= 0 && named < ROOTS_NAMED; id = next_root(roots, id))
+        ids[named++] = id;
     bool written[ROOTS_NAMED] = {};
-    for (int k = 0; k < roots.named; ++k) {
+    for (int k = 0; k < named; ++k) {
         if (written[k]) continue;
         if (k > 0) std::fputs("; ", out);
-        const Root &r = e.roots[roots.ids[k]];
+        const Root &r = e.roots[ids[k]];
         int rows[ROOTS_NAMED], count = 0;
-        for (int j = k; j < roots.named; ++j) {
-            const Root &other = e.roots[roots.ids[j]];
+        for (int j = k; j < named; ++j) {
+            const Root &other = e.roots[ids[j]];
             if (j > k && !same_hazard(r, other)) continue;
             written[j] = true;
             if (count == 0 || rows[count - 1] != other.row) rows[count++] = other.row;
@@ -122,88 +126,146 @@ void write_roots(std::FILE *out, const Explanation &e, const RootSet &roots, boo
         else
             write_root(out, r);
     }
-    if (roots.total > roots.named) std::fprintf(out, "; and %d more", roots.total - roots.named);
+    // The rest, counted by the cycles they happened in: never more than the
+    // run has rows.
+    if (named == ROOTS_NAMED) {
+        bool seen[2 * CYCLE_LIMIT + 2] = {};
+        int cycles = 0;
+        int last = ids[named - 1];
+        for (int id = next_root(roots, last); id >= 0; id = next_root(roots, id)) {
+            int row = e.roots[id].row;
+            if (row < 0 || row >= 2 * CYCLE_LIMIT + 2 || seen[row]) continue;
+            seen[row] = true;
+            cycles += 1;
+        }
+        if (cycles > 0)
+            std::fprintf(out, "; and causes in %d more cycle%s", cycles, cycles == 1 ? "" : "s");
+    }
     std::fputs(".", out);
-    if (const Root *r = fixable_root(e, roots)) write_advice(out, *r, forwarding);
+    write_advice(x, advice);
 }
 
 // `role` says what the register was to the instruction: "its base address".
-void write_operand(std::FILE *out, const Explanation &e, const OperandFault &o, const char *role,
-                   int row, bool forwarding) {
-    if (o.stale) {
-        const Root &r = e.roots[o.roots.ids[0]];
+void write_operand(const Context &x, const OperandFault &o, const char *role, int row) {
+    std::FILE *out = x.out;
+    if (o.hazard) {
         std::fprintf(out, " It read r%d, %s, in EX in cycle %d while ", o.reg, role, row);
-        write_instruction(out, r.producer_pc, r.producer_op);
-        std::fprintf(out,
-                     ", which writes r%d, was in WB and had not yet written it back: it read "
-                     "%04x where the reference had %04x.",
-                     o.reg, hex(o.read), hex(o.wanted));
-        if (r.fixable)
-            write_advice(out, r, forwarding);
+        write_instruction(out, o.writer_pc, o.writer_op);
+        std::fprintf(out, ", which writes r%d, was in WB and had not yet written it back", o.reg);
+        if (o.wrong)
+            std::fprintf(out, ": it read %04x where the reference had %04x.", hex(o.read),
+                         hex(o.wanted));
         else
             std::fprintf(out,
-                         " The value being written back, %04x, was itself wrong (see <a "
-                         "href=\"#cycle-%d\">cycle %d</a>).",
-                         hex(r.written), r.row, r.row);
+                         ", a read-after-write hazard; the old value it read, %04x, happens to "
+                         "be the reference's.",
+                         hex(o.read));
+        // Forwarding, which would mend both, is said once, after the value's roots.
+        Advice advice = o.hazard_advice;
+        if (o.wrong && o.value_wrong && o.value_advice.forwarding) advice.forwarding = false;
+        write_advice(x, advice);
+        if (o.wrong && o.value_wrong) {
+            std::fprintf(out, " The value being written back, %04x, was itself wrong.",
+                         hex(o.written));
+            write_roots(x, o.roots, o.value_advice);
+        }
         return;
     }
-    std::fprintf(out,
-                 " It read r%d, %s, in cycle %d as the register file held it, but r%d "
-                 "was wrong: %04x where the reference had %04x.",
-                 o.reg, role, row, o.reg, hex(o.read), hex(o.wanted));
-    write_roots(out, e, o.roots, forwarding);
+    if (o.forwarded) {
+        std::fprintf(out, " It read r%d, %s, in EX in cycle %d, forwarded from ", o.reg, role, row);
+        write_instruction(out, o.writer_pc, o.writer_op);
+        std::fprintf(out, " in WB, but the value was wrong: %04x where the reference had %04x.",
+                     hex(o.read), hex(o.wanted));
+    } else {
+        std::fprintf(out,
+                     " It read r%d, %s, in cycle %d as the register file held it, but r%d "
+                     "was wrong: %04x where the reference had %04x.",
+                     o.reg, role, row, o.reg, hex(o.read), hex(o.wanted));
+    }
+    write_roots(x, o.roots, o.value_advice);
 }
 
 bool any_wrong(const Fault &f) {
-    return f.code || f.operands[0].wrong || f.operands[1].wrong || f.memory || f.leftover;
+    return f.code || f.operands[0].wrong || f.operands[1].wrong || f.operands[0].hazard ||
+           f.operands[1].hazard || f.memory || f.leftover;
+}
+
+// "mem[0x14] (address 20)", "mem[0xffffffff] (address -1)"
+void write_address(std::FILE *out, int address) {
+    std::fprintf(out, "mem[0x%x] (address %d)", hex(address), address);
+}
+
+// "the program loads 6 words: valid addresses are 0 to 5"
+void write_loaded(const Context &x) {
+    int length = x.sim.loaded.length;
+    if (length == 0)
+        std::fputs("the program loads no words, so no data address is valid", x.out);
+    else
+        std::fprintf(x.out, "the program loads %d word%s: valid addresses are 0 to %d", length,
+                     length == 1 ? "" : "s", length - 1);
+}
+
+void write_reserve(std::FILE *out) {
+    std::fputs(" To use that word, reserve it in the program (.fill or .space after the code).",
+               out);
 }
 
 // What went wrong in EX with the instruction of opcode `op`.
-void write_fault(std::FILE *out, const Explanation &e, const Fault &f, int op, bool forwarding) {
+void write_fault(const Context &x, const Fault &f, int op) {
+    std::FILE *out = x.out;
     if (f.code) {
         std::fprintf(out,
                      " The pipeline ran another word here than the reference: %04x (%s) where "
                      "the reference ran %04x (%s).",
-                     hex(f.word), mnemonic(field_op(f.word)), hex(f.reference_word),
-                     mnemonic(field_op(f.reference_word)));
-        return write_roots(out, e, f.code_roots, forwarding);
+                     hex(f.word), opcode_name(field_op(f.word)), hex(f.reference_word),
+                     opcode_name(field_op(f.reference_word)));
+        return write_roots(x, f.code_roots, f.code_advice);
     }
     const OperandFault &first = f.operands[0], &second = f.operands[1];
     // One register read for both operands (nand r5, r5, r5) is one read.
-    bool one_read = first.wrong && second.wrong && first.reg == second.reg;
+    bool one_read = first.used && second.used && first.reg == second.reg;
     char role[64];
     for (int k = 0; k < 2; ++k) {
-        if (!f.operands[k].wrong) continue;
+        const OperandFault &o = f.operands[k];
+        if (!o.used || !(o.wrong || o.hazard)) continue;
         if (one_read) {
-            write_operand(out, e, first, "both its operands", f.row, forwarding);
+            write_operand(x, first, "both its operands", f.row);
             break;
         }
         std::snprintf(role, sizeof role, "its %s", operand_role(op, k));
-        write_operand(out, e, f.operands[k], role, f.row, forwarding);
+        write_operand(x, o, role, f.row);
     }
     if (f.memory) {
         std::fprintf(out,
                      " It loaded mem[0x%x], the right address, but the word there was "
                      "wrong: %04x where the reference had %04x.",
                      hex(f.address), hex(f.loaded), hex(f.wanted));
-        write_roots(out, e, f.memory_roots, forwarding);
+        write_roots(x, f.memory_roots, f.memory_advice);
     }
     if (f.leftover) {
-        const Root &r = e.roots[f.roots.ids[0]];
-        if (op == OP_LW)
-            std::fprintf(out,
-                         " Its data address %x lies outside the loaded words, so the load "
-                         "delivered the value left over from before:",
-                         hex(r.address));
-        else
+        const Root &r = x.e.roots[next_root(f.roots, -1)];
+        if (op == OP_LW) {
+            std::fputs(" Its data address ", out);
+            write_address(out, r.address);
+            std::fputs(" lies outside the loaded words (", out);
+            write_loaded(x);
+            std::fputs("), so the load delivered the value left over from before:", out);
+        } else {
             std::fputs(" Its word has no opcode, so it delivered the value left over from before:",
                        out);
+        }
         std::fprintf(out,
                      " %04x here, %04x in the reference. The pipeline passes on the value "
                      "its ok column showed last (or, after an empty WB, the value WB wrote), "
                      "the reference the previous instruction's result.",
                      hex(r.read), hex(r.wanted));
+        if (op == OP_LW) write_reserve(out);
     }
+    bool explained = first.wrong || second.wrong || f.memory || f.leftover;
+    if (f.wrong && !explained)
+        std::fputs(" Its operands and memory words were the reference's; the records do not show "
+                   "why its result differs.",
+                   out);
 }
 
 // The red cells after an entry that it stands for; `why` is said of them
@@ -217,7 +279,8 @@ void write_following(std::FILE *out, const Entry &entry, const char *why, const 
 }
 
 // Where a branch or jump went elsewhere than the reference's, and why.
-void write_branch(std::FILE *out, const Explanation &e, const Entry &entry, bool forwarding) {
+void write_branch(const Context &x, const Entry &entry) {
+    std::FILE *out = x.out;
     if (entry.branch_pc < 0) {
         std::fprintf(out, " The pipeline retired %04x where the reference ran %04x.",
                      hex(entry.next_pc), hex(entry.expected_next_pc));
@@ -232,28 +295,37 @@ void write_branch(std::FILE *out, const Explanation &e, const Entry &entry, bool
         std::fprintf(out, " where the reference went on at %04x.", hex(entry.expected_next_pc));
     const Fault &f = entry.branch_fault;
     if (any_wrong(f))
-        write_fault(out, e, f, entry.branch_op, forwarding);
+        write_fault(x, f, entry.branch_op);
     else
         std::fputs(" It read its operands as the reference did; the records do not show why.", out);
 }
 
-void write_wrong_path(std::FILE *out, const Explanation &e, const Entry &entry, bool forwarding) {
-    write_branch(out, e, entry, forwarding);
+void write_wrong_path(const Context &x, const Entry &entry) {
+    write_branch(x, entry);
     std::fputs(entry.to_halt ? " There the pipeline halted, short of the reference's end."
                              : " From here on the pipeline runs a different program.",
-               out);
-    write_following(out, entry, "come from that path and are not explained one by one",
+               x.out);
+    write_following(x.out, entry, "come from that path and are not explained one by one",
                     "comes from that path");
 }
 
-void write_ended(std::FILE *out, const Explanation &e, const Simulation &sim, const Entry &entry) {
-    const ReferenceRun &reference = sim.reference;
+void write_ended(const Context &x, const Entry &entry) {
+    std::FILE *out = x.out;
+    const ReferenceRun &reference = x.sim.reference;
     if (reference.halted)
         std::fprintf(out, " The reference run had ended: it halted after %d instructions.",
                      reference.count);
     else
         std::fprintf(out, " The reference run had ended at its limit of %d instructions.",
                      TRACE_CAPACITY);
+    if (entry.halt_store_pc >= 0)
+        std::fprintf(out,
+                     " A store wrote the halt word into word %d after IF had fetched it, and the "
+                     "reference halted there: the store at %04x (sw) wrote mem[0x%x] in cycle %d "
+                     "(its memory row), and the pipeline ran the word it had fetched before. IF "
+                     "runs two instructions ahead of EX.",
+                     entry.halt_address, hex(entry.halt_store_pc), hex(entry.halt_address),
+                     entry.halt_store_row);
     std::fputs(" The pipeline still retires instructions, and each is compared with an empty "
                "trace entry (pc 0000, value 0000).",
                out);
@@ -263,22 +335,23 @@ void write_ended(std::FILE *out, const Explanation &e, const Simulation &sim, co
             " The pipeline has run a different program since <a href=\"#cycle-%d\">cycle %d</a>.",
             entry.path_row, entry.path_row);
     if (entry.branch_pc >= 0) {
-        write_branch(out, e, entry, sim.forwarding);
+        write_branch(x, entry);
         std::fputs(" From there on the pipeline ran a different program.", out);
     }
     write_following(out, entry, "are red for the same reason", "is red for the same reason");
 }
 
-void write_entry(std::FILE *out, const Simulation &sim, const Explanation &e, const Entry &entry) {
+void write_entry(const Context &x, const Entry &entry) {
+    std::FILE *out = x.out;
     std::fprintf(out, "<p id=\"cycle-%d\"><b>cycle %d</b>: %04x %s.", entry.row, entry.row,
-                 hex(entry.pc), mnemonic(entry.op));
+                 hex(entry.pc), opcode_name(entry.op));
     switch (entry.kind) {
     case ENTRY_CODE:
     case ENTRY_OPERANDS:
     case ENTRY_MEMORY:
-    case ENTRY_LEFTOVER: write_fault(out, e, entry.fault, entry.op, sim.forwarding); break;
-    case ENTRY_WRONG_PATH: write_wrong_path(out, e, entry, sim.forwarding); break;
-    case ENTRY_ENDED: write_ended(out, e, sim, entry); break;
+    case ENTRY_LEFTOVER: write_fault(x, entry.fault, entry.op); break;
+    case ENTRY_WRONG_PATH: write_wrong_path(x, entry); break;
+    case ENTRY_ENDED: write_ended(x, entry); break;
     case ENTRY_UNKNOWN:
         std::fputs(" It read its operands and memory as the reference did; the records do not "
                    "show why its result differs.",
@@ -288,17 +361,18 @@ void write_entry(std::FILE *out, const Simulation &sim, const Explanation &e, co
     std::fputs("\n", out);
 }
 
-void write_index(std::FILE *out, const Explanation &e, const RunCounts &counts, bool forwarding) {
+void write_index(const Context &x, const RunCounts &counts) {
+    std::FILE *out = x.out;
     std::fprintf(out, "<p>%d ok cell%s red:", counts.mismatches,
                  counts.mismatches == 1 ? " is" : "s are");
-    for (int k = 0; k < e.entry_count; ++k) {
-        const Entry &entry = e.entries[k];
+    for (int k = 0; k < x.e.entry_count; ++k) {
+        const Entry &entry = x.e.entries[k];
         std::fprintf(out, "%s <a href=\"#cycle-%d\">cycle %d</a>", k > 0 ? "," : "", entry.row,
                      entry.row);
         if (entry.more > 0) std::fprintf(out, " (and %d after it)", entry.more);
     }
     std::fputs(".", out);
-    if (forwarding && counts.forwardings > 0)
+    if (x.sim.forwarding && counts.forwardings > 0)
         std::fprintf(out,
                      " Forwarding supplied every operand read directly behind its write "
                      "(forwardings: %d); what is red has other causes.",
@@ -320,16 +394,147 @@ void write_all_agree(std::FILE *out, const RunCounts &counts, bool forwarding) {
     std::fputs("\n", out);
 }
 
-// What goes before item k of a list of `count`: "", ", " or " and ".
-const char *separator(int k, int count) {
-    if (k == 0) return "";
-    return k + 1 == count ? " and " : ", ";
+// No cell is red, yet the pipeline does not agree: its final state differs,
+// or it halted short of the reference's end.
+void write_none_red(std::FILE *out, const RunCounts &counts, bool forwarding, bool same) {
+    std::fputs("<p>No ok cell is red, but the pipeline does not agree with the reference:", out);
+    std::fputs(same ? " it halted short of the reference's end (below)."
+                    : " its registers or memory end otherwise (<a href=\"#final-state\">final "
+                      "state</a>).",
+               out);
+    if (forwarding && counts.forwardings > 0)
+        std::fprintf(out, " Forwarding supplied %d operand%s.", counts.forwardings,
+                     counts.forwardings == 1 ? "" : "s");
+    std::fputs("\n", out);
+}
+
+// One load or store outside the loaded words.
+void write_access(const Context &x, const RangeAccess &a, int k) {
+    std::FILE *out = x.out;
+    bool store = a.op == OP_SW;
+    std::fprintf(out, "<p id=\"range-%d\"><b>out of range</b>: in the %s run, the %s at %04x (%s)",
+                 k + 1, a.pipeline ? "pipeline" : "reference", store ? "store" : "load", hex(a.pc),
+                 opcode_name(a.op));
+    if (!a.pipeline)
+        std::fprintf(out, ", instruction %d of the trace,", a.trace_index + 1);
+    else if (a.stopping)
+        std::fprintf(out, ", in EX in cycle %d (the stopping cycle, which writes no row),", a.row);
+    else
+        std::fprintf(out, ", in EX in cycle %d,", a.row);
+    std::fputs(" addressed ", out);
+    write_address(out, a.address);
+    std::fputs(", but ", out);
+    write_loaded(x);
+    std::fputs(".", out);
+    if (store) {
+        std::fputs(" The store was skipped", out);
+        if (!a.pipeline)
+            std::fprintf(out, ", although the trace shows the value it would have written, %04x.",
+                         hex(a.value));
+        else if (a.stopping)
+            std::fprintf(out, "; it would have written %04x.", hex(a.value));
+        else
+            std::fprintf(out,
+                         ", although the diagram's memory row (cycle %d) shows what it would have "
+                         "written, %04x.",
+                         a.row + 1, hex(a.value));
+    } else {
+        std::fprintf(out, " The load delivered the previous result, %04x,", hex(a.value));
+        if (!a.pipeline)
+            std::fputs(" which the trace shows as its qd.", out);
+        else if (a.stopping)
+            std::fputs(" as the value it loaded.", out);
+        else
+            std::fprintf(out, " which the diagram's memory row (cycle %d) shows as loaded.",
+                         a.row + 1);
+    }
+    write_reserve(out);
+    std::fputs("\n", out);
+}
+
+// Why the pipeline's run left a register or word otherwise than the
+// reference's: the instruction behind it.
+void write_state_cause(const Context &x, const StateCause &s) {
+    std::FILE *out = x.out;
+    const Explanation &e = x.e;
+    if (s.memory)
+        std::fprintf(out, " mem[0x%x] (word %d):", hex(s.address), s.address);
+    else
+        std::fprintf(out, " r%d:", s.reg);
+    if (s.pc < 0) {
+        if (e.path_row > 0)
+            std::fprintf(out,
+                         " the pipeline left the reference's path in <a href=\"#cycle-%d\">cycle "
+                         "%d</a>; what it wrote from there on is not traced.",
+                         e.path_row, e.path_row);
+        else if (e.early_halt.row != 0)
+            std::fputs(" the pipeline halted short of the reference's end.", out);
+        else
+            std::fputs(" the records do not trace it.", out);
+        return;
+    }
+    if (!s.memory) {
+        std::fputs(e.path_row > 0 ? " its last write on the reference's path, by "
+                                  : " its last write, by ",
+                   out);
+        write_instruction(out, s.pc, s.op);
+        std::fprintf(out, " leaving WB in cycle %d,", s.row);
+        if (s.entry_row > 0)
+            std::fprintf(out, " was wrong (see <a href=\"#cycle-%d\">cycle %d</a>)", s.entry_row,
+                         s.entry_row);
+        else
+            std::fputs(" agreed", out);
+        if (e.path_row > 0)
+            std::fprintf(out,
+                         "; the pipeline then left the reference's path in <a "
+                         "href=\"#cycle-%d\">cycle %d</a>, and what it wrote from there on is "
+                         "not traced.",
+                         e.path_row, e.path_row);
+        else if (e.early_halt.row != 0 && s.entry_row == 0)
+            std::fputs("; the pipeline then halted short of the reference's end.", out);
+        else if (s.entry_row == 0)
+            std::fputs("; the write that differs is not traced.", out);
+        else
+            std::fputs(".", out);
+        return;
+    }
+    std::fprintf(out, " the store at %04x (sw), in EX in cycle %d,", hex(s.pc), s.row);
+    if (s.other_address != s.wanted_address) {
+        if (s.other_address < 0)
+            std::fprintf(out, " was skipped (its address was out of range) instead of writing "
+                              "word %d",
+                         s.wanted_address);
+        else if (s.wanted_address < 0)
+            std::fprintf(out, " wrote word %d, where the reference's store was skipped (out of "
+                              "range)",
+                         s.other_address);
+        else
+            std::fprintf(out, " wrote word %d instead of word %d", s.other_address,
+                         s.wanted_address);
+    } else {
+        std::fprintf(out, " wrote %04x where the reference's wrote %04x", hex(s.pipeline),
+                     hex(s.reference));
+    }
+    if (s.operand < 0) {
+        std::fputs("; the records do not show why.", out);
+        return;
+    }
+    const char *role = s.operand == 0 ? "base register" : "data register";
+    std::fprintf(out, " because its %s r%d was %s: %04x where the reference had %04x", role,
+                 s.operand_reg, s.operand_stale ? "read stale" : "wrong", hex(s.operand_read),
+                 hex(s.operand_wanted));
+    if (s.operand_stale && s.operand_writer_pc >= 0)
+        std::fprintf(out, " (the instruction at %04x, which writes it, was in WB)",
+                     hex(s.operand_writer_pc));
+    std::fputs(".", out);
 }
 
 // "the final state": the registers and memory words the pipeline ended with
 // other values in than the reference, though an ok cell compares only a pc
-// and a value.
-void write_final_state(std::FILE *out, const FinalStateDifferences &d) {
+// and a value, and why each went wrong.
+void write_final_state(const Context &x) {
+    std::FILE *out = x.out;
+    const FinalStateDifferences &d = x.e.differences;
     std::fputs("<p id=\"final-state\"><b>final state</b>: the pipeline ended with other values "
                "than the reference in ",
                out);
@@ -346,21 +551,10 @@ void write_final_state(std::FILE *out, const FinalStateDifferences &d) {
                      hex(m.pipeline));
     }
     std::fputs(". The ok column compares only each instruction's pc and value, so a wrong "
-               "register or memory word need not show there.\n",
+               "register or memory word need not show there.",
                out);
-}
-
-// No cell is red, yet the pipeline does not agree: its final state differs,
-// or it halted short of the reference's end.
-void write_none_red(std::FILE *out, const RunCounts &counts, bool forwarding, bool same) {
-    std::fputs("<p>No ok cell is red, but the pipeline does not agree with the reference:", out);
-    std::fputs(same ? " it halted short of the reference's end (below)."
-                    : " its registers or memory end otherwise (<a href=\"#final-state\">final "
-                      "state</a>).",
-               out);
-    if (forwarding && counts.forwardings > 0)
-        std::fprintf(out, " Forwarding supplied %d operand%s.", counts.forwardings,
-                     counts.forwardings == 1 ? "" : "s");
+    for (int k = 0; k < x.e.state_cause_count; ++k)
+        write_state_cause(x, x.e.state_causes[k]);
     std::fputs("\n", out);
 }
 
@@ -395,10 +589,15 @@ void write_figures(std::FILE *out, const Simulation &sim, const RunCounts &count
     const CycleRecord &last = run.cycles[run.count - 1];
     write_figure_start(out, "end of the pipeline run");
     if (run.halted)
-        std::fprintf(out, "halted in cycle %d, when the halt word from %04x reached WB\n",
-                     last.number, hex(last.wb_stage.pc));
+        std::fprintf(out,
+                     "the halt word from %04x reached WB in cycle %d, the stopping cycle, which "
+                     "writes no row\n",
+                     hex(last.wb_stage.pc), last.number);
     else
-        std::fprintf(out, "stopped at the %d-cycle limit without a halt\n", CYCLE_LIMIT);
+        std::fprintf(out,
+                     "stopped at the %d-cycle limit without a halt: cycle %d, the stopping "
+                     "cycle, writes no row\n",
+                     CYCLE_LIMIT, last.number);
     write_figure_start(out, "end of the reference run");
     if (sim.reference.halted)
         std::fprintf(out, "halted after %d instructions\n", sim.reference.count);
@@ -406,10 +605,6 @@ void write_figures(std::FILE *out, const Simulation &sim, const RunCounts &count
         std::fprintf(out, "stopped at its limit of %d instructions\n", TRACE_CAPACITY);
     std::fputs("</table>\n", out);
 }
-
-Explanation explanation;
-
-} // namespace
 
 // What the loader made of a file that is not plain machine code.
 void write_loading(std::FILE *out, const Simulation &sim) {
@@ -423,38 +618,44 @@ void write_loading(std::FILE *out, const Simulation &sim) {
                  "or skipped; the first is on line %ld: <code>",
                  skipped.count, one ? "" : "s", one ? "is" : "are", one ? "it was" : "they were",
                  skipped.first_line);
-    write_escaped(out, skipped.line_text.c_str());
+    std::fputs(escape_html(skipped.line_text.c_str()).c_str(), out);
     std::fprintf(out, "</code>; %s\n", ASSEMBLE_FIRST);
 }
 
+} // namespace
+
 void write_explanation(std::FILE *out, const char *hex_name, const Simulation &sim) {
+    std::unique_ptr<Explanation> owned(new Explanation); // large: once a run, on the heap
+    Explanation &explanation = *owned;
     explain_run(sim, explanation);
+    const Context x{out, sim, explanation};
     RunCounts counts = count_run(sim);
     std::fputs("<h3 id=\"explanation\">Explanation</h3>\n<p>", out);
-    write_escaped(out, hex_name);
+    std::fputs(escape_html(hex_name).c_str(), out);
     std::fputs(sim.forwarding ? ", with forwarding from WB into EX.\n" : ", without forwarding.\n",
                out);
     write_loading(out, sim);
-    FinalStateDifferences differences;
-    compare_final_state(sim, differences);
-    bool same = same_final_state(differences);
+    bool same = same_final_state(explanation.differences);
     if (counts.mismatches == 0 && same && explanation.early_halt.row == 0)
         write_all_agree(out, counts, sim.forwarding);
     else if (counts.mismatches == 0)
         write_none_red(out, counts, sim.forwarding, same);
     else
-        write_index(out, explanation, counts, sim.forwarding);
+        write_index(x, counts);
     for (int k = 0; k < explanation.entry_count; ++k)
-        write_entry(out, sim, explanation, explanation.entries[k]);
+        write_entry(x, explanation.entries[k]);
     if (explanation.early_halt.row != 0) {
         std::fprintf(out,
-                     "<p>The pipeline halted in cycle %d after %d of the %d instructions the "
+                     "<p>The halt word reached WB in cycle %d (the stopping cycle, which writes "
+                     "no row) after the pipeline had retired %d of the %d instructions the "
                      "reference ran.",
                      explanation.early_halt.row, counts.retired, sim.reference.count);
-        write_wrong_path(out, explanation, explanation.early_halt, sim.forwarding);
+        write_wrong_path(x, explanation.early_halt);
         std::fputs("\n", out);
     }
-    if (!same) write_final_state(out, differences);
+    for (int k = 0; k < explanation.access_count; ++k)
+        if (explanation.accesses[k].red_row == 0) write_access(x, explanation.accesses[k], k);
+    if (!same) write_final_state(x);
     write_figures(out, sim, counts);
     std::fputs("</html>\n", out);
 }

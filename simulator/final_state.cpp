@@ -3,7 +3,7 @@
 #include "run_counts.h"
 
 void compare_final_state(const Simulation &sim, FinalStateDifferences &differences) {
-    const MachineImage &reference = sim.after_reference, &pipeline = sim.after_pipeline;
+    const Machine &reference = sim.after_reference, &pipeline = sim.after_pipeline;
     differences.register_count = 0;
     for (int r = 1; r < REGISTER_COUNT; ++r) {
         if (reference.registers[r] == pipeline.registers[r]) continue;
@@ -14,9 +14,9 @@ void compare_final_state(const Simulation &sim, FinalStateDifferences &differenc
     // both; every word is compared all the same.
     differences.memory_count = 0;
     for (int a = 0; a < MEMORY_SIZE; ++a) {
-        if (reference.words[a] == pipeline.words[a]) continue;
+        if (reference.memory[a] == pipeline.memory[a]) continue;
         differences.memory[differences.memory_count++] =
-            MemoryDifference{a, reference.words[a], pipeline.words[a]};
+            MemoryDifference{a, reference.memory[a], pipeline.memory[a]};
     }
 }
 

@@ -9,18 +9,8 @@
 
 #include "pipeline.h"
 
-#include <cstdio>
-
 // Replaces `a` (rs1, called qa) and then `b` (rs2, qb) of `operands` where
 // the instruction in WB produces them, and marks them forwarded.
 void forward_operands(const Pipeline &p, Operands &operands);
-
-// "(cycle %d) qa forwarded: %04x\n", then the same for qb, for each operand
-// the cycle forwarded: the log on standard error.
-void write_forwarding_log(std::FILE *out, const CycleRecord &cycle);
-
-// The diagram's yellow rows of the cycle's forwardings, which stand above
-// the row of the cycle they belong to.
-void write_forwarding_rows(std::FILE *out, const CycleRecord &cycle);
 
 #endif

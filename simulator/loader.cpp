@@ -1,11 +1,8 @@
 #include "loader.h"
 
-#include "machine.h"
 #include "scan_hex.h"
 #include "shown_text.h"
 #include "split_field.h"
-
-#include <cstring>
 
 namespace {
 
@@ -31,7 +28,7 @@ bool is_whole_number(const char *field) {
 
 } // namespace
 
-bool load_hex_line(char *line, int &skipped_count) {
+bool load_hex_line(char *line, Machine &machine, int &skipped_count) {
     // Blanks only separate words; a tab ends the number before it, and the
     // "%x" reading skips one before a number like any white space.
     for (char *field = line; field != nullptr;) {
@@ -40,25 +37,23 @@ bool load_hex_line(char *line, int &skipped_count) {
         if (!is_whole_number(field)) ++skipped_count;
         unsigned value;
         if (scan_hex(field, &value)) {
-            if (mem_length == MEMORY_SIZE) return false;
-            memory[mem_length++] = static_cast<Word>(value);
+            if (machine.length == MEMORY_SIZE) return false;
+            machine.memory[machine.length++] = static_cast<Word>(value);
         }
         field = rest;
     }
     return true;
 }
 
-bool load_hex_file(LineReader &reader, SkippedFields &skipped) {
-    reset_registers();
-    std::memset(memory, 0, sizeof memory);
-    mem_length = 0;
+bool load_hex_file(LineReader &reader, Machine &machine, SkippedFields &skipped) {
+    reset_machine(machine);
     skipped = SkippedFields{};
     std::string first; // the line before it is cut into fields
     std::size_t length = 0;
     while (char *line = read_line(reader, &length)) {
         if (skipped.first_line == 0) first.assign(line, length);
         int before = skipped.count;
-        bool fits = load_hex_line(line, skipped.count);
+        bool fits = load_hex_line(line, machine, skipped.count);
         if (skipped.first_line == 0 && skipped.count > before) {
             skipped.first_line = reader.line_number;
             if (!first.empty() && first.back() == '\n') first.pop_back();

@@ -10,6 +10,7 @@
 #define SIMULATOR_LOADER_H
 
 #include "line_reader.h"
+#include "machine.h"
 
 #include <string>
 
@@ -27,15 +28,15 @@ struct SkippedFields {
 constexpr const char *ASSEMBLE_FIRST =
     "is this the assembly source? assemble it first: assembler FILE.asm FILE.hex";
 
-// Resets the registers, clears memory and loads the words that `reader` has
-// from where it stands to the end, noting the fields that are not words in
-// `skipped`. Returns false when the file holds more words than memory: the
-// first MEMORY_SIZE are loaded and the rest ignored.
-bool load_hex_file(LineReader &reader, SkippedFields &skipped);
+// Resets `machine` and loads into it the words that `reader` has from where
+// it stands to the end, noting the fields that are not words in `skipped`.
+// Returns false when the file holds more words than memory: the first
+// MEMORY_SIZE are loaded and the rest ignored.
+bool load_hex_file(LineReader &reader, Machine &machine, SkippedFields &skipped);
 
 // Loads the words of one line after those already loaded; false when memory
-// is full and a word is left over. Returns the fields that are not wholly a
+// is full and a word is left over. Counts the fields that are not wholly a
 // hexadecimal number in `skipped_count`.
-bool load_hex_line(char *line, int &skipped_count);
+bool load_hex_line(char *line, Machine &machine, int &skipped_count);
 
 #endif

@@ -1,14 +1,9 @@
 // The clock: runs the stages cycle by cycle and records each cycle.
 #include "pipeline.h"
 
-#include "forwarding.h"
-#include "machine.h"
-
 #include <cstring>
 
 namespace {
-
-Pipeline pipeline;
 
 CycleRecord record_of(const Pipeline &p, const IfRecord &fetched, const IdRecord &decoded) {
     CycleRecord c;
@@ -28,20 +23,39 @@ CycleRecord record_of(const Pipeline &p, const IfRecord &fetched, const IdRecord
     return c;
 }
 
+// The held cycle: a bubble enters EX while IF and ID keep their records.
+void hold_ex(Pipeline &p) {
+    IdRecord waiting = p.id_ex;
+    p.if_stage = p.if_id;
+    p.id_stage = waiting;
+    p.id_ex = IdRecord{};
+    stage_ex(p);
+    p.id_ex = waiting;
+}
+
 } // namespace
 
-void run_pipeline(const ReferenceRun &reference, bool forwarding, PipelineRun &run) {
-    Pipeline &p = pipeline;
-    p = Pipeline{}; // empty latches: the first cycles carry the word 0, writing nothing
+void run_pipeline(Machine &machine, const ReferenceRun &reference, bool forwarding,
+                  PipelineRun &run, int hold_ex_at) {
+    Pipeline p{}; // empty latches: the first cycles carry the word 0, writing nothing
+    p.machine = &machine;
     p.forwarding = forwarding;
     p.reference = &reference;
     run.count = 0;
     for (;;) {
-        stage_if(p);
-        stage_id(p);
-        IfRecord fetched = p.if_stage;
-        IdRecord decoded = p.id_stage;
-        stage_ex(p);
+        IfRecord fetched;
+        IdRecord decoded;
+        if (run.count == hold_ex_at) {
+            hold_ex(p);
+            fetched = p.if_stage;
+            decoded = p.id_stage;
+        } else {
+            stage_if(p);
+            stage_id(p);
+            fetched = p.if_stage;
+            decoded = p.id_stage;
+            stage_ex(p);
+        }
         stage_wb(p);
         p.cycle += 1;
         CycleRecord &c = run.cycles[run.count++];
@@ -56,19 +70,4 @@ void run_pipeline(const ReferenceRun &reference, bool forwarding, PipelineRun &r
         p.id_ex = p.id_stage;
         p.ex_wb = p.ex_stage;
     }
-}
-
-void write_pipeline_messages(std::FILE *out, const PipelineRun &run) {
-    for (int n = 0; n < run.count; ++n) {
-        const CycleRecord &c = run.cycles[n];
-        write_forwarding_log(out, c);
-        if (c.out_of_range) write_range_message(out, c.ex_stage.address);
-    }
-}
-
-int range_messages(const PipelineRun &run) {
-    int count = 0;
-    for (int n = 0; n < run.count; ++n)
-        count += run.cycles[n].out_of_range;
-    return count;
 }

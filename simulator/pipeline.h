@@ -12,47 +12,11 @@
 #define SIMULATOR_PIPELINE_H
 
 #include "isa.h"
+#include "machine.h"
 #include "reference.h"
-
-#include <cstdio>
+#include "stage_records.h"
 
 constexpr int CYCLE_LIMIT = 256;
-
-// `valid` is false for an empty stage: before the first instructions arrive,
-// after a squash, and for every word fetched after the halt word. `shade`
-// marks every fourth instruction fetched, so a reader can follow it along the
-// diagram. `halt` is set for the halt word and every word behind it.
-struct IfRecord {
-    bool valid, shade, halt;
-    Word word;
-    int pc, op;
-    int rd, rs1, rs2; // destination (0: none) and source registers (0 reads as 0)
-};
-
-struct IdRecord {
-    bool valid, shade, halt;
-    int pc;
-    Word word;
-    int rd, rs1, rs2;
-};
-
-struct ExRecord {
-    bool valid, shade;
-    int pc;
-    Word word;
-    bool mem_access; // sw or lw: the diagram gives it a memory row
-    int address;     // effective data address
-    int rd;
-    Word result; // 16 bits
-};
-
-struct WbRecord {
-    bool valid, shade;
-    int pc;
-    Word word;
-    int rd;
-    Word value;
-};
 
 // What EX read this cycle: the source registers named in ID, the values it
 // computed with, and which of them came from WB instead of the register file.
@@ -63,6 +27,7 @@ struct Operands {
 };
 
 struct Pipeline {
+    Machine *machine;              // what IF fetches from, EX loads and stores, WB writes
     bool forwarding;               // EX takes an operand WB is about to write from WB
     const ReferenceRun *reference; // the trace the ok column compares with
 
@@ -137,20 +102,18 @@ void stage_wb(Pipeline &p);
 // Compares the instruction in WB with the next trace entry and moves on.
 Retirement retire(Pipeline &p);
 
-// A squashed record turns into the word 0 (add r0, r0, r0) writing nothing,
-// which flows on harmlessly and shows as an empty cell.
-void squash_if(IfRecord &record);
-void squash_id(IdRecord &record);
-
-// Runs the program in memory from address 0, with or without forwarding,
-// comparing what retires with `reference`. Memory and the registers are left
-// as the run ends them.
-void run_pipeline(const ReferenceRun &reference, bool forwarding, PipelineRun &run);
-
-// The forwarding log and the range messages of the run, in the order the
-// cycles made them.
-void write_pipeline_messages(std::FILE *out, const PipelineRun &run);
-// How many range messages write_pipeline_messages writes.
-int range_messages(const PipelineRun &run);
+// Runs the program in the memory of `machine` from address 0, with or
+// without forwarding, comparing what retires with `reference`. The machine
+// is left as the run ends it.
+//
+// `hold_ex_at` is for the explanation's advice, which the model itself must
+// confirm: in the cycle of that index (into PipelineRun::cycles) EX is held
+// one cycle. An empty record (the word 0, writing nothing) enters EX, IF and
+// ID keep what they hold, and the instruction that would have entered EX
+// enters it in the next cycle: one instruction between it and the one ahead,
+// with no address shifted. NO_HOLD, the default, is the machine itself.
+constexpr int NO_HOLD = -1;
+void run_pipeline(Machine &machine, const ReferenceRun &reference, bool forwarding,
+                  PipelineRun &run, int hold_ex_at = NO_HOLD);
 
 #endif

@@ -8,8 +8,7 @@
 #define SIMULATOR_REFERENCE_H
 
 #include "isa.h"
-
-#include <cstdio>
+#include "machine.h"
 
 constexpr int TRACE_CAPACITY = 256;
 
@@ -30,16 +29,8 @@ struct ReferenceRun {
     bool out_of_range[TRACE_CAPACITY];
 };
 
-// Runs the program in memory from address 0; memory and the registers are
-// left as the run ends them.
-void run_reference(ReferenceRun &run);
-
-// The "Simulation Results" table of the trace.
-void write_trace_table(std::FILE *out, const ReferenceRun &run);
-
-// The range messages of the run, in the order the instructions ran.
-void write_reference_messages(std::FILE *out, const ReferenceRun &run);
-// How many lines write_reference_messages writes.
-int range_messages(const ReferenceRun &run);
+// Runs the program in the memory of `machine` from address 0; the machine is
+// left as the run ends it.
+void run_reference(Machine &machine, ReferenceRun &run);
 
 #endif

@@ -5,11 +5,11 @@
 
 namespace {
 
-void print_state(std::FILE *out, const MachineImage &machine) {
+void write_state(std::FILE *out, const Machine &machine) {
     std::fputs("<h3>Registers</h3>\n", out);
-    print_registers(out, machine);
+    write_registers(out, machine);
     std::fputs("<h3>Memory</h3>\n", out);
-    print_memory(out, machine);
+    write_memory(out, machine);
 }
 
 } // namespace
@@ -17,7 +17,7 @@ void print_state(std::FILE *out, const MachineImage &machine) {
 void write_report(std::FILE *out, const Simulation &sim) {
     std::fputs("<html>\n", out);
     write_trace_table(out, sim.reference);
-    print_state(out, sim.after_reference);
+    write_state(out, sim.after_reference);
     write_diagram(out, sim.pipeline);
-    print_state(out, sim.after_pipeline);
+    write_state(out, sim.after_pipeline);
 }

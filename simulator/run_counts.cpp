@@ -1,5 +1,7 @@
 #include "run_counts.h"
 
+#include "run_messages.h"
+
 RunCounts count_run(const Simulation &sim) {
     const PipelineRun &run = sim.pipeline;
     RunCounts counts{};

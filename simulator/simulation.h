@@ -1,9 +1,9 @@
-// One run of a machine-code program on both models, kept whole.
+// One run of a machine-code program on both models, kept whole: the record
+// between the model and the writers (simulator/README.md draws the flow).
 //
-// The program is loaded once (the file may be a pipe), run on the reference
-// model, put back as loaded and run on the pipeline model. Nothing is written
-// on the way: the report, the messages and every other reader work from this
-// record afterwards.
+// The program is loaded once (the file may be a pipe); each model runs on a
+// copy of the machine as loaded. Nothing is written on the way: the report,
+// the messages and every other reader work from this record afterwards.
 #ifndef SIMULATOR_SIMULATION_H
 #define SIMULATOR_SIMULATION_H
 
@@ -13,25 +13,20 @@
 #include "pipeline.h"
 #include "reference.h"
 
-#include <cstdio>
-
 struct Simulation {
     bool forwarding;
     bool overfull; // the file held more words than memory; the rest was ignored
     SkippedFields skipped;
-    MachineImage loaded;
+    Machine loaded; // as the file filled it, registers at their reset values
     ReferenceRun reference;
-    MachineImage after_reference;
+    Machine after_reference; // a copy of `loaded` as the reference run left it
     PipelineRun pipeline;
-    MachineImage after_pipeline;
+    Machine after_pipeline; // a copy of `loaded` as the pipeline run left it
 };
 
 // Loads the machine code that `reader` has from where it stands and runs it.
+// A Simulation is some hundred KiB: a caller keeps it off the stack (a
+// WebAssembly stack cannot hold it), allocated once per run.
 void simulate_program(LineReader &reader, bool forwarding, Simulation &sim);
-
-// What the run says on standard error, in the order it happened: the
-// overfull file, the reference run's range messages, then the pipeline's
-// forwarding log and range messages.
-void write_messages(std::FILE *out, const char *hex_name, const Simulation &sim);
 
 #endif

@@ -1,6 +1,5 @@
 // EX: read the operands, compute, access memory, resolve branches and jumps.
 #include "forwarding.h"
-#include "machine.h"
 #include "pipeline.h"
 
 namespace {
@@ -18,15 +17,12 @@ void redirect(Pipeline &p, int target) {
 void stage_ex(Pipeline &p) {
     const IdRecord &in = p.id_ex;
     ExRecord &x = p.ex_stage;
-    x.valid = in.valid;
-    x.shade = in.shade;
-    x.pc = in.pc;
-    x.word = in.word;
-    x.rd = in.rd;
+    pass_on(x, in);
     int op = field_op(x.word), imm7 = field_imm7(x.word);
 
     Operands &o = p.operands;
-    o = Operands{in.rs1, in.rs2, read_register(in.rs1), read_register(in.rs2), false, false};
+    Machine &m = *p.machine;
+    o = Operands{in.rs1, in.rs2, read_register(m, in.rs1), read_register(m, in.rs2), false, false};
     if (p.forwarding) forward_operands(p, o);
     Word a = o.a, b = o.b;
 
@@ -34,6 +30,8 @@ void stage_ex(Pipeline &p) {
     x.mem_access = false;
     p.out_of_range = false;
     p.redirected = false;
+    // Kept apart from the reference's switch (reference.cpp) on purpose: the
+    // reference is the independent answer this stage is checked against.
     switch (op) {
     case OP_ADD: p.result = a + b; break;
     case OP_ADDI: p.result = a + imm7; break;
@@ -42,13 +40,13 @@ void stage_ex(Pipeline &p) {
     case OP_SW:
         x.mem_access = true;
         p.result = b;
-        p.out_of_range = !in_range(x.address);
-        if (!p.out_of_range) memory[x.address] = b;
+        p.out_of_range = !in_range(m, x.address);
+        if (!p.out_of_range) m.memory[x.address] = b;
         break;
     case OP_LW:
         x.mem_access = true;
-        p.out_of_range = !in_range(x.address);
-        if (!p.out_of_range) p.result = memory[x.address];
+        p.out_of_range = !in_range(m, x.address);
+        if (!p.out_of_range) p.result = m.memory[x.address];
         break;
     case OP_BNE:
         if (a != b) {

@@ -1,36 +1,23 @@
 // IF: fetch the word at pc and decide which registers it writes and reads.
-#include "machine.h"
 #include "pipeline.h"
 
 namespace {
 
-// rs1 is always the rB field, so even a lui names a source register.
+// The fields the opcode names (common/isa.h): rs1 is always the rB field, so
+// even a lui names a source register; a word with no opcode writes rA as the
+// reference does.
 void assign_registers(IfRecord &f) {
-    Word word = f.word;
-    f.rs1 = field_rb(word);
-    switch (f.op) {
-    case OP_ADD:
-    case OP_NAND:
-        f.rd = field_ra(word);
-        f.rs2 = field_rc(word);
-        break;
-    case OP_SW:
-    case OP_BNE: // rA is read, not written
-        f.rd = 0;
-        f.rs2 = field_ra(word);
-        break;
-    default: // addi, lui, lw, jalr, and words with no opcode, which write rA as the reference does
-        f.rd = field_ra(word);
-        f.rs2 = 0;
-        break;
-    }
+    const OpcodeFacts &facts = opcode_facts(f.op);
+    f.rd = field_register(f.word, facts.rd);
+    f.rs1 = field_register(f.word, facts.rs1);
+    f.rs2 = field_register(f.word, facts.rs2);
 }
 
 } // namespace
 
 void stage_if(Pipeline &p) {
     IfRecord &f = p.if_stage;
-    Word word = fetch_word(p.pc);
+    Word word = fetch_word(*p.machine, p.pc);
     f.valid = !p.if_id.halt;
     f.shade = p.cycle % 4 == 2;
     f.word = word;
@@ -42,9 +29,6 @@ void stage_if(Pipeline &p) {
 }
 
 void squash_if(IfRecord &record) {
-    record.valid = false;
-    record.halt = false;
-    record.word = 0;
+    squash_head(record, record.halt);
     record.op = 0;
-    record.rd = 0;
 }

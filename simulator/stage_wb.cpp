@@ -1,19 +1,14 @@
 // WB: write the result back, and check the instruction against the trace.
-#include "machine.h"
 #include "pipeline.h"
 #include "reference.h"
 
 void stage_wb(Pipeline &p) {
     const ExRecord &in = p.ex_wb;
     WbRecord &w = p.wb_stage;
-    w.valid = in.valid;
-    w.shade = in.shade;
-    w.pc = in.pc;
-    w.word = in.word;
-    w.rd = in.rd;
+    pass_on(w, in);
     p.result = in.result;
     w.value = p.result;
-    write_register(w.rd, w.value); // empty records write too; theirs is rd 0
+    write_register(*p.machine, w.rd, w.value); // empty records write too; theirs is rd 0
 }
 
 Retirement retire(Pipeline &p) {

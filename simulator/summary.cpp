@@ -1,10 +1,12 @@
 #include "summary.h"
 
+#include "explain.h"
 #include "final_state.h"
 #include "json_string.h"
 #include "run_counts.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -22,11 +24,11 @@ void write_numbers(std::FILE *out, const Word *words, int first, int end) {
     std::fputc(']', out);
 }
 
-void write_machine(std::FILE *out, const MachineImage &machine) {
+void write_machine(std::FILE *out, const Machine &machine) {
     std::fputs(",\n    \"registers\": ", out);
     write_numbers(out, machine.registers, 1, REGISTER_COUNT);
     std::fputs(",\n    \"memory\": ", out);
-    write_numbers(out, machine.words, 0, machine.length);
+    write_numbers(out, machine.memory, 0, machine.length);
 }
 
 // "differences": the registers and memory words the two runs end with
@@ -45,6 +47,85 @@ void write_differences(std::FILE *out, const FinalStateDifferences &d) {
                      k > 0 ? ", " : "", m.address, number(m.reference), number(m.pipeline));
     }
     std::fputs("]}", out);
+}
+
+// A number, or null for a member that does not apply.
+void write_number_or_null(std::FILE *out, bool given, int value) {
+    if (given)
+        std::fprintf(out, "%d", value);
+    else
+        std::fputs("null", out);
+}
+
+// "out_of_range_accesses": one object for each "out of range" message of
+// both runs, in the order the messages come.
+void write_range_access(std::FILE *out, bool pipeline, int pc, int cycle, int address, int op,
+                        bool &first) {
+    std::fprintf(out, "%s\n    {\"run\": \"%s\", \"pc\": %d, \"cycle\": ", first ? "" : ",",
+                 pipeline ? "pipeline" : "reference", pc);
+    write_number_or_null(out, pipeline, cycle);
+    std::fprintf(out, ", \"address\": %d, \"access\": \"%s\"}", address,
+                 op == OP_SW ? "store" : "load");
+    first = false;
+}
+
+void write_range_accesses(std::FILE *out, const Simulation &sim) {
+    std::fputs(",\n  \"out_of_range_accesses\": [", out);
+    bool first = true;
+    for (int n = 0; n < sim.reference.count; ++n) {
+        const TraceEntry &t = sim.reference.trace[n];
+        if (sim.reference.out_of_range[n])
+            write_range_access(out, false, t.pc, 0, t.address, t.op, first);
+    }
+    const PipelineRun &run = sim.pipeline;
+    for (int n = 0; n < run.count; ++n) {
+        const CycleRecord &c = run.cycles[n];
+        if (c.out_of_range)
+            write_range_access(out, true, c.ex_stage.pc, c.number, c.ex_stage.address,
+                               field_op(c.ex_stage.word), first);
+    }
+    std::fputs(first ? "]" : "\n  ]", out);
+}
+
+// One cause of the explanation: one object, its members in a fixed order.
+struct CauseWriter {
+    std::FILE *out;
+    bool first;
+};
+
+void write_cause(const Cause &c, void *context) {
+    CauseWriter &w = *static_cast<CauseWriter *>(context);
+    std::FILE *out = w.out;
+    std::fprintf(out, "%s\n    {\"cycle\": ", w.first ? "" : ",");
+    w.first = false;
+    write_number_or_null(out, c.cycle > 0, c.cycle);
+    std::fputs(", \"pc\": ", out);
+    write_number_or_null(out, c.pc >= 0, c.pc);
+    std::fprintf(out, ", \"kind\": \"%s\", \"register\": ", cause_kind_name(c.kind));
+    write_number_or_null(out, c.reg >= 0, c.reg);
+    std::fputs(", \"read_cycle\": ", out);
+    write_number_or_null(out, c.read_cycle > 0, c.read_cycle);
+    std::fputs(", \"writer_pc\": ", out);
+    write_number_or_null(out, c.writer_pc >= 0, c.writer_pc);
+    std::fputs(", \"address\": ", out);
+    write_number_or_null(out, c.has_address, c.address);
+    std::fprintf(out, ", \"summarised\": %d, \"advice\": ", c.summarised);
+    if (c.advice.between > 0)
+        std::fprintf(out, "{\"between\": %d}", c.advice.between);
+    else if (c.advice.forwarding)
+        std::fputs("{\"forwarding\": true}", out);
+    else
+        std::fputs("null", out);
+    std::fputs("}", out);
+}
+
+void write_causes(std::FILE *out, const Simulation &sim) {
+    std::unique_ptr<Explanation> explanation(new Explanation); // large: once a run, on the heap
+    explain_run(sim, *explanation);
+    std::fputs(",\n  \"causes\": [", out);
+    CauseWriter writer{out, true};
+    for_each_cause(sim, *explanation, write_cause, &writer);
+    std::fputs(writer.first ? "]" : "\n  ]", out);
 }
 
 } // namespace
@@ -76,5 +157,8 @@ void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim) 
     std::fprintf(out, ",\n    \"agrees\": %s\n  }", json_bool(pipeline_agrees(sim, differences)));
     std::fprintf(out, ",\n  \"out_of_range\": %d", counts.out_of_range);
     write_differences(out, differences);
+    write_range_accesses(out, sim);
+    std::fprintf(out, ",\n  \"loaded_words\": %d", sim.loaded.length);
+    write_causes(out, sim);
     std::fputs("\n}\n", out);
 }

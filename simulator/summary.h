@@ -9,11 +9,17 @@
 //                 "agrees"},
 //    "out_of_range": COUNT,
 //    "differences": {"registers": [{"register", "reference", "pipeline"}],
-//                    "memory": [{"address", "reference", "pipeline"}]}}
+//                    "memory": [{"address", "reference", "pipeline"}]},
+//    "out_of_range_accesses": [{"run", "pc", "cycle", "address", "access"}],
+//    "loaded_words": COUNT,
+//    "causes": [{"cycle", "pc", "kind", "register", "read_cycle", "writer_pc",
+//                "address", "summarised", "advice"}]}
 //
 // Registers (r1..r7) and memory words are unsigned numbers, as the report's
 // hexadecimal cells show them. `agrees` and `differences` are those of
-// final_state.h: a grader takes `agrees`, not a count of red cells.
+// final_state.h: a grader takes `agrees`, not a count of red cells. The
+// causes are the explanation's (explain.h), one object a cause; members that
+// do not apply are null.
 #ifndef SIMULATOR_SUMMARY_H
 #define SIMULATOR_SUMMARY_H
 

@@ -6,7 +6,8 @@
 #     byte, and the explanation follows it;
 #   - the summary's figures are those the report and its messages show: red
 #     and compared ok cells, the diagram's last row, forwarding rows, trace
-#     rows, range messages, and the registers after each run.
+#     rows, range messages (and the accesses listed), and the registers after
+#     each run.
 #
 # usage: tests/explain_and_summary.sh BIN_DIR
 set -eu
@@ -73,12 +74,13 @@ for program in tavrin tavrin-fwd; do
         range_messages=$(grep -c 'out of range$' "$scratch/messages" || true)
         shown="{\"mismatches\":$red,\"retired\":$((red + white)),\"cycles\":$last,"
         shown+="\"forwardings\":$forwardings,\"instructions\":$trace_rows,"
-        shown+="\"out_of_range\":$range_messages,\"program\":\"$hex\","
+        shown+="\"out_of_range\":$range_messages,\"accesses\":$range_messages,\"program\":\"$hex\","
         shown+="\"reference\":$(registers_of "$scratch/plain.html" 1),"
         shown+="\"pipeline\":$(registers_of "$scratch/plain.html" 2)}"
         said=$(jq -c '{mismatches: .pipeline.mismatches, retired: .pipeline.retired,
                        cycles: .pipeline.cycles, forwardings: .pipeline.forwardings,
-                       instructions: .reference.instructions, out_of_range, program,
+                       instructions: .reference.instructions, out_of_range,
+                       accesses: (.out_of_range_accesses | length), program,
                        reference: .reference.registers, pipeline: .pipeline.registers}' "$s")
         [ "$said" = "$shown" ] || fail "the summary says $said, the report shows $shown"
     done

@@ -16,13 +16,9 @@ const CONVERTERS = [
     { program: 'tbl2html-cpu', run: 'cpu', label: 'tbl2html-cpu: stages and states decoded' },
 ];
 
-// The example tables, each with the example program it is a run of and the
-// options that check it (examples/README.md says what each shows).
-const CHECKS = {
-    'cpu-run.tbl': { program: 'cpu-run.asm', forwarding: false, align: 'order' },
-    'array-sum.tbl': { program: 'array-sum.asm', forwarding: true, align: '' },
-    'countdown-fault.tbl': { program: 'countdown.asm', forwarding: true, align: '' },
-};
+// CHECKS (examples.js, from examples/checks.tsv): the example tables, each
+// with the example program it is a run of and the options that check it
+// (examples/README.md says what each shows).
 
 const FIRST_EXAMPLE = 'hazard.asm';
 

@@ -7,8 +7,9 @@
 
 namespace {
 
-Simulation sim;
-CheckRun run;
+// Some hundred KiB each, kept for the test's whole run.
+Simulation &sim = *new Simulation;
+CheckRun &run = *new CheckRun;
 
 } // namespace
 

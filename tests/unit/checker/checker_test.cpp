@@ -315,3 +315,51 @@ TEST(ReadStage, IsStrictWhereTheConverterOnlyShows) {
         EXPECT_EQ(reading.value, c.value) << c.field; // 0 when unknown
     }
 }
+
+TEST(Checker, InOrderTheRowsSkippedAsStallsAreNamedWithTheDifference) {
+    // A row that wrongly repeats the one before is taken for a stall: the
+    // difference shows at the next row, whose values are right, and names
+    // the row skipped, which is the one at fault.
+    const std::vector<Word> program{encode_rri(OP_ADDI, 1, 0, 1), encode_rri(OP_ADDI, 2, 0, 2),
+                                    encode_rri(OP_ADDI, 3, 0, 3), HALT_WORD};
+    TableForm form;
+    form.memory_wait = false;
+    std::vector<TableRow> rows = rows_from_model(run_model(program), form);
+    ASSERT_GT(rows.size(), 4u);
+    std::string at_fault = rows[2].time;
+    for (int k = 0; k < 3; ++k)
+        rows[2].stages[k] = rows[1].stages[k];
+    Checked checked = check_text(table_text(rows, form), "order");
+    EXPECT_NE(checked.verdict.find("; rows skipped as stalls: time " + at_fault),
+              std::string::npos)
+        << checked.verdict;
+    EXPECT_EQ(checked.verdict.find("skipped", checked.verdict.find("skipped") + 1),
+              std::string::npos);
+    // By count nothing is skipped, and nothing says so.
+    TableForm counted;
+    std::vector<TableRow> by_count = rows_from_model(run_model(program), counted);
+    for (int k = 0; k < 3; ++k)
+        by_count[2].stages[k] = by_count[1].stages[k];
+    EXPECT_EQ(check_text(table_text(by_count, counted)).verdict.find("skipped"),
+              std::string::npos);
+}
+
+TEST(Checker, ConsecutiveCyclesSayingTheSameAreOneLine) {
+    // Thirty addi and the halt: the hardware's HALT at row 10 comes early,
+    // and every cycle after it has no row, for the same reason.
+    std::vector<Word> program(30, encode_rri(OP_ADDI, 1, 1, 1));
+    program.push_back(HALT_WORD);
+    TableForm form;
+    std::vector<TableRow> rows = rows_from_model(run_model(program), form);
+    std::size_t model_rows = rows.size();
+    rows.resize(10);
+    rows.back().state = "HALT";
+    Checked checked = check_text(table_text(rows, form));
+    int last = static_cast<int>(checked.run->model.count);
+    EXPECT_EQ(checked.verdict.rfind("differs: " + std::to_string(last - 9) + " of ", 0), 0u)
+        << checked.verdict;
+    EXPECT_EQ(checked.further, "cycles 11-" +
+                                   std::to_string(checked.run->model.cycles[last - 1].number) +
+                                   " (no row): the hardware halted at cycle 10\n");
+    EXPECT_GT(model_rows, 30u);
+}

@@ -56,8 +56,57 @@ TEST(Encodings, DecodeBackToTheirFields) {
 TEST(Mnemonics, NameEveryOpcodeAndNothingElse) {
     const char *names[] = {"add", "addi", "nand", "lui", "sw", "lw", "bne", "jalr"};
     for (int op = 0; op < OPCODE_COUNT; ++op)
-        EXPECT_STREQ(mnemonic(op), names[op]);
-    EXPECT_STREQ(mnemonic(8), "???");
-    EXPECT_STREQ(mnemonic(-1), "???");
-    EXPECT_STREQ(mnemonic(field_op(0x7FFFFFFF)), "???");
+        EXPECT_STREQ(opcode_name(op), names[op]);
+    EXPECT_STREQ(opcode_name(8), "???");
+    EXPECT_STREQ(opcode_name(-1), "???");
+    EXPECT_STREQ(opcode_name(field_op(0x7FFFFFFF)), "???");
+}
+
+// One walk of the opcode table: every row's fields land where its format
+// puts them in an encoded word, and what it names agrees with what it says
+// the instruction does.
+TEST(OpcodeFacts, EachRowAgreesWithItsEncoding) {
+    struct Expected {
+        Format format;
+        int rd, rs1, rs2; // register numbers in a word encoded with rA 1, rB 2, rC 3
+        bool reads[2];
+        Access access;
+    };
+    const Expected expected[OPCODE_COUNT] = {
+        {FORMAT_RRR, 1, 2, 3, {true, true}, ACCESS_NONE},  // add
+        {FORMAT_RRI, 1, 2, 0, {true, false}, ACCESS_NONE}, // addi
+        {FORMAT_RRR, 1, 2, 3, {true, true}, ACCESS_NONE},  // nand
+        {FORMAT_RI, 1, 2, 0, {false, false}, ACCESS_NONE}, // lui: rB is immediate bits
+        {FORMAT_RRI, 0, 2, 1, {true, true}, ACCESS_STORE}, // sw
+        {FORMAT_RRI, 1, 2, 0, {true, false}, ACCESS_LOAD}, // lw
+        {FORMAT_RRI, 0, 2, 1, {true, true}, ACCESS_NONE},  // bne
+        {FORMAT_RRI, 1, 2, 0, {true, false}, ACCESS_NONE}, // jalr
+    };
+    for (int op = 0; op < OPCODE_COUNT; ++op) {
+        const OpcodeFacts &facts = opcode_facts(op);
+        const Expected &e = expected[op];
+        Word word = facts.format == FORMAT_RRR   ? encode_rrr(op, 1, 2, 3)
+                    : facts.format == FORMAT_RRI ? encode_rri(op, 1, 2, 3)
+                                                 : encode_lui(1, 2 << 13);
+        SCOPED_TRACE(facts.name);
+        EXPECT_EQ(field_op(word), op);
+        EXPECT_EQ(facts.format, e.format);
+        EXPECT_EQ(field_register(word, facts.rd), e.rd);
+        EXPECT_EQ(field_register(word, facts.rs1), e.rs1);
+        EXPECT_EQ(field_register(word, facts.rs2), e.rs2);
+        EXPECT_EQ(writes_ra(op), e.rd != 0);
+        EXPECT_EQ(reads_rs1(op), e.reads[0]);
+        EXPECT_EQ(reads_rs2(op), e.reads[1]);
+        // A source that is read is one the pipeline names.
+        EXPECT_TRUE(!reads_rs2(op) || facts.rs2 != FIELD_NONE);
+        EXPECT_EQ(facts.access, e.access);
+        EXPECT_EQ(accesses_memory(op), e.access != ACCESS_NONE);
+        // The assembly statement names rA, then rB and a third operand where the word has one.
+        EXPECT_EQ(facts.operands, facts.format == FORMAT_RI || op == OP_JALR ? 2 : 3);
+    }
+    // A word with no opcode names rA and rB, reads nothing and writes rA.
+    EXPECT_EQ(&opcode_facts(OPCODE_COUNT), &NO_OPCODE);
+    EXPECT_EQ(&opcode_facts(-1), &NO_OPCODE);
+    EXPECT_TRUE(writes_ra(-1));
+    EXPECT_FALSE(reads_rs1(8) || reads_rs2(8) || accesses_memory(8));
 }

@@ -17,7 +17,7 @@ TEST(FinishReports, SucceedQuietlyWhenEverythingWasWritten) {
 TEST(FinishReports, ReportAFullDeviceWithTheOutputsName) {
     OutputFile out;
     ASSERT_TRUE(begin_output(out, "/dev/full"));
-    buffer_report(out.stream);
+    auto buffer = buffer_report(out.stream);
     std::fputs("<html>\n", out.stream); // sits in the buffer until the flush fails
     testing::internal::CaptureStderr();
     EXPECT_EQ(finish_reports(&out, 1), 1);

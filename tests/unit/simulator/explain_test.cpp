@@ -21,24 +21,29 @@ const Explanation &explain_words(const std::vector<Word> &words) {
 
 std::string section_of(const char *hex_name) { return written_by(write_explanation, hex_name); }
 
+// The k-th root of `roots`, earliest first.
 const Root &root_of(const Explanation &e, const RootSet &roots, int k = 0) {
-    return e.roots[roots.ids[k]];
+    int id = next_root(roots, -1);
+    while (k-- > 0)
+        id = next_root(roots, id);
+    return e.roots[id];
 }
 
 // A stale read of r1, its operand `operand`, by the instruction at `pc` in
 // EX in cycle `row`, behind the instruction at `producer_pc`.
 void expect_stale_r1(const Explanation &e, const OperandFault &o, int operand, int pc,
                      int producer_pc, int row) {
-    ASSERT_TRUE(o.wrong && o.stale);
+    ASSERT_TRUE(o.wrong && o.hazard);
     EXPECT_EQ(o.reg, 1);
-    ASSERT_EQ(o.roots.total, 1);
-    const Root &r = root_of(e, o.roots);
+    EXPECT_FALSE(o.value_wrong);
+    ASSERT_GE(o.hazard_root, 0);
+    const Root &r = e.roots[o.hazard_root];
     EXPECT_EQ(r.kind, ROOT_STALE_READ);
     EXPECT_EQ(r.operand, operand);
     EXPECT_EQ(r.pc, pc);
     EXPECT_EQ(r.producer_pc, producer_pc);
     EXPECT_EQ(r.row, row);
-    EXPECT_TRUE(r.fixable);
+    EXPECT_EQ(o.hazard_advice.between, 1);
 }
 
 // The kind of the first entry for each hazard case directly behind its
@@ -111,11 +116,11 @@ TEST(Explain, AWrongValueReadCorrectlyNamesItsRootAndTheAdvice) {
     EXPECT_EQ(add.kind, ENTRY_OPERANDS);
     EXPECT_EQ(add.pc, 4);
     const OperandFault &o = add.fault.operands[0];
-    EXPECT_TRUE(o.wrong && !o.stale);
+    EXPECT_TRUE(o.wrong && !o.hazard && o.value_wrong);
     EXPECT_EQ(o.reg, 2);
     EXPECT_EQ(o.read, 0x1112);
     EXPECT_EQ(o.wanted, 6);
-    ASSERT_EQ(o.roots.total, 1);
+    ASSERT_EQ(roots_total(o.roots), 1);
     EXPECT_EQ(root_of(e, o.roots).pc, 1);
     EXPECT_EQ(root_of(e, o.roots).row, 4);
     std::string section = section_of("prog.hex");
@@ -139,7 +144,7 @@ TEST(Explain, AStoreWithAStaleBaseIsTheRootOfAWrongLoadThoughItsCellIsWhite) {
     EXPECT_EQ(lw.fault.address, 8);
     EXPECT_EQ(lw.fault.loaded, 0x0042);
     EXPECT_EQ(lw.fault.wanted, 0x2222);
-    ASSERT_EQ(lw.fault.memory_roots.total, 1);
+    ASSERT_EQ(roots_total(lw.fault.memory_roots), 1);
     const Root &r = root_of(e, lw.fault.memory_roots);
     EXPECT_EQ(r.kind, ROOT_STALE_READ);
     EXPECT_EQ(r.pc, 1);
@@ -199,7 +204,8 @@ TEST(Explain, AJumpToAStaleTargetThatHaltsEarlyIsSaidThoughNothingIsRed) {
     expect_stale_r1(e, early.branch_fault.operands[0], 0, 3, 2, 6);
     std::string section = section_of("prog.hex");
     EXPECT_NE(section.find("No ok cell is red"), std::string::npos);
-    EXPECT_NE(section.find("The pipeline halted in cycle 10 after 4 of the 5 instructions"),
+    EXPECT_NE(section.find("The halt word reached WB in cycle 10 (the stopping cycle, which "
+                           "writes no row) after the pipeline had retired 4 of the 5 instructions"),
               std::string::npos);
 }
 
@@ -216,7 +222,7 @@ TEST(Explain, AStoreIntoTheWordsBehindItComesAfterTheFetch) {
     EXPECT_EQ(entry.pc, 2);
     EXPECT_EQ(entry.fault.word, addi(3, 0, 1));
     EXPECT_EQ(entry.fault.reference_word, 0x1111);
-    ASSERT_EQ(entry.fault.code_roots.total, 1);
+    ASSERT_EQ(roots_total(entry.fault.code_roots), 1);
     const Root &r = root_of(e, entry.fault.code_roots);
     EXPECT_EQ(r.kind, ROOT_EARLY_FETCH);
     EXPECT_EQ(r.pc, 0);
@@ -234,7 +240,7 @@ TEST(Explain, AStoreOfAStaleValueIntoTheProgramIsTheRootOfAnotherInstruction) {
     const Entry &entry = e.entries[1];
     EXPECT_EQ(entry.kind, ENTRY_CODE);
     EXPECT_EQ(entry.pc, 4);
-    ASSERT_EQ(entry.fault.code_roots.total, 1);
+    ASSERT_EQ(roots_total(entry.fault.code_roots), 1);
     const Root &r = root_of(e, entry.fault.code_roots);
     EXPECT_EQ(r.kind, ROOT_STALE_READ);
     EXPECT_EQ(r.pc, 1);
@@ -280,12 +286,16 @@ TEST(Explain, TheSectionEscapesTheFileNameAndEndsThePage) {
 // Whether a fault names where it came from: every wrong operand, memory
 // word and instruction word leads to a root the records account for.
 bool traced(const Explanation &e, const Fault &f) {
-    for (const OperandFault &o : f.operands)
-        if (o.wrong && o.roots.total == 0) return false;
-    if ((f.memory && f.memory_roots.total == 0) || (f.code && f.code_roots.total == 0))
+    for (const OperandFault &o : f.operands) {
+        if (o.wrong && !o.hazard && roots_total(o.roots) == 0) return false;
+        if (o.wrong && o.hazard && o.hazard_root < 0) return false;
+        if (o.wrong && o.value_wrong && roots_total(o.roots) == 0) return false;
+    }
+    if ((f.memory && roots_total(f.memory_roots) == 0) ||
+        (f.code && roots_total(f.code_roots) == 0))
         return false;
-    for (int k = 0; k < f.roots.named; ++k)
-        if (e.roots[f.roots.ids[k]].kind == ROOT_UNKNOWN) return false;
+    for (int id = next_root(f.roots, -1); id >= 0; id = next_root(f.roots, id))
+        if (e.roots[id].kind == ROOT_UNKNOWN) return false;
     return true;
 }
 

@@ -1,17 +1,22 @@
 #include "loader.h"
 #include "machine.h"
+#include "run_messages.h"
 #include "run_program.h"
-
-#include <cstdio>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<Word> loaded_words() { return std::vector<Word>(memory, memory + mem_length); }
+Machine machine;
+
+std::vector<Word> loaded_words() {
+    return std::vector<Word>(machine.memory, machine.memory + machine.length);
+}
 
 struct LoaderCase {
     const char *what;
@@ -40,7 +45,7 @@ const LoaderCase loader_cases[] = {
 class Loader : public testing::TestWithParam<LoaderCase> {};
 
 TEST_P(Loader, LoadsTheWordsInOrderFromAddressZero) {
-    EXPECT_TRUE(load_text(GetParam().text));
+    EXPECT_TRUE(load_text(GetParam().text, machine));
     EXPECT_EQ(loaded_words(), GetParam().words);
 }
 
@@ -52,7 +57,8 @@ SkippedFields skipped_in(const std::string &text) {
     LineReader reader;
     line_reader_open(reader, input);
     SkippedFields skipped;
-    load_hex_file(reader, skipped);
+    std::unique_ptr<Machine> machine(new Machine);
+    load_hex_file(reader, *machine, skipped);
     std::fclose(input);
     return skipped;
 }
@@ -81,19 +87,19 @@ TEST(Loader, CountsTheFieldsThatAreNotWhollyANumber) {
 }
 
 TEST(Loader, ResetsRegistersAndClearsWhatAnEarlierLoadLeft) {
-    load_text("1 2 3 4\n");
-    registers[3] = 0;
-    load_text("9\n");
+    load_text("1 2 3 4\n", machine);
+    machine.registers[3] = 0;
+    load_text("9\n", machine);
     EXPECT_EQ(loaded_words(), std::vector<Word>{9});
-    EXPECT_EQ(memory[1], 0);
+    EXPECT_EQ(machine.memory[1], 0);
     for (int k = 1; k < REGISTER_COUNT; ++k)
-        EXPECT_EQ(registers[k], k * 0x1111);
+        EXPECT_EQ(machine.registers[k], k * 0x1111);
 }
 
 TEST(Loader, ReadsALongLineWholeWithoutSplittingAWord) {
     // A number of 3000 digits is one word: its value is its last eight digits.
     std::string digits = std::string(2992, '0') + "0000e071";
-    EXPECT_TRUE(load_text(digits + " 5\n"));
+    EXPECT_TRUE(load_text(digits + " 5\n", machine));
     EXPECT_EQ(loaded_words(), (std::vector<Word>{0xE071, 5}));
 }
 
@@ -101,12 +107,12 @@ TEST(Loader, StopsAtAFullMemoryAndSaysSo) {
     std::string full;
     for (int i = 0; i < MEMORY_SIZE; ++i)
         full += std::to_string(i % 10) + "\n";
-    EXPECT_TRUE(load_text(full));
-    EXPECT_EQ(mem_length, MEMORY_SIZE);
+    EXPECT_TRUE(load_text(full, machine));
+    EXPECT_EQ(machine.length, MEMORY_SIZE);
 
-    EXPECT_FALSE(load_text(full + "7 8\n"));
-    EXPECT_EQ(mem_length, MEMORY_SIZE);
-    EXPECT_EQ(memory[MEMORY_SIZE - 1], 1);
+    EXPECT_FALSE(load_text(full + "7 8\n", machine));
+    EXPECT_EQ(machine.length, MEMORY_SIZE);
+    EXPECT_EQ(machine.memory[MEMORY_SIZE - 1], 1);
 }
 
 TEST(Loader, TellsAnOverflowOncePerRun) {
@@ -118,20 +124,20 @@ TEST(Loader, TellsAnOverflowOncePerRun) {
 }
 
 TEST(Machine, FetchOutsideMemoryReadsZero) {
-    load_text("1 2\n");
-    EXPECT_EQ(fetch_word(1), 2);
-    EXPECT_EQ(fetch_word(2), 0); // above mem_length, inside the array
-    EXPECT_EQ(fetch_word(MEMORY_SIZE), 0);
-    EXPECT_EQ(fetch_word(0x7777), 0);
-    EXPECT_EQ(fetch_word(-1), 0);
+    load_text("1 2\n", machine);
+    EXPECT_EQ(fetch_word(machine, 1), 2);
+    EXPECT_EQ(fetch_word(machine, 2), 0); // above the loaded length, inside the array
+    EXPECT_EQ(fetch_word(machine, MEMORY_SIZE), 0);
+    EXPECT_EQ(fetch_word(machine, 0x7777), 0);
+    EXPECT_EQ(fetch_word(machine, -1), 0);
 }
 
 TEST(Machine, RangeCheckNamesTheAddressInHex) {
-    load_text("1 2\n");
-    EXPECT_TRUE(in_range(0));
-    EXPECT_TRUE(in_range(1));
-    EXPECT_FALSE(in_range(2));
-    EXPECT_FALSE(in_range(-64));
+    load_text("1 2\n", machine);
+    EXPECT_TRUE(in_range(machine, 0));
+    EXPECT_TRUE(in_range(machine, 1));
+    EXPECT_FALSE(in_range(machine, 2));
+    EXPECT_FALSE(in_range(machine, -64));
     char *text = nullptr;
     std::size_t size = 0;
     std::FILE *messages = open_memstream(&text, &size);

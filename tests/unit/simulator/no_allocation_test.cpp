@@ -5,6 +5,8 @@
 #include "pipeline.h"
 #include "reference.h"
 #include "run_program.h"
+#include "run_messages.h"
+#include "tables.h"
 
 #include <gtest/gtest.h>
 
@@ -91,15 +93,15 @@ TEST(NoAllocation, NeitherModelAllocatesWhileItRuns) {
     std::setvbuf(messages, message_buffer, _IOFBF, sizeof message_buffer);
     static Simulation sim;
 
-    ASSERT_TRUE(load_text(hex_text(program)));
+    ASSERT_TRUE(load_text(hex_text(program), sim.after_reference));
     Allocations reference = allocations_of([&] {
-        run_reference(sim.reference);
+        run_reference(sim.after_reference, sim.reference);
         write_trace_table(out, sim.reference);
         write_reference_messages(messages, sim.reference);
     });
-    ASSERT_TRUE(load_text(hex_text(program)));
+    ASSERT_TRUE(load_text(hex_text(program), sim.after_pipeline));
     Allocations pipeline = allocations_of([&] {
-        run_pipeline(sim.reference, FORWARDING != 0, sim.pipeline);
+        run_pipeline(sim.after_pipeline, sim.reference, FORWARDING != 0, sim.pipeline);
         write_diagram(out, sim.pipeline);
         write_pipeline_messages(messages, sim.pipeline);
     });

@@ -44,7 +44,7 @@ TEST(Pipeline, OrAtMemoryRow256WhenALoadIsInExInCycle255) {
 TEST(Pipeline, TheStoppingCycleStillStoresAndTheFinalTablesShowIt) {
     // The sw behind the halt is in EX when the halt reaches WB.
     Outcome run = run_words({HALT_WORD, encode_rri(OP_SW, 1, 0, 2), 0});
-    EXPECT_EQ(memory[2], 0x1111);
+    EXPECT_EQ(simulated().after_pipeline.memory[2], 0x1111);
     EXPECT_EQ(count_of(pipeline_part(run.report), "mem["), 0);
     EXPECT_EQ(count_of(run.report, "<td>E071<td>8402<td>1111"), 1);
 }

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Opcodes, Reference, testing::ValuesIn(reference_cases),
 TEST(Reference, WritesRegistersButNeverR0) {
     Outcome run = run_words({addi(0, 0, 5), addi(1, 0, 6), encode_rri(OP_SW, 1, 0, 0), HALT_WORD});
     EXPECT_EQ(simulated().reference.trace[0].value, 5); // shown, though r0 stays 0
-    EXPECT_EQ(registers[0], 0);
+    EXPECT_EQ(simulated().after_reference.registers[0], 0);
     EXPECT_NE(run.report.find("<tr><td bgcolor=FFFFCC>1<td>00<td>addi<td>0<td>0005<td><br>\n"),
               std::string::npos);
     EXPECT_NE(run.report.find("<tr><td bgcolor=FFFFCC>3<td>02<td>sw<td>1<td>0006<td>0000\n"),

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -14,7 +15,8 @@ std::FILE *reading(const std::string &bytes) {
     return fmemopen(const_cast<char *>(bytes.data()), bytes.size(), "r");
 }
 
-const Simulation *last = nullptr;
+// The last run, kept for simulated().
+std::unique_ptr<Simulation> last(new Simulation);
 
 std::string take(char *buffer, std::size_t size) {
     std::string text(buffer, size);
@@ -44,7 +46,7 @@ Outcome run_text(const std::string &text) {
     std::size_t report_size = 0, messages_size = 0;
     std::FILE *out = open_memstream(&report, &report_size);
     std::FILE *log = open_memstream(&messages, &messages_size);
-    last = report_program(input, "prog.hex", FORWARDING != 0, out, log);
+    report_program(input, "prog.hex", FORWARDING != 0, out, log, *last);
     std::fclose(input);
     std::fclose(out);
     std::fclose(log);
@@ -65,12 +67,12 @@ std::string written_by(void (*writer)(std::FILE *, const char *, const Simulatio
 
 Outcome run_words(const std::vector<Word> &words) { return run_text(hex_text(words)); }
 
-bool load_text(const std::string &text) {
+bool load_text(const std::string &text, Machine &machine) {
     std::FILE *input = reading(text);
     LineReader reader;
     line_reader_open(reader, input);
     SkippedFields skipped;
-    bool fitted = load_hex_file(reader, skipped);
+    bool fitted = load_hex_file(reader, machine, skipped);
     std::fclose(input);
     return fitted;
 }

@@ -20,8 +20,8 @@ struct Outcome {
 // The machine-code file of `words`, one word a line, four digits where they fit.
 std::string hex_text(const std::vector<Word> &words);
 
-// Writes the report for a machine-code file holding `text`. Memory, the
-// registers and the trace are left as the run ends them.
+// Writes the report for a machine-code file holding `text`; simulated()
+// holds the run until the next.
 Outcome run_text(const std::string &text);
 Outcome run_words(const std::vector<Word> &words);
 
@@ -33,8 +33,9 @@ const Simulation &simulated();
 std::string written_by(void (*writer)(std::FILE *, const char *, const Simulation &),
                        const char *hex_name);
 
-// Loads `text` as the machine-code file; returns load_hex_file's answer.
-bool load_text(const std::string &text);
+// Loads `text` as the machine-code file into `machine`; returns
+// load_hex_file's answer.
+bool load_text(const std::string &text, Machine &machine);
 
 // How often `needle` occurs in `haystack`.
 int count_of(const std::string &haystack, const std::string &needle);

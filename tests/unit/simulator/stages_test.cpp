@@ -9,6 +9,15 @@
 
 namespace {
 
+Machine machine;
+
+// An empty pipeline on `machine`.
+Pipeline on_machine() {
+    Pipeline p{};
+    p.machine = &machine;
+    return p;
+}
+
 struct Roles {
     Word word;
     int rd, rs1, rs2;
@@ -29,9 +38,9 @@ const Roles register_roles[] = {
 
 TEST(StageIf, NamesTheRegistersEachOpcodeWritesAndReads) {
     for (const Roles &r : register_roles) {
-        load_text(hex_text({}));
-        memory[0] = r.word;
-        Pipeline p{};
+        load_text(hex_text({}), machine);
+        machine.memory[0] = r.word;
+        Pipeline p = on_machine();
         stage_if(p);
         EXPECT_EQ(p.if_stage.rd, r.rd) << std::hex << r.word;
         EXPECT_EQ(p.if_stage.rs1, r.rs1) << std::hex << r.word;
@@ -41,8 +50,8 @@ TEST(StageIf, NamesTheRegistersEachOpcodeWritesAndReads) {
 }
 
 TEST(StageIf, ShadesEveryFourthCycleAndMarksWordsBehindTheHalt) {
-    load_text(hex_text({HALT_WORD, addi(1, 0, 1)}));
-    Pipeline p{};
+    load_text(hex_text({HALT_WORD, addi(1, 0, 1)}), machine);
+    Pipeline p = on_machine();
     p.cycle = 2;
     stage_if(p);
     EXPECT_TRUE(p.if_stage.shade);
@@ -68,34 +77,34 @@ template <typename Record> void expect_squashed(const Record &r) {
 }
 
 TEST(Squash, EmptiesTheRecordButKeepsPcShadeAndSources) {
-    IfRecord f{true, true, true, 0x1234, 7, 5, 3, 2, 4};
+    IfRecord f{{true, true, 7, 0x1234, 3}, true, 5, 2, 4};
     squash_if(f);
     expect_squashed(f);
     EXPECT_EQ(f.op, 0);
 
-    IdRecord d{true, true, true, 7, 0x1234, 3, 2, 4};
+    IdRecord d{{true, true, 7, 0x1234, 3}, true, 2, 4};
     squash_id(d);
     expect_squashed(d);
 }
 
 // A pipeline whose EX latch holds `word` at `pc`, as IF and ID would have made it.
 Pipeline entering_ex(Word word, int pc, bool halt = false) {
-    Pipeline p{};
-    memory[pc] = word;
+    Pipeline p = on_machine();
+    machine.memory[pc] = word;
     p.pc = pc;
     stage_if(p);
     p.if_id = p.if_stage;
     stage_id(p);
     p.id_ex = p.id_stage;
     p.id_ex.halt = halt;
-    p.if_stage = IfRecord{true, false, false, 1, 20, 0, 1, 0, 0};
-    p.id_stage = IdRecord{true, false, false, 19, 1, 1, 0, 0};
+    p.if_stage = IfRecord{{true, false, 20, 1, 1}, false, 0, 0, 0};
+    p.id_stage = IdRecord{{true, false, 19, 1, 1}, false, 0, 0};
     p.pc = 21;
     return p;
 }
 
 TEST(StageEx, TakenBranchSquashesTheTwoYoungerInstructions) {
-    load_text(hex_text({}));
+    load_text(hex_text({}), machine);
     Pipeline p = entering_ex(encode_rri(OP_BNE, 1, 0, -5), 10);
     stage_ex(p);
     EXPECT_EQ(p.pc, 6);
@@ -111,7 +120,7 @@ TEST(StageEx, TakenBranchSquashesTheTwoYoungerInstructions) {
 }
 
 TEST(StageEx, JalrJumpsToRbUnlessItIsTheHalt) {
-    load_text(hex_text({}));
+    load_text(hex_text({}), machine);
     Pipeline p = entering_ex(encode_rri(OP_JALR, 5, 3, 0), 10);
     stage_ex(p);
     EXPECT_EQ(p.pc, 0x3333);
@@ -127,12 +136,12 @@ TEST(StageEx, JalrJumpsToRbUnlessItIsTheHalt) {
 }
 
 TEST(StageEx, StoresAndLoadsInsideMemoryOnly) {
-    load_text(hex_text({0, 0, 0, 0x4321}));
+    load_text(hex_text({0, 0, 0, 0x4321}), machine);
     Pipeline p = entering_ex(encode_rri(OP_SW, 2, 0, 2), 0);
     stage_ex(p);
     EXPECT_TRUE(p.ex_stage.mem_access);
     EXPECT_EQ(p.ex_stage.address, 2);
-    EXPECT_EQ(memory[2], 0x2222);
+    EXPECT_EQ(machine.memory[2], 0x2222);
 
     p = entering_ex(encode_rri(OP_LW, 1, 0, 3), 0);
     stage_ex(p);
@@ -149,29 +158,29 @@ TEST(StageEx, StoresAndLoadsInsideMemoryOnly) {
 }
 
 TEST(StageWb, WritesTheDestinationWhetherOrNotTheRecordIsValid) {
-    load_text("");
-    Pipeline p{};
-    p.ex_wb = ExRecord{false, false, 4, 0, false, 0, 6, 0x0abc};
+    load_text("", machine);
+    Pipeline p = on_machine();
+    p.ex_wb = ExRecord{{false, false, 4, 0, 6}, false, 0, 0x0abc};
     stage_wb(p);
-    EXPECT_EQ(registers[6], 0x0abc);
+    EXPECT_EQ(machine.registers[6], 0x0abc);
     EXPECT_EQ(p.result, 0x0abc);
     EXPECT_FALSE(p.wb_stage.valid);
 }
 
 TEST(Retire, ComparesPcAndValueWithTheNextTraceEntry) {
     run_words({addi(1, 0, 5), addi(2, 0, 6), HALT_WORD});
-    Pipeline p{};
+    Pipeline p = on_machine();
     p.reference = &simulated().reference;
-    p.wb_stage = WbRecord{true, false, 0, 0, 1, 5};
+    p.wb_stage = WbRecord{{true, false, 0, 0, 1}, 5};
     Retirement r = retire(p);
     EXPECT_TRUE(r.valid && r.matches);
     EXPECT_EQ(p.retired, 1);
 
-    p.wb_stage = WbRecord{false, false, 0, 0, 0, 0};
+    p.wb_stage = WbRecord{{false, false, 0, 0, 0}, 0};
     EXPECT_FALSE(retire(p).valid);
     EXPECT_EQ(p.retired, 1);
 
-    p.wb_stage = WbRecord{true, false, 1, 0, 2, 7};
+    p.wb_stage = WbRecord{{true, false, 1, 0, 2}, 7};
     r = retire(p);
     EXPECT_FALSE(r.matches);
     EXPECT_EQ(r.pc, 1);

@@ -96,3 +96,26 @@ TEST(Summary, AHaltInWriteBackAtTheLimitIsAHalt) {
 }
 
 } // namespace
+
+namespace {
+
+// `agrees` and `differences` against the summary's own final states.
+TEST(Summary, OnGeneratedProgramsAgreesIsTheFinalStatesAndTheCells) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        run_words(random_program(seed, 6 + seed % 15));
+        std::string json = summary_of("prog.hex");
+        bool same = member(json, "\"reference\"", "registers") ==
+                        member(json, "\"pipeline\"", "registers") &&
+                    member(json, "\"reference\"", "memory") == member(json, "\"pipeline\"", "memory");
+        bool listed = json.find("\"differences\": {\"registers\": [], \"memory\": []}") !=
+                      std::string::npos;
+        EXPECT_EQ(same, listed) << "seed " << seed;
+        if (member(json, "\"pipeline\"", "agrees") == "true") {
+            EXPECT_TRUE(same) << "seed " << seed;
+            EXPECT_EQ(number_member(json, "\"pipeline\"", "mismatches"), 0) << "seed " << seed;
+        }
+        EXPECT_NE(json.find("\"causes\": ["), std::string::npos);
+    }
+}
+
+} // namespace

@@ -10,14 +10,14 @@
 
 namespace {
 
-// What `print` writes of the machine as it stands.
-template <typename Print> std::string printed(Print print) {
-    static MachineImage machine;
-    save_machine(machine);
+Machine machine;
+
+// What `write` writes of the machine as it stands.
+template <typename Write> std::string printed(Write write) {
     char *text = nullptr;
     std::size_t size = 0;
     std::FILE *out = open_memstream(&text, &size);
-    print(out, machine);
+    write(out, machine);
     std::fclose(out);
     std::string result(text, size);
     std::free(text);
@@ -25,11 +25,11 @@ template <typename Print> std::string printed(Print print) {
 }
 
 TEST(Tables, RegistersInHexAndSigned16BitDecimal) {
-    load_text("");
-    registers[1] = 0xFFFF;
-    registers[2] = 0x18000; // only the low 16 bits count in the decimal row
-    registers[7] = 0x8000;
-    EXPECT_EQ(printed(print_registers),
+    load_text("", machine);
+    machine.registers[1] = 0xFFFF;
+    machine.registers[2] = 0x18000; // only the low 16 bits count in the decimal row
+    machine.registers[7] = 0x8000;
+    EXPECT_EQ(printed(write_registers),
               "<p><table border>\n"
               "<p><tr bgcolor=CCCCFF><th>format<th>r1<th>r2<th>r3<th>r4<th>r5<th>r6<th>r7\n"
               "<tr align=center><th>hex<td>FFFF<td>18000<td>3333<td>4444<td>5555<td>6666<td>8000"
@@ -49,13 +49,13 @@ std::string fillers(int count) {
 }
 
 TEST(Tables, EmptyMemoryHasItsHeaderAndFifteenFillers) {
-    load_text("");
-    EXPECT_EQ(printed(print_memory), memory_head + fillers(15) + "\n</table>\n");
+    load_text("", machine);
+    EXPECT_EQ(printed(write_memory), memory_head + fillers(15) + "\n</table>\n");
 }
 
 TEST(Tables, MemoryRowsOfSixteenBrokenInTheSourceAfterEight) {
-    load_text("0 1 2 3 4 5 6 7 8 9 a b c d e f\n-1\n");
-    EXPECT_EQ(printed(print_memory),
+    load_text("0 1 2 3 4 5 6 7 8 9 a b c d e f\n-1\n", machine);
+    EXPECT_EQ(printed(write_memory),
               std::string(memory_head) +
                   "\n<tr align=center><td bgcolor=FFFFCC>0000<td>0000<td>0001<td>0002<td>0003"
                   "<td>0004<td>0005<td>0006<td>0007\n"
@@ -65,15 +65,15 @@ TEST(Tables, MemoryRowsOfSixteenBrokenInTheSourceAfterEight) {
 }
 
 TEST(Tables, ARowEndingAtColumn7BreaksBeforeItsFillers) {
-    load_text("0 1 2 3 4 5 6 7\n");
-    std::string table = printed(print_memory);
+    load_text("0 1 2 3 4 5 6 7\n", machine);
+    std::string table = printed(write_memory);
     std::string end = "<td>0006<td>0007\n" + fillers(8) + "\n</table>\n";
     EXPECT_EQ(table.substr(table.size() - end.size()), end);
 }
 
 TEST(Tables, AFullRowNeedsNoFiller) {
-    load_text("0 1 2 3 4 5 6 7 8 9 a b c d e f\n");
-    std::string table = printed(print_memory);
+    load_text("0 1 2 3 4 5 6 7 8 9 a b c d e f\n", machine);
+    std::string table = printed(write_memory);
     std::string end = "<td>000E<td>000F\n</table>\n";
     EXPECT_EQ(table.substr(table.size() - end.size()), end);
 }

@@ -1,2 +1,0 @@
-start: .space 64
-bne r1, r2, start

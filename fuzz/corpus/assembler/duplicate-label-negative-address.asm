@@ -1,3 +1,0 @@
-.space -2
-back: nop
-back: nop

@@ -1,3 +1,0 @@
-a: nop
-b: nop
-a: halt

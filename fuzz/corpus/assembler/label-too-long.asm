@@ -1,2 +1,0 @@
-fifteen_chars15: nop
-sixteen_chars_16: halt

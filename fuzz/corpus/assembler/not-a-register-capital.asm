@@ -1,2 +1,0 @@
-nop
-add R1, r2, r3

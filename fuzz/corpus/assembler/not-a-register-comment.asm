@@ -1,1 +1,0 @@
-jalr r1 # return

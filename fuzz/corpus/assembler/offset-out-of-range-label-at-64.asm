@@ -1,3 +1,0 @@
-sw r1, r0, data
-.space 63
-data: .fill 1

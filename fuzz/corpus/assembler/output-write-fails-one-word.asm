@@ -1,2 +1,0 @@
-# One word: the failure shows only when the file is closed
-halt

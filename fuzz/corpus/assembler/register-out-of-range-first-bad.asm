@@ -1,2 +1,0 @@
-nop
-add r1, r9, r8

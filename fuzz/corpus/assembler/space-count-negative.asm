@@ -1,2 +1,0 @@
-nop
-.space -2

@@ -1,2 +1,0 @@
-size: .fill 4
-.space size

@@ -1,3 +1,0 @@
-.space 3
-movi r1, 5
-exc

@@ -1,3 +1,0 @@
-nop
-halt
-jalr r1

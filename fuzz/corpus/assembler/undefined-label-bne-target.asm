@@ -1,1 +1,0 @@
-bne r1, r0, nowhere

@@ -1,2 +1,0 @@
-x1: nop
-lui r1, X1

@@ -1,1 +1,0 @@
-lw r1, r0, nowhere

@@ -1,1 +1,0 @@
-loop:add r1, r2, r3

@@ -1,3 +1,0 @@
-loop:   nop
-
-loop:   halt
