@@ -3,6 +3,7 @@
 #include "mnemonics.h"
 #include "numbers.h"
 #include "operands.h"
+#include "shown_text.h"
 
 #include <cstring>
 #include <vector>
@@ -71,7 +72,7 @@ std::string unknown_mnemonic(const Statement &statement) {
 
 std::string not_a_register(const char *word) {
     if (word[0] == 'R' && is_decimal_digit(word[1]))
-        return "registers are written in lower case: r" + std::string(word + 1);
+        return "registers are written in lower case: r" + shown_text(word + 1);
     return "a register is r0 to r7, or a number 0 to 7";
 }
 
