@@ -178,7 +178,8 @@ std::string temporary_name(const std::string &target, int attempt) {
 // is left of it when the program dies, even of KILL; elsewhere it is named
 // at once (`temporary`).
 int create_beside(OutputFile &out, mode_t mode) {
-#ifdef O_TMPFILE
+    // Not in WebAssembly: its descriptors are not the ones /proc shows.
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
     std::string folder = folder_prefix(out.target);
     int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd >= 0 && access("/proc/self/fd", F_OK) == 0) {
