@@ -9,6 +9,7 @@
 #include "pass_one.h"
 #include "pass_two.h"
 #include "same_file.h"
+#include "warnings.h"
 #include "where.h"
 #include "word_writer.h"
 
@@ -97,7 +98,12 @@ int assemble(std::FILE *source, const char *source_name, std::FILE *output, cons
         if (assembled && std::ferror(source)) assembled = fail(error, ERROR_OPEN, source_name);
         if (assembled && !written) assembled = fail(error, ERROR_WRITE, output_name);
     }
-    if (assembled) return 0;
+    if (assembled) {
+        // Code that assembles but cannot be what was meant, said where the
+        // location lines are; the status stays 0.
+        if (where) print_warnings(messages, source, source_name, labels);
+        return 0;
+    }
     print_error(messages, error);
     if (where && error.line > 0) print_where(messages, source, source_name, error, labels);
     return 1;

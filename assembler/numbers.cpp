@@ -32,6 +32,20 @@ std::int32_t accumulate(const char *digits, int base, bool negative) {
     return static_cast<std::int32_t>(magnitude);
 }
 
+// The base strtol(.., 0) reads `digits` (past the sign) in, and where those
+// digits begin: "0x" counts as a prefix only when a hexadecimal digit
+// follows; else a leading 0 makes the number octal, and may be all of it.
+const char *integer_digits(const char *digits, int &base) {
+    base = 10;
+    if (digits[0] != '0') return digits;
+    base = 8;
+    if ((digits[1] == 'x' || digits[1] == 'X') && digit_value(digits[2], 16) < 16) {
+        base = 16;
+        return digits + 2;
+    }
+    return digits;
+}
+
 } // namespace
 
 std::int32_t scan_decimal(const char *text) {
@@ -42,10 +56,16 @@ std::int32_t scan_decimal(const char *text) {
 
 std::int32_t scan_integer(const char *text) {
     bool negative = false;
-    const char *digits = skip_space_and_sign(text, negative);
-    if (digits[0] != '0') return accumulate(digits, 10, negative);
-    // "0x" counts as a prefix only when a hexadecimal digit follows; else the 0 is the number.
-    if ((digits[1] == 'x' || digits[1] == 'X') && digit_value(digits[2], 16) < 16)
-        return accumulate(digits + 2, 16, negative);
-    return accumulate(digits, 8, negative);
+    int base = 10;
+    const char *digits = integer_digits(skip_space_and_sign(text, negative), base);
+    return accumulate(digits, base, negative);
+}
+
+const char *integer_end(const char *text) {
+    bool negative = false;
+    int base = 10;
+    const char *digits = integer_digits(skip_space_and_sign(text, negative), base);
+    while (digit_value(*digits, base) < base)
+        ++digits;
+    return digits;
 }

@@ -31,6 +31,9 @@ std::int32_t scan_decimal(const char *text);
 // 0; 0 when there is no number.
 std::int32_t scan_integer(const char *text);
 
+// Where scan_integer stops in `text`: just past the last character it reads.
+const char *integer_end(const char *text);
+
 // The low 16 bits as a signed number: what storing into a short keeps.
 constexpr std::int16_t to_int16(std::int32_t value) {
     return static_cast<std::int16_t>(((value & 0xFFFF) ^ 0x8000) - 0x8000);

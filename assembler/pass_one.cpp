@@ -15,8 +15,8 @@ bool has_operands(const Statement &statement, int needed) {
            (needed < 3 || statement.operand3 != nullptr);
 }
 
-// The words `statement` takes: movi two, .space its count (which may move the
-// address back), a line holding only a label none, everything else one.
+} // namespace
+
 bool statement_size(const Statement &statement, int mnemonic, std::int16_t &size,
                     AssemblyError &error) {
     size = 1;
@@ -31,6 +31,8 @@ bool statement_size(const Statement &statement, int mnemonic, std::int16_t &size
     }
     return true;
 }
+
+namespace {
 
 // One statement: its operand count, its label, and the address after it.
 bool take_statement(const Statement &statement, LabelTable &labels, std::int16_t &address,

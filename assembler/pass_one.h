@@ -9,7 +9,16 @@
 #include "label_table.h"
 #include "line_reader.h"
 #include "messages.h"
+#include "statement.h"
+
+#include <cstdint>
 
 bool pass_one(LineReader &source, LabelTable &labels, AssemblyError &error);
+
+// The words `statement` (of `mnemonic`) takes: movi two, .space its count
+// (which may move the address back), a line holding only a label none,
+// everything else one. Fails only for a .space whose count is no integer.
+bool statement_size(const Statement &statement, int mnemonic, std::int16_t &size,
+                    AssemblyError &error);
 
 #endif

@@ -26,6 +26,29 @@ std::vector<char> source_line(std::FILE *source, long number) {
     return text;
 }
 
+// The first other line where `word` stands as an operand, and the first
+// where it is the first word without a label: a label used or written
+// without its colon.
+WordElsewhere find_elsewhere(std::FILE *source, const char *word, long line) {
+    WordElsewhere found;
+    if (word == nullptr || word[0] == '\0') return found;
+    std::string name = word;
+    LineReader reader;
+    line_reader_open(reader, source);
+    line_reader_rewind(reader);
+    Statement statement{};
+    while (read_statement(reader, statement)) {
+        if (statement.line_number == line) continue;
+        for (const char *operand : {statement.operand1, statement.operand2, statement.operand3}) {
+            if (found.as_operand == 0 && operand != nullptr && name == operand)
+                found.as_operand = statement.line_number;
+        }
+        if (found.as_mnemonic == 0 && statement.label == nullptr && name == statement.opcode)
+            found.as_mnemonic = statement.line_number;
+    }
+    return found;
+}
+
 bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 } // namespace
@@ -70,5 +93,6 @@ void print_where(std::FILE *stream, std::FILE *source, const char *source_name,
     const char *word = error.column >= 0 && error.column < static_cast<long>(cut.size())
                            ? cut.data() + error.column
                            : nullptr;
-    print_hint(stream, hint_for(error, statement, word, labels));
+    print_hint(stream,
+               hint_for(error, statement, word, labels, find_elsewhere(source, word, error.line)));
 }

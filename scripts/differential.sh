@@ -100,6 +100,14 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
             [ ! -x "$old/$p" ] || "$old/$p" --bogus 2>&1 | grep -q "unknown option --bogus" || exit 1
         done && { [ ! -x "$old/tavrin-check" ] || "$old/tavrin-check" --bogus 2>&1 | grep -q "^usage: "; }'
     locates='printf "\tbogus\n" >p.asm && "$old/assembler" --where p.asm p.hex 2>&1 | grep -q "^p.asm:1:"'
+    warns='printf "\tadd r1, r1, 1\n\thalt\n" >w.asm &&
+        "$old/assembler" --where w.asm w.hex 2>&1 | grep -qx "warning: 1 is read as register r1" &&
+        printf "\tlui r1, 100\n\thalt\n" >l.asm &&
+        "$old/assembler" --where l.asm l.hex 2>&1 | grep -q "^warning: lui keeps only" &&
+        printf "\tlui r1, 100\n\taddi r1, r1, 36\n\thalt\n" >a.asm &&
+        ! "$old/assembler" --where a.asm a.hex 2>&1 | grep -q "^warning: lui keeps only" &&
+        printf "l:\taddi r1, r1, -1\n\tbne r1, 0, l\n\thalt\n" >z.asm &&
+        ! "$old/assembler" --where z.asm z.hex 2>&1 | grep -q "^warning: 0 is read"'
     keeps_text='printf "text\n" >p.hex && printf "\thalt\n" >p.asm &&
         { "$old/assembler" p.asm p.hex; grep -qx text p.hex; }'
     expect '*/dash*-help' 'commit:8f4e035 commit:c66b2bf' "$helps_all" \
@@ -116,8 +124,11 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         '-abc is no number, so it is an unknown option (issue 9)'
     expect '*/dash*-dashdash' commit:8f4e035 "$conventions" \
         '-- ends the options instead of being a file name or an argument (issue 9)'
-    expect 'assembler/locations-*' commit:1f5ecdd "$locates" \
-        '--where adds the location lines beneath a message (issue 9)'
+    expect 'assembler/locations-*' \
+        'commit:1f5ecdd marker:assembler-warnings marker:assembler-split-constants
+        marker:assembler-lui-addi marker:assembler-bare-zero' \
+        "$locates && $warns" \
+        '--where adds the location lines beneath a message (issue 9), then warnings and new hints (issue 20)'
     expect 'assembler/out-text-*' commit:1f5ecdd "$keeps_text" \
         'a machine-code file that holds text is never overwritten (issue 9)'
     expect 'assembler/swapped-*' commit:1f5ecdd "$keeps_text" \

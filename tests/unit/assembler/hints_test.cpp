@@ -1,20 +1,24 @@
+#include "characters.h"
 #include "hints.h"
 #include "machine_code_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
-TEST(EditDistance, CountsInsertionsDeletionsAndSubstitutions) {
+TEST(EditDistance, CountsInsertionsDeletionsSubstitutionsAndSwaps) {
     struct Case {
         const char *a, *b;
         int distance;
     } cases[] = {
-        {"loop", "loop", 0},  {"lopp", "loop", 1},          {"lop", "loop", 1},
-        {"looop", "loop", 1}, {"Loop", "loop", 1},          {"", "end", 3},
-        {"done", "", 4},      {"kitten", "sitting", 3},     {"ab", "ba", 2},
-        {"hlt", "halt", 1},   {"x", "exactly15chars_", 14},
+        {"loop", "loop", 0},   {"lopp", "loop", 1},          {"lop", "loop", 1},
+        {"looop", "loop", 1},  {"Loop", "loop", 1},          {"", "end", 3},
+        {"done", "", 4},       {"kitten", "sitting", 3},     {"ab", "ba", 1},
+        {"hlt", "halt", 1},    {"x", "exactly15chars_", 14}, {"cuont", "count", 1},
+        {"agian", "again", 1}, {"ahlt", "halt", 1},          {"abc", "ca", 3},
+        {"loop", "olpo", 2},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(edit_distance(c.a, c.b), c.distance) << c.a << " " << c.b;
@@ -54,4 +58,57 @@ TEST(MayReplace, OnlyEmptyFilesAndMachineCode) {
     EXPECT_TRUE(may_replace("no-such-file.hex", found));
     EXPECT_TRUE(may_replace("/dev/null", found));
     EXPECT_TRUE(may_replace(".", found)); // not a regular file: opening it fails as before
+}
+
+TEST(OddCharacter, NamesTheFirstCharacterOutsidePrintableAscii) {
+    struct Case {
+        std::string text;
+        long column, bytes;
+        const char *name;
+    } cases[] = {
+        {"addi r1, r1, 1\n", -1, 0, ""},
+        {std::string("add\tr1,r2\0x", 11), -1, 0,
+         ""}, // a tab, and a NUL, have warnings of their own
+        {"addi\xc2\xa0r1", 4, 2, "U+00A0 (no-break space)"},
+        {"x \xe2\x80\x93"
+         "1",
+         2, 3, "U+2013 (en dash)"},
+        {"\xe2\x80\x9cx\xe2\x80\x9d", 0, 3, "U+201C (left double quotation mark)"},
+        {"caf\xc3\xa9", 3, 2, "U+00E9"},
+        {"\xf0\x9f\x98\x80", 0, 4, "U+1F600"},
+        {"nop\fx", 3, 1, "U+000C (form feed)"},
+        {"\x01", 0, 1, "U+0001 (a control character)"},
+        {"a\xff", 1, 1, "the byte 0xff (no UTF-8)"},
+        {"\xc0\x80", 0, 1, "the byte 0xc0 (no UTF-8)"},     // an overlong NUL
+        {"\xe0\x80\xaf", 0, 1, "the byte 0xe0 (no UTF-8)"}, // an overlong '/'
+        {"\xed\xa0\x80", 0, 1, "the byte 0xed (no UTF-8)"}, // a surrogate
+        {"\xe2\x80", 0, 1, "the byte 0xe2 (no UTF-8)"},     // cut short
+        {"\xa0", 0, 1, "the byte 0xa0 (no UTF-8)"},         // a continuation alone
+    };
+    for (const Case &c : cases) {
+        OddCharacter odd = find_odd_character(c.text.data(), static_cast<long>(c.text.size()));
+        EXPECT_EQ(odd.column, c.column) << c.text;
+        EXPECT_EQ(odd.bytes, c.bytes) << c.text;
+        EXPECT_EQ(odd.name, c.name) << c.text;
+    }
+}
+
+TEST(CommentStart, IsTheFirstHashThatBeginsAWord) {
+    struct Case {
+        const char *line;
+        long start;
+    } cases[] = {
+        {"# all of it", 0}, {"  add r1, r2, r3 # sum", 17},
+        {"add r1,#x", 7},   {"lw r1, r0, a#b # x", 15},
+        {"no comment", 10},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(comment_start(c.line, static_cast<long>(std::strlen(c.line))), c.start) << c.line;
+}
+
+TEST(BaseOffsetForm, IsOffsetThenRegisterInParentheses) {
+    for (const char *form : {"4(r2)", "(r2)", "data(r7)", "-8(r0)", "4(2)"})
+        EXPECT_TRUE(is_base_offset_form(form)) << form;
+    for (const char *other : {"r2", "4", "4(r2", "4(x)", "4(r2)x", "4()", "(r)"})
+        EXPECT_FALSE(is_base_offset_form(other)) << other;
 }

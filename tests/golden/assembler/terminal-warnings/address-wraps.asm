@@ -1,0 +1,1 @@
+../where-warnings/address-wraps.asm

@@ -1,0 +1,1 @@
+../where-warnings/base-offset-as-offset.asm

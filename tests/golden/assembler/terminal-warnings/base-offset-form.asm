@@ -1,0 +1,1 @@
+../where-hints/base-offset-form.asm

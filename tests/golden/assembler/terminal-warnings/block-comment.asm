@@ -1,0 +1,1 @@
+../where-hints/block-comment.asm

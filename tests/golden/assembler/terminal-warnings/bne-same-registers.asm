@@ -1,0 +1,1 @@
+../where-warnings/bne-same-registers.asm

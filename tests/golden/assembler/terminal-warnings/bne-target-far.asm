@@ -1,0 +1,1 @@
+../where-hints/bne-target-far.asm

@@ -1,0 +1,1 @@
+../where-warnings/byte-not-utf8.asm

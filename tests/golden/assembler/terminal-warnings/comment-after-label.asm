@@ -1,0 +1,1 @@
+../where-hints/comment-after-label.asm

@@ -1,0 +1,1 @@
+../where-hints/comment-as-register.asm

@@ -1,0 +1,1 @@
+../where-hints/comment-without-blank.asm

@@ -1,0 +1,1 @@
+../where-warnings/comments-without-blank.asm

@@ -1,0 +1,1 @@
+../where-hints/constant-as-register.asm

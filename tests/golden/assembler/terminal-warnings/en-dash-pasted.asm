@@ -1,0 +1,1 @@
+../where-hints/en-dash-pasted.asm

@@ -1,0 +1,1 @@
+../where-warnings/ends-without-halt.asm

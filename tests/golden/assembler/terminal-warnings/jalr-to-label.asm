@@ -1,0 +1,1 @@
+../where-hints/jalr-to-label.asm

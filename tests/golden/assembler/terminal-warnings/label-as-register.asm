@@ -1,0 +1,1 @@
+../where-hints/label-as-register.asm

@@ -1,0 +1,1 @@
+../where-warnings/label-begins-with-digit.asm

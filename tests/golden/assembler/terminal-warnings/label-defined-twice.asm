@@ -1,0 +1,1 @@
+../where-hints/label-defined-twice.asm

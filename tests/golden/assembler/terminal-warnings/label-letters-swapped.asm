@@ -1,0 +1,1 @@
+../where-hints/label-letters-swapped.asm

@@ -1,0 +1,1 @@
+../where-hints/label-misspelt.asm

@@ -1,0 +1,1 @@
+../where-hints/label-undefined-far-from-any.asm

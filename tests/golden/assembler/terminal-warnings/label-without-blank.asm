@@ -1,0 +1,1 @@
+../where-hints/label-without-blank.asm

@@ -1,0 +1,1 @@
+../where-hints/label-without-colon-used-first.asm

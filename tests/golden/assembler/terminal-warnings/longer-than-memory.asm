@@ -1,0 +1,1 @@
+../where-warnings/longer-than-memory.asm

@@ -1,0 +1,1 @@
+../where-warnings/lui-or-lli-alone.asm

@@ -1,0 +1,1 @@
+../where-hints/mnemonic-letters-swapped.asm

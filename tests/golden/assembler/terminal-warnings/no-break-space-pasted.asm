@@ -1,0 +1,1 @@
+../where-hints/no-break-space-pasted.asm

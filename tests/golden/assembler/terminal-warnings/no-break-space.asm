@@ -1,0 +1,1 @@
+../where-warnings/no-break-space.asm

@@ -1,0 +1,1 @@
+../where-warnings/nul-byte.asm

@@ -1,0 +1,1 @@
+../where-warnings/number-as-register.asm

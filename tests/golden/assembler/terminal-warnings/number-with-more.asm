@@ -1,0 +1,1 @@
+../where-warnings/number-with-more.asm

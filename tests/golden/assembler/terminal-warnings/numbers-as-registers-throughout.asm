@@ -1,0 +1,1 @@
+../where-warnings/numbers-as-registers-throughout.asm

@@ -1,0 +1,1 @@
+../where-hints/offset-label.asm

@@ -1,0 +1,1 @@
+../where-hints/other-processor-beq.asm

@@ -1,0 +1,1 @@
+../where-hints/other-processor-li.asm

@@ -1,0 +1,1 @@
+../where-hints/register-above-r7.asm

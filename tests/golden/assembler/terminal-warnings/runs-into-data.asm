@@ -1,0 +1,1 @@
+../where-warnings/runs-into-data.asm

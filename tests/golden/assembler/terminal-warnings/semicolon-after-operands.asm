@@ -1,0 +1,1 @@
+../where-hints/semicolon-after-operands.asm

@@ -1,0 +1,1 @@
+../where-hints/semicolon-comment.asm

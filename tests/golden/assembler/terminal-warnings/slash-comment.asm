@@ -1,0 +1,1 @@
+../where-hints/slash-comment.asm

@@ -1,0 +1,1 @@
+../where-hints/space-not-integer.asm

@@ -1,0 +1,1 @@
+../where-hints/space-zero-after-wide-characters.asm

@@ -1,0 +1,1 @@
+../where-hints/too-few-operands.asm

@@ -1,0 +1,1 @@
+../where-hints/upper-case-register.asm

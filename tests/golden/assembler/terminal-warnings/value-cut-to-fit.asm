@@ -1,0 +1,1 @@
+../where-warnings/value-cut-to-fit.asm

@@ -1,0 +1,1 @@
+../where-warnings/words-ignored.asm

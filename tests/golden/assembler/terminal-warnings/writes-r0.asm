@@ -1,0 +1,1 @@
+../where-warnings/writes-r0.asm

@@ -1,0 +1,2 @@
+count:  .fill 3
+        add r1, count, r1

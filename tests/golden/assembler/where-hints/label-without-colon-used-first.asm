@@ -1,0 +1,3 @@
+        bne r1, r0, skip
+        addi r1, r0, 1
+skip    halt

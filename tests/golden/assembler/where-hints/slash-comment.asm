@@ -1,0 +1,2 @@
+// sums two registers
+        add r1, r2, r3

@@ -1,0 +1,3 @@
+        halt
+        .space 32767
+last:   .fill last

@@ -1,0 +1,3 @@
+        addi r1, r0, 1# one
+        add r2, r1, r1# two
+        halt # done

@@ -1,0 +1,4 @@
+        addi r1, r0, 3
+loop:   addi r1, r1, -1
+        bne r1, r0, loop
+        add r2, r1, r1

@@ -1,0 +1,3 @@
+        halt
+table:  .space 600
+        .fill 1
