@@ -10,8 +10,8 @@ constexpr std::size_t BLOCK_SIZE = 1 << 16;
 std::size_t capacity(const LineReader &reader) { return reader.buffer.size() - 1; }
 
 // Moves the unread bytes to the front and, when the buffer is full of one
-// line, doubles it (up to what a line may hold with its CR and LF, to see
-// one that is too long); then reads what fits. Sets at_eof when nothing more comes.
+// line, doubles it (up to what a line may hold with its line feed, so that a
+// line too long fills it); then reads what fits. Sets at_eof when nothing more comes.
 void fill(LineReader &reader) {
     if (reader.begin > 0) {
         std::memmove(reader.buffer.data(), reader.buffer.data() + reader.begin,
@@ -20,7 +20,7 @@ void fill(LineReader &reader) {
         reader.begin = 0;
     }
     if (reader.end == capacity(reader))
-        reader.buffer.resize(std::min(2 * capacity(reader), reader.limit + 2) + 1);
+        reader.buffer.resize(std::min(2 * capacity(reader), reader.limit + 1) + 1);
     std::size_t got = std::fread(reader.buffer.data() + reader.end, 1,
                                  capacity(reader) - reader.end, reader.file);
     if (got == 0) reader.at_eof = true;
@@ -36,21 +36,40 @@ char *hand_out(LineReader &reader, std::size_t stop, std::size_t *length) {
     return line;
 }
 
-// Ends the reading at a line longer than the limit: nothing more is handed out.
-char *refuse_line(LineReader &reader) {
-    reader.too_long = reader.at_eof = true;
-    ++reader.line_number;
-    reader.begin = reader.end;
-    reader.scanned = 0;
-    return nullptr;
+// The line in the buffer has no line feed yet: reads more, and true; or, at
+// the end of the file or at a line longer than the limit, false with the
+// last line or null in `last`. Kept out of read_line, which callers' loops
+// take in whole: this runs once a block.
+[[gnu::noinline]] bool read_more(LineReader &reader, std::size_t *length, char *&last) {
+    reader.scanned = reader.end - reader.begin;
+    // The buffer holds a line of the limit and its line feed, no more: a line
+    // found in it fits, and one that fills it does not. Nothing more is
+    // handed out after it.
+    if (reader.scanned > reader.limit) {
+        reader.too_long = reader.at_eof = true;
+        ++reader.line_number;
+        reader.begin = reader.end;
+        reader.scanned = 0;
+        return false;
+    }
+    if (reader.at_eof) {
+        if (reader.begin == reader.end) return false;
+        reader.buffer[reader.end] = '\0';
+        last = hand_out(reader, reader.end, length);
+        return false;
+    }
+    fill(reader);
+    return true;
 }
 
 } // namespace
 
-void line_reader_open(LineReader &reader, std::FILE *file) {
+void line_reader_open(LineReader &reader, std::FILE *file, std::size_t limit) {
     reader = LineReader{};
     reader.file = file;
-    reader.buffer.resize(BLOCK_SIZE + 1);
+    reader.limit = limit;
+    // Never more than a line of the limit and its line feed (read_more).
+    reader.buffer.resize(std::min(BLOCK_SIZE, limit + 1) + 1);
 }
 
 char *read_line(LineReader &reader, std::size_t *length) {
@@ -67,9 +86,7 @@ char *read_line(LineReader &reader, std::size_t *length) {
         const void *found = std::memchr(data + from, '\n', reader.end - from);
         if (found != nullptr) {
             std::size_t feed = static_cast<const char *>(found) - data;
-            bool carriage_return = feed > reader.begin && data[feed - 1] == '\r';
-            if (feed - reader.begin - carriage_return > reader.limit) return refuse_line(reader);
-            if (carriage_return) {
+            if (feed > reader.begin && data[feed - 1] == '\r') {
                 // The CR belongs to the line end: the feed moves onto it.
                 data[feed - 1] = '\n';
                 data[feed] = '\0';
@@ -85,16 +102,8 @@ char *read_line(LineReader &reader, std::size_t *length) {
             data[feed + 1] = '\0';
             return hand_out(reader, feed + 1, length);
         }
-        reader.scanned = reader.end - reader.begin;
-        // Past the limit and a CR: no line end to come can make the line fit.
-        if (reader.scanned > reader.limit + 1) return refuse_line(reader);
-        if (reader.at_eof) {
-            if (reader.begin == reader.end) return nullptr;
-            if (reader.scanned > reader.limit) return refuse_line(reader);
-            data[reader.end] = '\0';
-            return hand_out(reader, reader.end, length);
-        }
-        fill(reader);
+        char *last = nullptr;
+        if (!read_more(reader, length, last)) return last;
         data = reader.buffer.data();
     }
 }

@@ -8,7 +8,7 @@
 // "ab\n". A final line without a line feed arrives as it is. The buffer grows
 // to the longest line seen, so memory stays bounded by the longest line, not
 // by the file; and a line may hold at most LINE_LIMIT bytes before its line
-// end, so a file without line feeds (/dev/zero) cannot take the
+// feed (a CR there counts), so a file without line feeds (/dev/zero) cannot take the
 // machine's memory: reading ends there, as at the end of the file, with
 // `too_long` set and `line_number` the number of that line.
 #ifndef COMMON_LINE_READER_H
@@ -32,13 +32,14 @@ struct LineReader {
     char saved = 0;
     bool has_saved = false;
     bool at_eof = false;
-    std::size_t limit = LINE_LIMIT; // set smaller by tests and the fuzz target only
+    std::size_t limit = LINE_LIMIT; // smaller for the fuzz target only
     bool too_long = false;          // reading ended at a line longer than the limit
     long line_number = 0;           // of the line last handed out, or of the one too long
 };
 
-// Starts reading `file` from its current position.
-void line_reader_open(LineReader &reader, std::FILE *file);
+// Starts reading `file` from its current position, lines of at most `limit`
+// bytes before their line feed.
+void line_reader_open(LineReader &reader, std::FILE *file, std::size_t limit = LINE_LIMIT);
 
 // The next line, or null at the end of the file (a read error also ends it).
 // `length`, when given, receives the line's length in bytes up to the

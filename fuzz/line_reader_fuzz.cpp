@@ -1,7 +1,8 @@
 // The line reader against a plain reading of the same bytes: the first byte
 // sets the limit on a line's length (1 to 256, so the bound is reached), the
 // rest is the file. Every line must come out as the plain reading cuts it
-// (a CR before the LF dropped), up to the first line longer than the limit,
+// (a CR before the LF dropped), up to the first line with more bytes before
+// its LF (a CR among them) than the limit,
 // where the reading ends with its number; after that nothing more comes.
 #include "line_reader.h"
 
@@ -26,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::FILE *file = fmemopen(bytes.empty() ? nullptr : &bytes[0], bytes.size(), "r");
     if (file == nullptr) return 0;
     LineReader reader;
-    line_reader_open(reader, file);
-    reader.limit = limit;
+    line_reader_open(reader, file, limit);
     std::size_t at = 0;
     long number = 0;
     for (;;) {
@@ -35,14 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::size_t feed = bytes.find('\n', at);
         std::size_t stop = feed == std::string::npos ? bytes.size() : feed + 1;
         std::string expected = bytes.substr(at, stop - at);
-        std::size_t content = expected.size();
-        if (feed != std::string::npos) {
-            --content;
-            if (content > 0 && expected[content - 1] == '\r') {
-                --content;
-                expected.erase(content, 1);
-            }
-        }
+        // What counts against the limit: the bytes before the LF, a CR too.
+        std::size_t content = expected.size() - (feed != std::string::npos ? 1 : 0);
+        if (feed != std::string::npos && content > 0 && expected[content - 1] == '\r')
+            expected.erase(content - 1, 1);
         std::size_t length = 0;
         char *line = read_line(reader, &length);
         if (at == bytes.size()) {

@@ -95,10 +95,12 @@ TEST(LineReader, RewindStartsAgainFromTheFirstLine) {
 
 TEST(LineReader, ALineUpToTheLimitIsWholeAndALongerOneEndsTheReading) {
     std::string longest(LINE_LIMIT, 'x');
-    auto lines = all_lines("a\n" + longest + "\r\nb\n" + longest);
-    ASSERT_EQ(lines.size(), 4u);
+    std::string before_cr(LINE_LIMIT - 1, 'x'); // a CR before the line feed counts
+    auto lines = all_lines("a\n" + longest + "\n" + before_cr + "\r\nb\n" + longest);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[1], longest + "\n");
-    EXPECT_EQ(lines[3], longest);
+    EXPECT_EQ(lines[2], before_cr + "\n");
+    EXPECT_EQ(lines[4], longest);
 
     std::FILE *file = file_holding("a\nb\n" + longest + "x\nnever read\n");
     LineReader reader;
@@ -113,10 +115,11 @@ TEST(LineReader, ALineUpToTheLimitIsWholeAndALongerOneEndsTheReading) {
     std::fclose(file);
 }
 
-TEST(LineReader, TheLimitCountsTheBytesBeforeTheLineEnd) {
+TEST(LineReader, TheLimitCountsTheBytesBeforeTheLineFeed) {
     std::string longest(LINE_LIMIT, 'x');
-    for (const std::string &end : {std::string("\n"), std::string("\r\n"), std::string("")}) {
-        std::FILE *file = file_holding(longest + "y" + end);
+    for (const std::string &end :
+         {std::string("y\n"), std::string("y\r\n"), std::string("y"), std::string("\r\n")}) {
+        std::FILE *file = file_holding(longest + end);
         LineReader reader;
         line_reader_open(reader, file);
         EXPECT_EQ(read_line(reader), nullptr);
