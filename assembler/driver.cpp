@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "label_table.h"
 #include "line_reader.h"
+#include "listing.h"
 #include "machine_code_file.h"
 #include "messages.h"
 #include "output_file.h"
@@ -13,6 +14,7 @@
 #include "where.h"
 #include "word_writer.h"
 
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +30,9 @@ const char help[] = "Assembles a source for the 16-bit teaching processor into m
                     "  --where             under each error, the file, line and source line, a\n"
                     "                      marker under the word and a hint; given by default\n"
                     "                      when standard error is a terminal\n"
+                    "  --listing FILE      write a listing to FILE (- for standard output): each\n"
+                    "                      source line beside its address and words, then the\n"
+                    "                      labels\n"
                     "  -h, --help          this help\n"
                     "  --version           the version\n"
                     "  --                  ends the options\n"
@@ -35,8 +40,9 @@ const char help[] = "Assembles a source for the 16-bit teaching processor into m
                     "  0  assembled\n"
                     "  1  an error, said on standard error\n";
 
-constexpr int OPTION_WHERE = 0;
-constexpr OptionSpec options[] = {{"--where", false}};
+constexpr int OPTION_WHERE = 0, OPTION_LISTING = 1;
+constexpr OptionSpec options[] = {{"--where", false}, {"--listing", true}};
+constexpr int OPTION_COUNT = sizeof options / sizeof options[0];
 // Large enough to live outside the stack; reset by every run.
 LabelTable labels;
 WordWriter words;
@@ -74,11 +80,19 @@ bool open_output(const char *source_name, const char *output_name, bool where, O
     return false;
 }
 
+// Whether the listing's name is the source's or the machine-code file's: by
+// name, or as the same file under another name.
+bool names_an_input(const char *name, const char *source_name, const char *output_name) {
+    return std::strcmp(name, source_name) == 0 || std::strcmp(name, output_name) == 0 ||
+           is_same_file(name, source_name) || is_same_file(name, output_name);
+}
+
 } // namespace
 
 int assemble(std::FILE *source, const char *source_name, std::FILE *output, const char *output_name,
-             std::FILE *messages, bool where) {
+             std::FILE *messages, bool where, std::FILE *listing, const char *listing_name) {
     AssemblyError error;
+    std::vector<ListedWord> listed;
     LineReader reader;
     line_reader_open(reader, source);
     clear_labels(labels);
@@ -89,30 +103,45 @@ int assemble(std::FILE *source, const char *source_name, std::FILE *output, cons
         too_long = std::string(source_name) + ": " + line_too_long_text(reader);
         assembled = fail(error, ERROR_LINE_TOO_LONG, too_long.c_str());
     }
+    bool listable = false;
+    long failing_line = 0;
     if (assembled) {
         line_reader_rewind(reader);
         open_words(words, output);
-        assembled = pass_two(reader, labels, words, output_name, error);
+        assembled = pass_two(reader, labels, words, output_name, error,
+                             listing != nullptr ? &listed : nullptr);
+        // The listing ends where the machine code does: before the failing
+        // line of the source, or after the label table.
+        failing_line = assembled ? 0 : error.line;
         // What pass two made before an error stays in the file.
         bool written = flush_words(words) && std::fflush(output) == 0 && !std::ferror(output);
         if (assembled && std::ferror(source)) assembled = fail(error, ERROR_OPEN, source_name);
         if (assembled && !written) assembled = fail(error, ERROR_WRITE, output_name);
+        listable = listing != nullptr && (assembled || failing_line > 0);
     }
-    if (assembled) {
+    // The messages first: an error's words point into the line the reader
+    // holds, which the listing's own read of the source replaces.
+    if (!assembled) {
+        print_error(messages, error);
+        if (where && error.line > 0) print_where(messages, source, source_name, error, labels);
+    } else if (where) {
         // Code that assembles but cannot be what was meant, said where the
         // location lines are; the status stays 0.
-        if (where) print_warnings(messages, source, source_name, labels);
-        return 0;
+        print_warnings(messages, source, source_name, labels);
     }
-    print_error(messages, error);
-    if (where && error.line > 0) print_where(messages, source, source_name, error, labels);
-    return 1;
+    if (listable && !write_listing(listing, reader, listed, labels, failing_line) && assembled) {
+        fail(error, ERROR_WRITE, listing_name);
+        print_error(messages, error);
+        return 1;
+    }
+    return assembled ? 0 : 1;
 }
 
 int assembler_main(int argc, char **argv, const char *program_name) {
     const ProgramSpec program{
-        program_name, "[--where] <assembly-code-file> <machine-code-file>", help, options, 1,
-        "error"};
+        program_name, "[--where] [--listing FILE] <assembly-code-file> <machine-code-file>",
+        help,         options,
+        OPTION_COUNT, "error"};
     CommandLine line;
     CommandOutcome outcome = read_command_line(program, argc, argv, line);
     if (outcome == COMMAND_DONE) return finish_standard_output();
@@ -132,16 +161,41 @@ int assembler_main(int argc, char **argv, const char *program_name) {
     // Where errors are said: always for a person at a terminal; for a script
     // that reads standard error only when it asks, so it gets the one line.
     bool where = line.given[OPTION_WHERE] || isatty(STDERR_FILENO) == 1;
-    OutputFile output;
-    if (!open_output(source_name, output_name, where, output)) {
+    // The listing: a file, or standard output for "-", which the assembler
+    // leaves free otherwise.
+    const char *listing_name = line.value[OPTION_LISTING];
+    bool listing_to_stdout = listing_name != nullptr && std::strcmp(listing_name, "-") == 0;
+    if (listing_to_stdout) listing_name = "standard output";
+    if (listing_name != nullptr && !listing_to_stdout &&
+        names_an_input(listing_name, source_name, output_name)) {
         std::fclose(source);
+        return report(ERROR_OPEN, listing_name);
+    }
+    // The machine code and the listing are put in place together
+    // (output_file.h). The listing first: one that cannot be written leaves
+    // the machine-code file as it was.
+    constexpr int CODE = 0, LISTING = 1, OUTPUTS = 2;
+    OutputFile outputs[OUTPUTS];
+    if (listing_name != nullptr &&
+        !begin_output(outputs[LISTING], listing_to_stdout ? nullptr : listing_name)) {
+        std::fclose(source);
+        return report(ERROR_OPEN, listing_name);
+    }
+    if (!open_output(source_name, output_name, where, outputs[CODE])) {
+        std::fclose(source);
+        abandon_output(outputs[LISTING]);
         return 1;
     }
-    int status = assemble(source, source_name, output.stream, output_name, stderr, where);
+    int status = assemble(source, source_name, outputs[CODE].stream, output_name, stderr, where,
+                          outputs[LISTING].stream, listing_name);
     std::fclose(source);
     // After an error in the source, the words before it take the file's place,
-    // as they always have; after a failed write, the old file stays.
-    bool placed = close_output(output) && place_outputs(&output, 1);
-    if (!placed && status == 0) status = report(ERROR_WRITE, output_name);
+    // as they always have; after a failed write, the old files stay.
+    bool code_closed = close_output(outputs[CODE]);
+    bool listing_closed = close_output(outputs[LISTING]);
+    if (!code_closed && status == 0) status = report(ERROR_WRITE, output_name);
+    if (!listing_closed && status == 0) status = report(ERROR_WRITE, listing_name);
+    if (!place_outputs(outputs, OUTPUTS) && status == 0)
+        status = report(ERROR_WRITE, outputs[CODE].failed ? output_name : listing_name);
     return status;
 }

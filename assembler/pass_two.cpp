@@ -15,11 +15,14 @@ struct Encoder {
     const LabelTable &labels;
     WordWriter &output;
     AssemblyError &error;
-    std::int16_t address; // of the next word, for bne and messages
+    std::int16_t address;            // of the next word, for bne and messages
+    std::vector<ListedWord> *listed; // null without a listing
+    long line;                       // of the statement being encoded
 };
 
 void emit(Encoder &encoder, Word word) {
     put_word(encoder.output, word);
+    if (encoder.listed != nullptr) encoder.listed->push_back(ListedWord{encoder.line, word});
     encoder.address = to_int16(encoder.address + 1);
 }
 
@@ -137,10 +140,11 @@ bool encode(Encoder &encoder, const Statement &statement) {
 } // namespace
 
 bool pass_two(LineReader &source, const LabelTable &labels, WordWriter &output,
-              const char *output_name, AssemblyError &error) {
-    Encoder encoder{labels, output, error, 0};
+              const char *output_name, AssemblyError &error, std::vector<ListedWord> *listed) {
+    Encoder encoder{labels, output, error, 0, listed, 0};
     Statement statement;
     while (read_statement(source, statement)) {
+        encoder.line = statement.line_number;
         // A line holding only a label takes no word.
         if (statement.opcode != nullptr && !encode(encoder, statement))
             return locate(error, statement);

@@ -8,11 +8,14 @@
 
 #include "label_table.h"
 #include "line_reader.h"
+#include "listing.h"
 #include "messages.h"
 #include "word_writer.h"
 
-// `output_name` is what a write failure is reported with.
+// `output_name` is what a write failure is reported with. With `listed`,
+// every word made is also noted there with its source line, for the listing.
 bool pass_two(LineReader &source, const LabelTable &labels, WordWriter &output,
-              const char *output_name, AssemblyError &error);
+              const char *output_name, AssemblyError &error,
+              std::vector<ListedWord> *listed = nullptr);
 
 #endif

@@ -7,6 +7,7 @@
 #include "run_messages.h"
 #include "same_file.h"
 #include "simulation.h"
+#include "source_lines.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -78,7 +79,8 @@ std::string model_messages(const char *hex_name, const Simulation &sim) {
 int write_report_file(const CheckOptions &options, const CheckContext &check,
                       const ReportContext &report, OutputFile &out) {
     const char *name = options.report;
-    if (is_same_file(options.hex_name, name) || is_same_file(options.table_name, name))
+    if (is_same_file(options.hex_name, name) || is_same_file(options.table_name, name) ||
+        (options.listing != nullptr && is_same_file(options.listing, name)))
         return trouble(name, "is an input file");
     bool written = begin_output(out, name);
     if (written) write_check_report(out.stream, check, report);
@@ -115,6 +117,12 @@ int check(const CheckOptions &options) {
         return trouble(options.hex_name, "holds more than " + std::to_string(MEMORY_SIZE) +
                                              " words, more than the model's memory");
     }
+    Listing listing;
+    if (options.listing != nullptr) {
+        std::string problem =
+            read_source_lines(options.listing, sim.loaded, options.hex_name, listing);
+        if (!problem.empty()) return trouble(options.listing, problem);
+    }
 
     std::FILE *table = open_input(options.table_name);
     if (table == nullptr) return CHECK_TROUBLE;
@@ -135,7 +143,8 @@ int check(const CheckOptions &options) {
                                                ? missing_columns(columns)
                                                : "no column ncycles to align by cycles");
     }
-    const CheckContext &context = run.context;
+    CheckContext &context = run.context;
+    if (options.listing != nullptr) context.listing = &listing;
     OutputFile page; // the report, when asked for
     if (options.report != nullptr) {
         ReportContext report{options.hex_name, options.table_name, options.forwarding,

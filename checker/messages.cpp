@@ -1,15 +1,20 @@
 #include "messages.h"
 
 #include "isa.h"
+#include "source_lines.h"
 #include "text_layout.h"
 
 namespace {
 
 const char *const STAGE_NAMES[STAGE_COUNT] = {"IF", "ID", "EX"};
 
-std::string pc_text(unsigned pc) {
+// "%04x", then " (line %ld)" where the listing has the pc's source line.
+std::string pc_text(unsigned pc, const Listing *listing) {
     char text[16];
     *put_hex(text, pc, 4) = '\0'; // "%04x"
+    long line = source_line_of(listing, pc);
+    if (line == 0) return text;
+    return std::string(text) + " (line " + std::to_string(line) + ")";
     return text;
 }
 
@@ -58,34 +63,36 @@ std::string skipped_text(const SkippedStalls &skipped) {
 
 } // namespace
 
-std::string shown_text(const StageExpectation &e, StageKind kind) {
+std::string shown_text(const StageExpectation &e, StageKind kind, const Listing *listing) {
     const Expectation &s = e.shown;
     if (s.kind != EXPECT_WORD) return "empty";
-    if (s.halt) return pc_text(s.pc) + " halt";
-    if (kind == STAGE_IF) return pc_text(s.pc) + " " + opcode_name(s.op);
-    return pc_text(s.pc) + registers_text(s.registers[0], s.registers[1], s.registers[2]);
+    std::string pc = pc_text(s.pc, listing);
+    if (s.halt) return pc + " halt";
+    if (kind == STAGE_IF) return pc + " " + opcode_name(s.op);
+    return pc + registers_text(s.registers[0], s.registers[1], s.registers[2]);
 }
 
-std::string alternative_text(const StageExpectation &e, StageKind kind) {
+std::string alternative_text(const StageExpectation &e, StageKind kind, const Listing *listing) {
     if (e.shown.kind == EXPECT_BEHIND_HALT) return "halt";
     if (!e.flushing || e.flushed.kind == EXPECT_EMPTY) return "";
     StageExpectation flushed{e.flushed, false, {}};
-    return e.flushed.kind == EXPECT_BEHIND_HALT ? "halt" : shown_text(flushed, kind);
+    return e.flushed.kind == EXPECT_BEHIND_HALT ? "halt" : shown_text(flushed, kind, listing);
 }
 
-std::string stage_expectation_text(const StageExpectation &e, StageKind kind) {
-    std::string alternative = alternative_text(e, kind);
-    return shown_text(e, kind) + (alternative.empty() ? "" : " or " + alternative);
+std::string stage_expectation_text(const StageExpectation &e, StageKind kind,
+                                   const Listing *listing) {
+    std::string alternative = alternative_text(e, kind, listing);
+    return shown_text(e, kind, listing) + (alternative.empty() ? "" : " or " + alternative);
 }
 
-std::string reading_text(const StageReading &reading, StageKind kind) {
+std::string reading_text(const StageReading &reading, StageKind kind, const Listing *listing) {
     if (!reading.known) return "X";
     unsigned v = reading.value;
     if (v == 0) return "empty";
-    if (stage_halt(v)) return pc_text(stage_pc(v)) + " halt";
-    if (kind == STAGE_IF) return pc_text(stage_pc(v)) + " " + opcode_name(stage_op(v));
-    return pc_text(stage_pc(v)) +
-           registers_text(stage_register(v, 0), stage_register(v, 1), stage_register(v, 2));
+    std::string pc = pc_text(stage_pc(v), listing);
+    if (stage_halt(v)) return pc + " halt";
+    if (kind == STAGE_IF) return pc + " " + opcode_name(stage_op(v));
+    return pc + registers_text(stage_register(v, 0), stage_register(v, 1), stage_register(v, 2));
 }
 
 std::string difference_text(const CheckContext &check, int i) {
@@ -98,8 +105,9 @@ std::string difference_text(const CheckContext &check, int i) {
     for (int k = 0; k < STAGE_COUNT; ++k) {
         if (!c.stage_differs[k]) continue;
         StageKind kind = static_cast<StageKind>(k);
-        add(std::string(STAGE_NAMES[k]) + " model " + stage_expectation_text(m.stages[k], kind) +
-            ", hardware " + reading_text(check.hardware->rows[c.row].stages[k], kind));
+        add(std::string(STAGE_NAMES[k]) + " model " +
+            stage_expectation_text(m.stages[k], kind, check.listing) + ", hardware " +
+            reading_text(check.hardware->rows[c.row].stages[k], kind, check.listing));
     }
     if (c.fault != FAULT_NONE) add(fault_text(check, c.fault, i));
     if (check.mode == ALIGN_ORDER && c.row >= 0) add(skipped_text(check.hardware->skipped[c.row]));

@@ -12,6 +12,7 @@
 #define CHECKER_MESSAGES_H
 
 #include "comparison.h"
+#include "listing_reader.h"
 
 #include <cstdio>
 #include <string>
@@ -24,6 +25,9 @@ struct CheckContext {
     const CheckResult *result;
     AlignMode mode;
     bool halt_checked; // the table has a state column
+    // The source lines of the machine code: with it, every pc a message
+    // shows is followed by its line, "0004 (line 14)".
+    const Listing *listing = nullptr;
 };
 
 // A stage as the model expects it and as the hardware shows it: the pc in
@@ -32,11 +36,15 @@ struct CheckContext {
 //
 // The model's stage as the diagram shows it; what else it allows there
 // ("halt" behind the halt word, the flushed word in a flushing row), or
-// nothing; and the two joined: "empty or 0003 addi".
-std::string shown_text(const StageExpectation &e, StageKind kind);
-std::string alternative_text(const StageExpectation &e, StageKind kind);
-std::string stage_expectation_text(const StageExpectation &e, StageKind kind);
-std::string reading_text(const StageReading &reading, StageKind kind);
+// nothing; and the two joined: "empty or 0003 addi". With `listing`, the
+// pc is followed by its source line.
+std::string shown_text(const StageExpectation &e, StageKind kind, const Listing *listing = nullptr);
+std::string alternative_text(const StageExpectation &e, StageKind kind,
+                             const Listing *listing = nullptr);
+std::string stage_expectation_text(const StageExpectation &e, StageKind kind,
+                                   const Listing *listing = nullptr);
+std::string reading_text(const StageReading &reading, StageKind kind,
+                         const Listing *listing = nullptr);
 
 // What differs in model cycle `i`: its stages and its halt, "; " between.
 std::string difference_text(const CheckContext &check, int i);

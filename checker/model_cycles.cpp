@@ -20,16 +20,16 @@ Expectation word(int pc, bool halt) {
 }
 
 Expectation of_fetch(const IfRecord &f) {
-    if (!f.valid) return nothing(f.halt);
-    Expectation e = word(f.pc, f.halt);
+    if (!f.head.valid) return nothing(f.halt);
+    Expectation e = word(f.head.pc, f.halt);
     e.op = f.op & 7; // the stage register's three bits
     return e;
 }
 
 Expectation of_decode(const IdRecord &d) {
-    if (!d.valid) return nothing(d.halt);
-    Expectation e = word(d.pc, d.halt);
-    e.registers[0] = d.rd;
+    if (!d.head.valid) return nothing(d.halt);
+    Expectation e = word(d.head.pc, d.halt);
+    e.registers[0] = d.head.rd;
     e.registers[1] = d.rs1;
     e.registers[2] = d.rs2;
     return e;
@@ -38,9 +38,9 @@ Expectation of_decode(const IdRecord &d) {
 // EX keeps no halt flag of its own: it holds what ID held the cycle before.
 Expectation of_execute(const CycleRecord &c, bool behind_halt) {
     const ExRecord &x = c.ex_stage;
-    if (!x.valid) return nothing(behind_halt);
-    Expectation e = word(x.pc, x.word == HALT_WORD);
-    e.registers[0] = x.rd;
+    if (!x.head.valid) return nothing(behind_halt);
+    Expectation e = word(x.head.pc, x.head.word == HALT_WORD);
+    e.registers[0] = x.head.rd;
     e.registers[1] = c.operands.rs1;
     e.registers[2] = c.operands.rs2;
     return e;

@@ -10,8 +10,13 @@
 namespace {
 
 const char PROGRAM[] = "tavrin-check";
-const char SYNOPSIS[] = "[--forwarding] [--align cycles|order] [--period P] [--start S] "
-                        "[--report FILE] HEXFILE TBLFILE";
+// The usage line after a refused command line is fixed, as scripts have
+// read it; --help gives the whole synopsis, --listing included.
+#define FIRST_OPTIONS                                                                              \
+    "[--forwarding] [--align cycles|order] [--period P] [--start S] [--report FILE]"
+const char SYNOPSIS[] = FIRST_OPTIONS " [--listing FILE] HEXFILE TBLFILE";
+const char USAGE_SYNOPSIS[] = FIRST_OPTIONS " HEXFILE TBLFILE";
+#undef FIRST_OPTIONS
 
 const char help[] =
     "Runs the pipeline model on the machine code in HEXFILE, reads the hardware's\n"
@@ -30,6 +35,8 @@ const char help[] =
     "  --period P       the sampling period (default 20), in the table's time unit\n"
     "  --start S        the first sampled time (default 30)\n"
     "  --report FILE    also write an HTML page: model and hardware side by side\n"
+    "  --listing FILE   the assembler's listing of HEXFILE: every instruction\n"
+    "                   shown gets its source line\n"
     "  -h, --help       this help\n"
     "  --version        the version\n"
     "  --               ends the options\n"
@@ -37,15 +44,16 @@ const char help[] =
     "  0  the hardware agrees with the model\n"
     "  1  they differ: the first line names the first differing cycle\n"
     "  2  trouble: usage, a file missing or unreadable, a table without IF, ID or\n"
-    "     EX, a report that cannot be written\n";
+    "     EX, a listing that does not belong to HEXFILE, a report that cannot be\n"
+    "     written\n";
 
-enum { OPT_FORWARDING, OPT_ALIGN, OPT_PERIOD, OPT_START, OPT_REPORT, OPTION_COUNT };
+enum { OPT_FORWARDING, OPT_ALIGN, OPT_PERIOD, OPT_START, OPT_REPORT, OPT_LISTING, OPTION_COUNT };
 const OptionSpec options_spec[OPTION_COUNT] = {
     {"--forwarding", false}, {"--align", true},  {"--period", true},
-    {"--start", true},       {"--report", true},
+    {"--start", true},       {"--report", true}, {"--listing", true},
 };
 
-void print_usage() { std::fprintf(stderr, "usage: %s %s\n", PROGRAM, SYNOPSIS); }
+void print_usage() { std::fprintf(stderr, "usage: %s %s\n", PROGRAM, USAGE_SYNOPSIS); }
 
 int refuse(const char *what, const char *word) {
     std::fprintf(stderr, "%s: %s %s\n", PROGRAM, what, word);
@@ -91,5 +99,6 @@ int read_check_options(int argc, char **argv, CheckOptions &options) {
     if (line.given[OPT_START] && !read_number(line.value[OPT_START], options.start))
         return refuse("--start takes a number, not", line.value[OPT_START]);
     options.report = line.value[OPT_REPORT];
+    options.listing = line.value[OPT_LISTING];
     return -1;
 }

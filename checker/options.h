@@ -1,7 +1,7 @@
 // tavrin-check's command line.
 //
 //   tavrin-check [--forwarding] [--align cycles|order] [--period P]
-//                [--start S] [--report FILE] HEXFILE TBLFILE
+//                [--start S] [--report FILE] [--listing FILE] HEXFILE TBLFILE
 #ifndef CHECKER_OPTIONS_H
 #define CHECKER_OPTIONS_H
 
@@ -17,6 +17,7 @@ struct CheckOptions {
     double period = DEFAULT_PERIOD;
     double start = DEFAULT_START;
     const char *report = nullptr;
+    const char *listing = nullptr; // the assembler's listing of the machine code
     const char *hex_name = nullptr;
     const char *table_name = nullptr;
 };

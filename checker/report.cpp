@@ -1,6 +1,7 @@
 #include "report.h"
 
 #include "html_text.h"
+#include "source_lines.h"
 
 namespace {
 
@@ -40,19 +41,29 @@ std::string cell_form(const std::string &text) {
     return escape_html(text.substr(0, blank)) + "<br>" + escape_html(text.substr(blank + 1));
 }
 
-std::string model_cell(const StageExpectation &e, StageKind kind) {
+// With a listing, a cell that shows an instruction names its source line
+// in its title: ` title="line 14: add r2, r2, r1"`.
+std::string line_title(const Listing *listing, unsigned pc) {
+    std::string note = source_line_note(listing, pc);
+    return note.empty() ? "" : " title=\"" + escape_html(note) + "\"";
+}
+
+std::string model_cell(const StageExpectation &e, StageKind kind, const Listing *listing) {
     std::string cell = cell_form(shown_text(e, kind));
     std::string alternative = alternative_text(e, kind);
     if (!alternative.empty())
         cell += "<div class=\"alternative\">or " + cell_form(alternative) + "</div>";
-    return "<td>" + cell + "</td>";
+    std::string title = e.shown.kind == EXPECT_WORD ? line_title(listing, e.shown.pc) : "";
+    return "<td" + title + ">" + cell + "</td>";
 }
 
-std::string hardware_cell(const CycleCheck &c, const HardwareRow *row, StageKind kind) {
+std::string hardware_cell(const CycleCheck &c, const HardwareRow *row, StageKind kind,
+                          const Listing *listing) {
     if (row == nullptr) return "<td></td>";
     const StageReading &reading = row->stages[kind];
     std::string cell = c.stage_differs[kind] ? "<td class=\"differs\"" : "<td";
     if (!reading.known) cell += " title=\"" + escape_html(reading.text) + "\"";
+    if (reading.known && reading.value != 0) cell += line_title(listing, stage_pc(reading.value));
     return cell + ">" + cell_form(reading_text(reading, kind)) + "</td>";
 }
 
@@ -73,9 +84,9 @@ void write_row(std::FILE *out, const CheckContext &check, int i) {
     if (!classes.empty()) tr += " class=\"" + classes + "\"";
     tr += ">" + cycle_cell(m) + "<td>" + (row != nullptr ? escape_html(row->time) : "") + "</td>";
     for (int k = 0; k < STAGE_COUNT; ++k)
-        tr += model_cell(m.stages[k], static_cast<StageKind>(k));
+        tr += model_cell(m.stages[k], static_cast<StageKind>(k), check.listing);
     for (int k = 0; k < STAGE_COUNT; ++k)
-        tr += hardware_cell(c, row, static_cast<StageKind>(k));
+        tr += hardware_cell(c, row, static_cast<StageKind>(k), check.listing);
     tr += "<td>" + (c.differs ? escape_html(difference_text(check, i)) : "") + "</td></tr>\n";
     std::fputs(tr.c_str(), out);
 }

@@ -8,28 +8,41 @@
 #include "row_sampler.h"
 #include "same_file.h"
 #include "scan_number.h"
+#include "stage_decoding.h"
 #include "table_page.h"
 
 namespace {
 
-const char help[] = "Turns a logic simulator's table file into an HTML table of its output\n"
-                    "signals, one row per pattern line on the grid start, start + period, ...\n"
-                    "(tbl2html-cpu also decodes the processor's IF, ID, EX, state and ncycles\n"
-                    "columns, and ends the table at the state HALT).\n"
-                    "\n"
-                    "arguments:\n"
-                    "  tblfile  the table file\n"
-                    "  outfile  the HTML table (default: standard output; /dev/stdout to give\n"
-                    "           period and start)\n"
-                    "  period   the sampling period (default 20), in the table's time unit\n"
-                    "  start    the first sampled time (default 30)\n"
-                    "options:\n"
-                    "  -h, --help  this help\n"
-                    "  --version   the version\n"
-                    "  --          ends the options\n"
-                    "exit status:\n"
-                    "  0  the table was written\n"
-                    "  1  a file could not be opened or the table could not be written\n";
+// The help of both builds; tbl2html-cpu's names --listing too.
+#define HELP_START                                                                                 \
+    "Turns a logic simulator's table file into an HTML table of its output\n"                      \
+    "signals, one row per pattern line on the grid start, start + period, ...\n"                   \
+    "(tbl2html-cpu also decodes the processor's IF, ID, EX, state and ncycles\n"                   \
+    "columns, and ends the table at the state HALT).\n"                                            \
+    "\n"                                                                                           \
+    "arguments:\n"                                                                                 \
+    "  tblfile  the table file\n"                                                                  \
+    "  outfile  the HTML table (default: standard output; /dev/stdout to give\n"                   \
+    "           period and start)\n"                                                               \
+    "  period   the sampling period (default 20), in the table's time unit\n"                      \
+    "  start    the first sampled time (default 30)\n"                                             \
+    "options:\n"
+#define HELP_END                                                                                   \
+    "  -h, --help  this help\n"                                                                    \
+    "  --version   the version\n"                                                                  \
+    "  --          ends the options\n"                                                             \
+    "exit status:\n"                                                                               \
+    "  0  the table was written\n"                                                                 \
+    "  1  a file could not be opened or the table could not be written\n"
+const char help[] = HELP_START HELP_END;
+const char help_cpu[] = HELP_START
+    "  --listing FILE\n"
+    "              the assembler's listing of the program the table ran: each\n"
+    "              decoded stage cell names the source line of its pc in a tooltip\n" HELP_END;
+#undef HELP_START
+#undef HELP_END
+
+const OptionSpec listing_option[] = {{"--listing", true}};
 
 double scan_argument(const char *text, double fallback) {
     double value = fallback;
@@ -40,7 +53,7 @@ double scan_argument(const char *text, double fallback) {
 } // namespace
 
 int convert_table(std::FILE *table, const char *table_name, std::FILE *out, const char *period_text,
-                  const char *start_text) {
+                  const char *start_text, const Listing *listing) {
     double period = scan_argument(period_text, DEFAULT_PERIOD);
     double start = scan_argument(start_text, DEFAULT_START);
     HtmlOut html;
@@ -51,7 +64,7 @@ int convert_table(std::FILE *table, const char *table_name, std::FILE *out, cons
     line_reader_open(input, table);
     Columns columns;
     write_heading(input, html, columns);
-    write_rows(input, html, columns, start, period);
+    write_rows(input, html, columns, start, period, listing);
     if (input.too_long) {
         std::fprintf(stderr, "file: %s: %s\n", table_name, line_too_long_text(input).c_str());
         return 1;
@@ -62,7 +75,13 @@ int convert_table(std::FILE *table, const char *table_name, std::FILE *out, cons
 }
 
 int tbl2html_main(int argc, char **argv, const char *program_name) {
-    const ProgramSpec program{program_name, "tblfile [outfile period start]", help, nullptr, 0,
+    bool cpu = decodes_stages();
+    const ProgramSpec program{program_name,
+                              cpu ? "[--listing FILE] tblfile [outfile period start]"
+                                  : "tblfile [outfile period start]",
+                              cpu ? help_cpu : help,
+                              cpu ? listing_option : nullptr,
+                              cpu ? 1 : 0,
                               program_name};
     CommandLine line;
     CommandOutcome outcome = read_command_line(program, argc, argv, line);
@@ -77,14 +96,28 @@ int tbl2html_main(int argc, char **argv, const char *program_name) {
         std::printf("file: %s not found\n", argv[1]);
         return 1;
     }
+    // The listing is read before the page is created: one that cannot be
+    // read leaves no page behind.
+    const char *listing_name = cpu ? line.value[0] : nullptr;
+    Listing listing;
+    if (listing_name != nullptr) {
+        std::string problem = read_listing_file(listing_name, listing);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%s: %s: %s\n", program_name, listing_name, problem.c_str());
+            std::fclose(table);
+            return 1;
+        }
+    }
     const char *out_name = argc > 2 ? argv[2] : nullptr; // null: standard output
     if (out_name == nullptr && refuse_standard_output(table, argv[1])) {
         std::fclose(table);
         return 1;
     }
+    bool replaces_input =
+        out_name != nullptr && (is_same_file(argv[1], out_name) ||
+                                (listing_name != nullptr && is_same_file(listing_name, out_name)));
     OutputFile output;
-    if ((out_name != nullptr && is_same_file(argv[1], out_name)) ||
-        !begin_output(output, out_name)) {
+    if (replaces_input || !begin_output(output, out_name)) {
         std::printf("file: %s could not be created\n", out_name);
         std::fclose(table);
         return 1;
@@ -93,7 +126,7 @@ int tbl2html_main(int argc, char **argv, const char *program_name) {
     // the system in one write: a stream buffer would only copy them once more.
     std::setvbuf(output.stream, nullptr, _IONBF, 0);
     int status = convert_table(table, argv[1], output.stream, argc > 3 ? argv[3] : nullptr,
-                               argc > 4 ? argv[4] : nullptr);
+                               argc > 4 ? argv[4] : nullptr, listing_name ? &listing : nullptr);
     std::fclose(table);
     if (status != 0)
         abandon_output(output);

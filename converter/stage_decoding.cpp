@@ -1,6 +1,7 @@
 #include "stage_decoding.h"
 
 #include "cells.h"
+#include "html_text.h"
 #include "isa.h"
 #include "scan_hex.h"
 #include "stage_fields.h"
@@ -70,17 +71,36 @@ CellKind cell_kind(const Columns &columns, ColumnIndex column) {
     return CELL_TEXT;
 }
 
+// The opening of a decoded stage cell: "<TD>", or with the source line of
+// the pc in the listing `<TD title="line 12: ...">`.
+char *put_stage_td(HtmlOut &out, unsigned pc, const Listing *listing) {
+    std::string note = listing != nullptr ? listing_line_note(*listing, pc) : "";
+    if (!note.empty()) {
+        std::string td = "<TD title=\"" + escape_html(note) + "\">";
+        html_text(out, td.data(), td.size());
+    }
+    char *p = html_room(out, CELL_SIZE);
+    return note.empty() ? put_text(p, "<TD>") : p;
+}
+
 } // namespace
 
-void stage_cell(HtmlOut &out, const char *field, StageKind kind) {
+bool decodes_stages() {
+#if STAGE_DECODING
+    return true;
+#else
+    return false;
+#endif
+}
+
+void stage_cell(HtmlOut &out, const char *field, StageKind kind, const Listing *listing) {
     unsigned v = 0;
     if (!scan_hex(after_prefix(field, STAGE_PREFIX), &v)) return generic_cell(out, field);
-    char *p = html_room(out, CELL_SIZE);
     if (v == 0) { // an empty stage
-        html_advance(out, put_text(p, "<TD><BR>"));
+        html_advance(out, put_text(html_room(out, CELL_SIZE), "<TD><BR>"));
         return;
     }
-    p = put_hex(put_text(p, "<TD>"), stage_pc(v), 4);
+    char *p = put_hex(put_stage_td(out, stage_pc(v), listing), stage_pc(v), 4);
     if (stage_halt(v)) {
         p = put_text(p, "<BR>halt");
     } else if (kind == STAGE_IF) {
@@ -99,11 +119,12 @@ void stage_cell(HtmlOut &out, const char *field, StageKind kind) {
     html_advance(out, p);
 }
 
-bool write_cell(HtmlOut &out, const Columns &columns, ColumnIndex column, const char *field) {
+bool write_cell(HtmlOut &out, const Columns &columns, ColumnIndex column, const char *field,
+                const Listing *listing) {
     switch (cell_kind(columns, column)) {
-    case CELL_IF: stage_cell(out, field, STAGE_IF); break;
-    case CELL_ID: stage_cell(out, field, STAGE_ID); break;
-    case CELL_EX: stage_cell(out, field, STAGE_EX); break;
+    case CELL_IF: stage_cell(out, field, STAGE_IF, listing); break;
+    case CELL_ID: stage_cell(out, field, STAGE_ID, listing); break;
+    case CELL_EX: stage_cell(out, field, STAGE_EX, listing); break;
     case CELL_NCYCLES: ncycles_cell(out, field); break;
     case CELL_STATE: return state_cell(out, field);
     case CELL_TEXT: generic_cell(out, field); break;

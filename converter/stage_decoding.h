@@ -12,14 +12,20 @@
 
 #include "columns.h"
 #include "html_out.h"
+#include "listing_reader.h"
 #include "stage_fields.h"
+
+// Whether this build decodes the stage columns (tbl2html-cpu).
+bool decodes_stages();
 
 // Writes the cell of value `field` in column `column`. Returns true when it
 // is the state cell of the state HALT: the row is then finished and is the
-// table's last.
-bool write_cell(HtmlOut &out, const Columns &columns, ColumnIndex column, const char *field);
+// table's last. With `listing`, a decoded stage cell names the source line
+// of its pc in its title (a tooltip): <TD title="line 12: add r2, r2, r1">.
+bool write_cell(HtmlOut &out, const Columns &columns, ColumnIndex column, const char *field,
+                const Listing *listing = nullptr);
 
 // Writes the cell of stage value `field` (prefix included) for stage `kind`.
-void stage_cell(HtmlOut &out, const char *field, StageKind kind);
+void stage_cell(HtmlOut &out, const char *field, StageKind kind, const Listing *listing = nullptr);
 
 #endif

@@ -21,14 +21,14 @@ void write_heading(LineReader &input, HtmlOut &out, Columns &columns) {
 }
 
 void write_rows(LineReader &input, HtmlOut &out, const Columns &columns, double start,
-                double period) {
+                double period, const Listing *listing) {
     sample_rows(input, start, period, [&](const ScannedTime &time, char *values, const char *end) {
         char *p = put_text(html_room(out, ROW_START_SIZE), "<TR ALIGN=CENTER><TD>");
         p += format_time(time, p);
         *p++ = '\n';
         html_advance(out, p);
         bool ends_table = for_each_value(values, end, [&](ColumnIndex column, const char *field) {
-            return write_cell(out, columns, column, field);
+            return write_cell(out, columns, column, field, listing);
         });
         html_advance(out, put_text(html_room(out, 1), "\n"));
         return ends_table;

@@ -10,14 +10,16 @@
 #include "columns.h"
 #include "html_out.h"
 #include "line_reader.h"
+#include "listing_reader.h"
 
 // Reads the header from `input` and writes one heading cell per output
 // signal on `out`, adding each to `columns`.
 void write_heading(LineReader &input, HtmlOut &out, Columns &columns);
 
 // Reads the pattern lines from `input` and writes the rows of those on the
-// grid on `out`. A line whose time does not scan is skipped.
+// grid on `out`. A line whose time does not scan is skipped. With `listing`,
+// decoded stage cells name their source lines (stage_decoding.h).
 void write_rows(LineReader &input, HtmlOut &out, const Columns &columns, double start,
-                double period);
+                double period, const Listing *listing = nullptr);
 
 #endif

@@ -3,8 +3,10 @@
 // sanitizers it checks what every run must leave: on success, lines of four
 // lowercase hexadecimal digits and no message; on failure, status 1 and one
 // message line beginning "error". Run again with the location lines asked
-// for, it must write the same first line and the same words.
+// for, it must write the same first line and the same words; and its listing
+// must read back with the one listing reader, its words the machine code's.
 #include "driver.h"
+#include "listing_reader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,19 +34,43 @@ bool is_one_error_line(const char *text, std::size_t size) {
 
 struct Run {
     int status = 0;
-    char *words = nullptr, *messages = nullptr;
-    std::size_t words_size = 0, messages_size = 0;
+    char *words = nullptr, *messages = nullptr, *listing = nullptr;
+    std::size_t words_size = 0, messages_size = 0, listing_size = 0;
 };
 
+// With `where`, the listing too.
 bool assemble_bytes(const std::uint8_t *data, std::size_t size, bool where, Run &run) {
     std::FILE *source = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
     if (source == nullptr) return false;
     std::FILE *output = open_memstream(&run.words, &run.words_size);
     std::FILE *errors = open_memstream(&run.messages, &run.messages_size);
-    run.status = assemble(source, "fuzz.asm", output, "fuzz.hex", errors, where);
+    std::FILE *listing = where ? open_memstream(&run.listing, &run.listing_size) : nullptr;
+    run.status =
+        assemble(source, "fuzz.asm", output, "fuzz.hex", errors, where, listing, "fuzz.lst");
     std::fclose(source);
     std::fclose(output);
     std::fclose(errors);
+    if (listing != nullptr) std::fclose(listing);
+    return true;
+}
+
+// The listing reads back, and lists the machine code's words in order.
+bool listing_reads_back(const Run &run) {
+    if (run.listing_size == 0) return run.words_size == 0;
+    std::FILE *file = fmemopen(run.listing, run.listing_size, "r");
+    if (file == nullptr) return true;
+    LineReader reader;
+    line_reader_open(reader, file);
+    Listing listing;
+    long bad_line = 0;
+    bool read = read_listing(reader, listing, bad_line);
+    std::fclose(file);
+    if (!read || listing.words.size() * 5 != run.words_size) return false;
+    for (std::size_t a = 0; a < listing.words.size(); ++a) {
+        char word[8];
+        std::snprintf(word, sizeof word, "%04x\n", static_cast<unsigned>(listing.words[a].word));
+        if (std::memcmp(word, run.words + 5 * a, 5) != 0) return false;
+    }
     return true;
 }
 
@@ -60,10 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     sound = sound && located.status == plain.status && located.words_size == plain.words_size &&
             std::memcmp(located.words, plain.words, plain.words_size) == 0 &&
             located.messages_size >= plain.messages_size &&
-            std::memcmp(located.messages, plain.messages, plain.messages_size) == 0;
+            std::memcmp(located.messages, plain.messages, plain.messages_size) == 0 &&
+            listing_reads_back(located);
     for (Run *run : {&plain, &located}) {
         std::free(run->words);
         std::free(run->messages);
+        std::free(run->listing);
     }
     if (!sound) std::abort();
     return 0;

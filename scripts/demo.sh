@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The toolchain at work on the examples: assembles every program, simulates the
-# machine code with and without forwarding into HTML reports (with the
-# explanation of their red cells) and summaries, converts
+# The toolchain at work on the examples: assembles every program with its
+# listing (NAME.lst beside NAME.hex), simulates the machine code with and
+# without forwarding into HTML reports (with the explanation of their red
+# cells, naming source lines) and summaries, converts
 # every table file with both converter builds (pages NAME-table.html and
 # NAME-table-cpu.html, beside the programs' reports of the same name), and
 # checks each hardware table against its program. Everything lands in one
@@ -22,14 +23,15 @@ shopt -s nullglob
 for source in "$root"/examples/*.asm; do
     name=$(basename "$source" .asm)
     hex=$out/$name.hex
-    "$bin/assembler" "$source" "$hex"
-    echo "assembled  examples/$name.asm -> $hex"
+    listing=$out/$name.lst
+    "$bin/assembler" --listing "$listing" "$source" "$hex"
+    echo "assembled  examples/$name.asm -> $hex, listing $listing"
     # Without forwarding these programs meet their hazards: the stale operands
     # show red in the report and may send loads and stores out of range. Each
     # report ends with the explanation of its red cells, and each run leaves
     # the summary a grading script reads.
-    "$bin/tavrin" --explain --summary "$out/$name.json" "$hex" "$out/$name.html" 2>"$out/$name.log"
-    "$bin/tavrin-fwd" --explain --summary "$out/$name-fwd.json" "$hex" "$out/$name-fwd.html" 2>"$out/$name-fwd.log"
+    "$bin/tavrin" --explain --listing "$listing" --summary "$out/$name.json" "$hex" "$out/$name.html" 2>"$out/$name.log"
+    "$bin/tavrin-fwd" --explain --listing "$listing" --summary "$out/$name-fwd.json" "$hex" "$out/$name-fwd.html" 2>"$out/$name-fwd.log"
     echo "simulated  $name -> $out/$name.html (plain, log in $name.log), $out/$name-fwd.html (forwarding, log in $name-fwd.log), summaries $name.json and $name-fwd.json"
 done
 for table in "$root"/examples/*.tbl; do
@@ -40,14 +42,15 @@ for table in "$root"/examples/*.tbl; do
 done
 # The hardware tables against their programs, as examples/checks.tsv pairs
 # them (examples/README.md): the first two agree, the third has a planted
-# fault, which the first line names.
+# fault, which the first line names with the source lines of the listing.
 while IFS=$'\t' read -r table program options; do
     case $table in '#'* | '') continue ;; esac
     name=${table%.tbl}
     status=0
     # shellcheck disable=SC2086 # the options are words on purpose
-    "$bin/tavrin-check" $options --report "$out/$name-check.html" "$out/${program%.asm}.hex" \
-        "$root/examples/$table" >"$out/$name-check.txt" || status=$?
+    "$bin/tavrin-check" $options --listing "$out/${program%.asm}.lst" \
+        --report "$out/$name-check.html" "$out/${program%.asm}.hex" "$root/examples/$table" \
+        >"$out/$name-check.txt" || status=$?
     echo "checked    examples/$table (status $status): $(head -1 "$out/$name-check.txt"); page $out/$name-check.html"
 done <"$root/examples/checks.tsv"
 echo "reports are in $out"

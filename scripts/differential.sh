@@ -158,6 +158,19 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         '--summary writes the summary for scripts (issue 10); with agrees, differences, out_of_range_accesses, loaded_words and causes (issue 15)'
     expect 'tavrin-check/*' marker:truth-checker-lines "$merges_lines" \
         'the checker names the rows skipped as stalls and says consecutive identical lines once (issue 15)'
+    expect 'assembler/dash*-h*' 'commit:d0820f3 marker:listing-stdout' \
+        'knows assembler --listing && "$old/assembler" --help | grep -q "(- for standard output)"' \
+        '--help names --listing, and its - for standard output (issue 17)'
+    lines_options='knows tavrin --cycles && knows tavrin --listing &&
+        knows tavrin-fwd --cycles && knows tavrin-fwd --listing'
+    expect 'tavrin/dash*-h*' 'commit:1f84605 commit:5ed2073' "$lines_options" \
+        '--help names --cycles and --listing (issue 17)'
+    expect 'tavrin-fwd/dash*-h*' 'commit:1f84605 commit:5ed2073' "$lines_options" \
+        '--help names --cycles and --listing (issue 17)'
+    expect 'tavrin-check/dash*-h*' commit:5ed2073 'knows tavrin-check --listing' \
+        '--help names --listing (issue 17)'
+    expect 'tbl2html-cpu/dash*-h*' marker:converter-listing 'knows tbl2html-cpu --listing' \
+        '--help names --listing (issue 17)'
     # Files under faults and hostile input (issue 16).
     flags='printf "e071\n" >p.hex &&
         printf "%%\n%%\nOUTPUTS IF ID EX;\nPATTERN\n   50> = 1 1 1\n   30> = 1 1 1\n" >t.tbl &&

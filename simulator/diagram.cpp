@@ -13,28 +13,28 @@ char *put_row_start(char *p, int cycle) {
 }
 
 char *put_if_cell(char *p, const IfRecord &f) {
-    if (!f.valid) return put_text(p, "<TD><BR>");
-    p = put_stage_td(p, f.pc, f.shade);
+    if (!f.head.valid) return put_text(p, "<TD><BR>");
+    p = put_stage_td(p, f.head.pc, f.head.shade);
     return put_string(put_text(p, "<br>"), f.halt ? "halt" : opcode_name(f.op)); // "<br>%s"
 }
 
 char *put_id_cell(char *p, const IdRecord &d) {
-    if (!d.valid) return put_text(p, EMPTY_CELL);
-    p = put_text(put_stage_td(p, d.pc, d.shade), "<br>"); // "<br>%d %d %d\n"
-    p = put_text(put_decimal(p, d.rd), " ");
+    if (!d.head.valid) return put_text(p, EMPTY_CELL);
+    p = put_text(put_stage_td(p, d.head.pc, d.head.shade), "<br>"); // "<br>%d %d %d\n"
+    p = put_text(put_decimal(p, d.head.rd), " ");
     p = put_text(put_decimal(p, d.rs1), " ");
     return put_text(put_decimal(p, d.rs2), "\n");
 }
 
 char *put_ex_cell(char *p, const ExRecord &x) {
-    if (!x.valid) return put_text(p, EMPTY_CELL);
-    p = put_text(put_stage_td(p, x.pc, x.shade), "<br>"); // "<br>%04x"
-    return put_hex(p, hex(accesses_memory(field_op(x.word)) ? x.address : x.result), 4);
+    if (!x.head.valid) return put_text(p, EMPTY_CELL);
+    p = put_text(put_stage_td(p, x.head.pc, x.head.shade), "<br>"); // "<br>%04x"
+    return put_hex(p, hex(accesses_memory(field_op(x.head.word)) ? x.address : x.result), 4);
 }
 
 char *put_wb_cell(char *p, const WbRecord &w) {
-    if (!w.valid) return put_text(p, EMPTY_CELL);
-    p = put_text(put_stage_td(p, w.pc, w.shade), "<br>"); // "<br>%04x"
+    if (!w.head.valid) return put_text(p, EMPTY_CELL);
+    p = put_text(put_stage_td(p, w.head.pc, w.head.shade), "<br>"); // "<br>%04x"
     return put_hex(p, hex(w.value), 4);
 }
 
@@ -105,7 +105,7 @@ void write_ok_cell(std::FILE *out, const Retirement &retired) {
 void write_memory_row(std::FILE *out, int cycle, const ExRecord &ex) {
     char row[ROW_SIZE];
     char *end = put_text(put_row_start(row, cycle), "<td colspan=5 align=center>");
-    if (field_op(ex.word) == OP_LW) { // "qd = %04x from mem[0x%x]\n"
+    if (field_op(ex.head.word) == OP_LW) { // "qd = %04x from mem[0x%x]\n"
         end = put_text(put_hex(put_text(end, "qd = "), hex(ex.result), 4), " from mem[0x");
         end = put_text(put_hex(end, hex(ex.address), 1), "]\n");
     } else { // "mem[0x%x] = %04x\n"

@@ -1,6 +1,7 @@
 #include "driver.h"
 
 #include "command_line.h"
+#include "cycles_json.h"
 #include "explain.h"
 #include "line_reader.h"
 #include "output_file.h"
@@ -8,6 +9,7 @@
 #include "report_file.h"
 #include "run_messages.h"
 #include "same_file.h"
+#include "source_lines.h"
 #include "summary.h"
 
 #include <cstring>
@@ -32,31 +34,64 @@ const char help[] = "Runs a machine-code file on the sequential reference model,
                     "  --summary FILE\n"
                     "               write the run as one JSON object to FILE (- for standard\n"
                     "               output, when the report goes to its output file)\n"
+                    "  --listing FILE\n"
+                    "               the assembler's listing of hexfile: the explanation and the\n"
+                    "               cycles name the source line of each instruction\n"
+                    "  --cycles FILE\n"
+                    "               write the whole run, cycle by cycle, as one JSON object to\n"
+                    "               FILE (- for standard output, as with --summary)\n"
                     "  -h, --help   this help\n"
                     "  --version    the version\n"
                     "  --           ends the options\n"
                     "exit status:\n"
                     "  0  the report was written (addresses out of range and forwardings are\n"
                     "     logged on standard error)\n"
-                    "  1  a file could not be opened, or the report or the summary could not be\n"
-                    "     written\n";
+                    "  1  a file could not be opened, the listing does not belong to hexfile,\n"
+                    "     or the report, the summary or the cycles could not be written\n";
 
-constexpr int OPTION_EXPLAIN = 0, OPTION_SUMMARY = 1;
-constexpr OptionSpec options[] = {{"--explain", false}, {"--summary", true}};
+constexpr int OPTION_EXPLAIN = 0, OPTION_SUMMARY = 1, OPTION_CYCLES = 2, OPTION_LISTING = 3;
+constexpr OptionSpec options[] = {
+    {"--explain", false}, {"--summary", true}, {"--cycles", true}, {"--listing", true}};
 constexpr int OPTION_COUNT = sizeof options / sizeof options[0];
 
 void print_usage() { std::fputs("usage: tavrin hexfile [output file]\n", stdout); }
 
-// The summary's own file, opened before the report's so that a summary that
-// cannot be written leaves the report untouched. False after a message.
-bool open_summary(const SimulatorOptions &chosen, OutputFile &summary) {
-    const char *name = chosen.summary_name;
-    if (std::strcmp(name, "-") == 0) return begin_output(summary, nullptr);
-    bool clash = is_same_file(chosen.hex_name, name) ||
-                 (chosen.out_name != nullptr &&
-                  (std::strcmp(chosen.out_name, name) == 0 || is_same_file(chosen.out_name, name)));
-    if (!clash && begin_output(summary, name)) return true;
+bool is_stdout_name(const char *name) { return name != nullptr && std::strcmp(name, "-") == 0; }
+
+bool names_same_file(const char *a, const char *b) {
+    return a != nullptr && b != nullptr && (std::strcmp(a, b) == 0 || is_same_file(a, b));
+}
+
+// Whether an output named `name` would replace the machine code or the listing.
+bool is_an_input(const SimulatorOptions &chosen, const char *name) {
+    return is_same_file(chosen.hex_name, name) ||
+           (chosen.listing_name != nullptr && is_same_file(chosen.listing_name, name));
+}
+
+// The file of an addition (the summary, the cycles), begun before the
+// report's so that one that cannot be written leaves the report untouched.
+// It never replaces an input, the report or the other addition. False after
+// a message.
+bool open_addition(const char *name, const char *other, const SimulatorOptions &chosen,
+                   OutputFile &file) {
+    if (is_stdout_name(name)) return begin_output(file, nullptr);
+    bool clash = is_an_input(chosen, name) || names_same_file(chosen.out_name, name) ||
+                 (!is_stdout_name(other) && names_same_file(other, name));
+    if (!clash && begin_output(file, name)) return true;
     std::fprintf(stderr, "file: %s could not be opened\n", name);
+    return false;
+}
+
+// The run, from an open machine-code file read once (it may be a pipe);
+// false, with the message on `messages`, when a line of it is longer than a
+// line may be (line_reader.h).
+bool run_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *messages,
+                 Simulation &sim) {
+    LineReader reader;
+    line_reader_open(reader, input);
+    simulate_program(reader, forwarding, sim);
+    if (!reader.too_long) return true;
+    std::fprintf(messages, "file: %s: %s\n", hex_name, line_too_long_text(reader).c_str());
     return false;
 }
 
@@ -76,13 +111,7 @@ void warn_of_skipped_fields(const char *hex_name, const Simulation &sim) {
 
 bool report_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *out,
                     std::FILE *messages, Simulation &sim) {
-    LineReader reader;
-    line_reader_open(reader, input);
-    simulate_program(reader, forwarding, sim);
-    if (reader.too_long) {
-        std::fprintf(messages, "file: %s: %s\n", hex_name, line_too_long_text(reader).c_str());
-        return false;
-    }
+    if (!run_program(input, hex_name, forwarding, messages, sim)) return false;
     write_messages(messages, hex_name, sim);
     write_report(out, sim);
     return true;
@@ -95,25 +124,48 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
         std::printf("file: %s not found\n", hex_name);
         return 1;
     }
-    bool on_stdout = out_name == nullptr || (options.summary_name != nullptr &&
-                                             std::strcmp(options.summary_name, "-") == 0);
+    bool on_stdout = out_name == nullptr || is_stdout_name(options.summary_name) ||
+                     is_stdout_name(options.cycles_name);
     if (on_stdout && refuse_standard_output(input, hex_name)) {
         std::fclose(input);
         return 1;
     }
-    // The report and the summary are put in place together, or neither is.
-    constexpr int REPORT = 0, SUMMARY = 1;
-    OutputFile outputs[2];
-    bool summarised = options.summary_name != nullptr;
-    if (summarised && !open_summary(options, outputs[SUMMARY])) {
-        std::fclose(input);
+    // The run comes first, written nowhere yet: a listing that does not
+    // belong to the words it loaded leaves every output untouched.
+    std::unique_ptr<Simulation> run(new Simulation); // some hundred KiB: off the stack
+    const Simulation &sim = *run;
+    bool read = run_program(input, hex_name, forwarding, stderr, *run);
+    std::fclose(input);
+    if (!read) return 1;
+    Listing listing;
+    const Listing *lines = nullptr;
+    if (options.listing_name != nullptr) {
+        std::string problem =
+            read_source_lines(options.listing_name, sim.loaded, hex_name, listing);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%s: %s: %s\n", options.program_name, options.listing_name,
+                         problem.c_str());
+            return 1;
+        }
+        lines = &listing;
+    }
+    // The report, the summary and the cycles are put in place together, or
+    // none is (output_file.h).
+    constexpr int REPORT = 0, SUMMARY = 1, CYCLES = 2, OUTPUTS = 3;
+    OutputFile outputs[OUTPUTS];
+    if (options.summary_name != nullptr &&
+        !open_addition(options.summary_name, options.cycles_name, options, outputs[SUMMARY]))
+        return 1;
+    if (options.cycles_name != nullptr &&
+        !open_addition(options.cycles_name, options.summary_name, options, outputs[CYCLES])) {
+        abandon_output(outputs[SUMMARY]);
         return 1;
     }
-    if ((out_name != nullptr && is_same_file(hex_name, out_name)) ||
+    if ((out_name != nullptr && is_an_input(options, out_name)) ||
         !begin_output(outputs[REPORT], out_name)) {
         std::printf("file: %s could not be opened\n", out_name);
-        std::fclose(input);
         abandon_output(outputs[SUMMARY]);
+        abandon_output(outputs[CYCLES]);
         return 1;
     }
     std::FILE *out = outputs[REPORT].stream;
@@ -123,29 +175,31 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     // as they would unbuffered ahead of a report that leaves at the end.
     std::unique_ptr<char[]> message_buffer(new char[MESSAGE_BUFFER_SIZE]);
     std::setvbuf(stderr, message_buffer.get(), _IOFBF, MESSAGE_BUFFER_SIZE);
-    std::unique_ptr<Simulation> sim(new Simulation); // some hundred KiB: off the stack
-    bool read = report_program(input, hex_name, forwarding, out, stderr, *sim);
-    std::fclose(input);
-    if (read) warn_of_skipped_fields(hex_name, *sim);
-    if (read && options.explain) write_explanation(out, hex_name, *sim);
+    write_messages(stderr, hex_name, sim);
+    write_report(out, sim);
+    warn_of_skipped_fields(hex_name, sim);
+    if (options.explain) write_explanation(out, hex_name, sim, lines);
     // The buffer goes with this call: standard error writes unbuffered again.
     std::fflush(stderr);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
-    if (!read) {
-        for (OutputFile &output : outputs)
-            abandon_output(output);
-        return 1;
-    }
-    // The report leaves first: the summary may follow it on standard output.
+    // Each leaves before the next, which may follow it on standard output.
     close_output(outputs[REPORT]);
-    if (summarised) write_summary(outputs[SUMMARY].stream, hex_name, *sim);
-    return finish_reports(outputs, summarised ? 2 : 1);
+    if (options.summary_name != nullptr) {
+        write_summary(outputs[SUMMARY].stream, hex_name, sim, lines);
+        close_output(outputs[SUMMARY]);
+    }
+    if (options.cycles_name != nullptr) write_cycles(outputs[CYCLES].stream, hex_name, sim, lines);
+    return finish_reports(outputs, OUTPUTS);
 }
 
 int simulator_main(int argc, char **argv, const char *program_name, bool forwarding) {
-    const ProgramSpec program{program_name, "[--explain] [--summary FILE] hexfile [output file]",
-                              help,         options,
-                              OPTION_COUNT, program_name};
+    const ProgramSpec program{
+        program_name,
+        "[--explain] [--summary FILE] [--cycles FILE] [--listing FILE] hexfile [output file]",
+        help,
+        options,
+        OPTION_COUNT,
+        program_name};
     CommandLine line;
     CommandOutcome outcome = read_command_line(program, argc, argv, line);
     if (outcome == COMMAND_DONE) return finish_standard_output();
@@ -153,16 +207,29 @@ int simulator_main(int argc, char **argv, const char *program_name, bool forward
         print_usage();
         return 1;
     }
-    SimulatorOptions chosen{line.argv[1], line.argc > 2 ? line.argv[2] : nullptr,
-                            line.given[OPTION_EXPLAIN], line.value[OPTION_SUMMARY]};
-    // Standard output carries one of them: a summary there needs the report in a file.
-    if (chosen.summary_name != nullptr && std::strcmp(chosen.summary_name, "-") == 0 &&
-        chosen.out_name == nullptr) {
-        std::fprintf(stderr,
-                     "%s: --summary - takes standard output; name an output file for "
-                     "the report\n",
+    SimulatorOptions chosen{line.argv[1],
+                            line.argc > 2 ? line.argv[2] : nullptr,
+                            line.given[OPTION_EXPLAIN],
+                            line.value[OPTION_SUMMARY],
+                            line.value[OPTION_CYCLES],
+                            line.value[OPTION_LISTING],
+                            program_name};
+    // Standard output carries one of them: a summary or the cycles there need
+    // the report in a file, and the other addition in one too.
+    if (is_stdout_name(chosen.summary_name) && is_stdout_name(chosen.cycles_name)) {
+        std::fprintf(stderr, "%s: --summary - and --cycles - both take standard output\n",
                      program_name);
         return 1;
+    }
+    const char *const additions[][2] = {{"--summary", chosen.summary_name},
+                                        {"--cycles", chosen.cycles_name}};
+    for (const auto &addition : additions) {
+        if (is_stdout_name(addition[1]) && chosen.out_name == nullptr) {
+            std::fprintf(stderr,
+                         "%s: %s - takes standard output; name an output file for the report\n",
+                         program_name, addition[0]);
+            return 1;
+        }
     }
     return simulate(chosen, forwarding);
 }

@@ -63,8 +63,8 @@ Root root_at(RootKind kind, const CycleRecord &c, int n) {
     root.kind = kind;
     root.row = c.number;
     root.cycle_index = n;
-    root.pc = c.ex_stage.pc;
-    root.op = field_op(c.ex_stage.word);
+    root.pc = c.ex_stage.head.pc;
+    root.op = field_op(c.ex_stage.head.word);
     return root;
 }
 
@@ -80,7 +80,7 @@ OperandFault check_operand(Tracker &t, const CycleRecord &c, int n, int operand)
     f.hazard_root = -1;
     f.last_writer_pc = -1;
     f.writer_pc = -1;
-    f.used = operand_role(field_op(c.ex_stage.word), operand) != nullptr;
+    f.used = operand_role(field_op(c.ex_stage.head.word), operand) != nullptr;
     if (!f.used) return f;
     f.reg = operand == 0 ? o.rs1 : o.rs2;
     f.read = operand == 0 ? o.a : o.b;
@@ -90,12 +90,12 @@ OperandFault check_operand(Tracker &t, const CycleRecord &c, int n, int operand)
     // cycle is read as it stood before, whatever the values. Forwarding takes
     // the value from WB instead.
     const WbRecord &w = c.wb_stage;
-    bool writing = f.reg != 0 && w.rd == f.reg;
+    bool writing = f.reg != 0 && w.head.rd == f.reg;
     f.forwarded = operand == 0 ? o.forwarded_a : o.forwarded_b;
     f.hazard = writing && !f.forwarded;
     if (writing) {
-        f.writer_pc = w.pc;
-        f.writer_op = field_op(w.word);
+        f.writer_pc = w.head.pc;
+        f.writer_op = field_op(w.head.word);
         f.written = w.value;
     }
     // What the register supplies once written: for a hazard or a
@@ -110,8 +110,8 @@ OperandFault check_operand(Tracker &t, const CycleRecord &c, int n, int operand)
         Root root = root_at(ROOT_STALE_READ, c, n);
         root.reg = f.reg;
         root.operand = operand;
-        root.producer_pc = w.pc;
-        root.producer_op = field_op(w.word);
+        root.producer_pc = w.head.pc;
+        root.producer_op = field_op(w.head.word);
         root.read = f.read;
         root.wanted = f.wanted;
         root.written = w.value;
@@ -133,7 +133,7 @@ void add_leftover(Tracker &t, Fault &f, RootKind kind, const CycleRecord &c, int
 
 bool result_differs(const CycleRecord &c, const TraceEntry &expected) {
     const ExRecord &x = c.ex_stage;
-    if (field_op(x.word) == OP_SW && x.address != expected.address) return true;
+    if (field_op(x.head.word) == OP_SW && x.address != expected.address) return true;
     return x.result != expected.value;
 }
 
@@ -141,11 +141,11 @@ bool result_differs(const CycleRecord &c, const TraceEntry &expected) {
 // ran there. IF fetches two instructions ahead of EX, so a store to either
 // of the two words behind it comes after the pipeline fetched them.
 bool check_code(Tracker &t, const CycleRecord &c, int n, Fault &f) {
-    int pc = c.ex_stage.pc;
-    if (pc < 0 || pc >= MEMORY_SIZE || c.ex_stage.word == t.reference_memory[pc]) return false;
+    int pc = c.ex_stage.head.pc;
+    if (pc < 0 || pc >= MEMORY_SIZE || c.ex_stage.head.word == t.reference_memory[pc]) return false;
     f.code = true;
     f.wrong = true;
-    f.word = c.ex_stage.word;
+    f.word = c.ex_stage.head.word;
     f.reference_word = t.reference_memory[pc];
     if (t.pipeline_memory[pc] != t.reference_memory[pc]) {
         f.code_roots = t.memory_roots[pc]; // a store wrote the wrong word, or elsewhere
@@ -168,7 +168,7 @@ Fault check_instruction(Tracker &t, const CycleRecord &c, int n, int index,
     f.memory_writer_pc = -1;
     f.out_of_range = c.out_of_range;
     if (check_code(t, c, n, f)) return f;
-    int op = field_op(c.ex_stage.word);
+    int op = field_op(c.ex_stage.head.word);
     bool operands_right = true;
     for (int k = 0; k < 2; ++k) {
         // One register read for both operands (nand r5, r5, r5) is one read.
@@ -191,7 +191,7 @@ Fault check_instruction(Tracker &t, const CycleRecord &c, int n, int index,
             f.wanted = expected.value;
             f.memory_roots = t.memory_roots[f.address];
             int store = t.pipeline_store[f.address];
-            if (store >= 0) f.memory_writer_pc = t.sim->pipeline.cycles[store].ex_stage.pc;
+            if (store >= 0) f.memory_writer_pc = t.sim->pipeline.cycles[store].ex_stage.head.pc;
             add_roots(f.roots, f.memory_roots);
         } else if (!has_opcode(op)) {
             add_leftover(t, f, ROOT_LEFTOVER_WORD, c, n, expected.value);
@@ -232,13 +232,13 @@ void store(Tracker &t, const CycleRecord &c, int n, const TraceEntry &expected,
 void write_back(Tracker &t, const CycleRecord &c, int n, const TraceEntry &expected,
                 const Fault &f) {
     const WbRecord &w = c.wb_stage;
-    if (w.rd > 0) {
-        t.pipeline_registers[w.rd] = w.value;
-        t.register_writer[w.rd] = Writer{w.pc, field_op(w.word), c.number, n};
+    if (w.head.rd > 0) {
+        t.pipeline_registers[w.head.rd] = w.value;
+        t.register_writer[w.head.rd] = Writer{w.head.pc, field_op(w.head.word), c.number, n};
     }
     if (writes_ra(expected.op) && expected.rd > 0)
         t.reference_registers[expected.rd] = expected.value;
-    for (int r : {w.rd, writes_ra(expected.op) ? expected.rd : 0}) {
+    for (int r : {w.head.rd, writes_ra(expected.op) ? expected.rd : 0}) {
         if (r <= 0) continue;
         settle(t.register_roots[r], t.pipeline_registers[r], t.reference_registers[r], f.roots);
     }
@@ -250,8 +250,8 @@ Entry &new_entry(Explanation &e, EntryKind kind, const CycleRecord &c, int retir
     entry.kind = kind;
     entry.row = c.number;
     entry.retired_index = retired_index;
-    entry.pc = c.wb_stage.pc;
-    entry.op = field_op(c.wb_stage.word);
+    entry.pc = c.wb_stage.head.pc;
+    entry.op = field_op(c.wb_stage.head.word);
     entry.last_row = c.number;
     entry.halt_store_pc = -1;
     return entry;
@@ -280,7 +280,7 @@ struct Previous {
 };
 
 bool is_control(const CycleRecord &c) {
-    int op = field_op(c.wb_stage.word);
+    int op = field_op(c.wb_stage.head.word);
     return op == OP_BNE || op == OP_JALR;
 }
 
@@ -292,12 +292,12 @@ void name_branch(const Tracker &t, Entry &entry, const Previous &previous, const
     entry.branch_pc = -1;
     if (previous.index > 0) {
         const CycleRecord &branch = t.sim->pipeline.cycles[previous.index];
-        entry.branch_pc = branch.wb_stage.pc;
-        entry.branch_op = field_op(branch.wb_stage.word);
+        entry.branch_pc = branch.wb_stage.head.pc;
+        entry.branch_op = field_op(branch.wb_stage.head.word);
         entry.branch_row = t.sim->pipeline.cycles[previous.index - 1].number;
         entry.branch_fault = t.faults[previous.index - 1];
     }
-    entry.next_pc = c.wb_stage.pc;
+    entry.next_pc = c.wb_stage.head.pc;
     entry.expected_next_pc = expected_pc;
 }
 
@@ -404,7 +404,7 @@ void find_halt_store(Tracker &t) {
         Entry &entry = e.entries[k];
         if (entry.kind != ENTRY_ENDED || entry.path_row != 0 || entry.branch_pc >= 0) continue;
         const CycleRecord &c = sim.pipeline.cycles[store];
-        entry.halt_store_pc = c.ex_stage.pc;
+        entry.halt_store_pc = c.ex_stage.head.pc;
         entry.halt_store_row = c.number + 1; // its memory row
         entry.halt_address = pc;
     }
@@ -425,8 +425,9 @@ void list_accesses(Tracker &t) {
     for (int n = 0; n < run.count; ++n) {
         const CycleRecord &c = run.cycles[n];
         if (!c.out_of_range) continue;
-        RangeAccess a{true,         c.number, -1, c.ex_stage.pc, field_op(c.ex_stage.word),
-                      c.ex_stage.address, c.ex_stage.result, 0, n == run.count - 1};
+        const ExRecord &ex = c.ex_stage;
+        RangeAccess a{true,       c.number,  -1, ex.head.pc,        field_op(ex.head.word),
+                      ex.address, ex.result, 0,  n == run.count - 1};
         // A load whose own red cell's entry is this very access says it there.
         for (int k = 0; k < e.entry_count; ++k) {
             const Entry &entry = e.entries[k];
@@ -486,8 +487,8 @@ void explain_state(Tracker &t) {
         if (n >= 0) {
             const CycleRecord &c = sim.pipeline.cycles[n];
             const Fault &f = t.faults[n];
-            s.pc = c.ex_stage.pc;
-            s.op = field_op(c.ex_stage.word);
+            s.pc = c.ex_stage.head.pc;
+            s.op = field_op(c.ex_stage.head.word);
             s.row = c.number;
             s.cycle_index = n;
             s.other_address = c.out_of_range ? -1 : c.ex_stage.address;
@@ -585,8 +586,9 @@ Advice root_advice(Tracker &t, const RootSet &roots, int index) {
 void advise(Tracker &t, Fault &f, int index) {
     for (OperandFault &o : f.operands) {
         if (o.hazard)
-            o.hazard_advice = advice_for(t, f.cycle_index, o.writer_pc,
-                                         t.sim->pipeline.cycles[f.cycle_index].ex_stage.pc, index);
+            o.hazard_advice =
+                advice_for(t, f.cycle_index, o.writer_pc,
+                           t.sim->pipeline.cycles[f.cycle_index].ex_stage.head.pc, index);
         if (o.value_wrong) o.value_advice = root_advice(t, o.roots, index);
     }
     if (f.memory) f.memory_advice = root_advice(t, f.memory_roots, index);
@@ -648,7 +650,7 @@ void explain_run(const Simulation &sim, Explanation &explanation) {
             bool red = !c.retired.matches;
             int entry_index = -1;
             if (index >= reference.count) {
-                if (index == reference.count && aligned) t.first_past_end_pc = c.wb_stage.pc;
+                if (index == reference.count && aligned) t.first_past_end_pc = c.wb_stage.head.pc;
                 if (red && end_entry >= 0) count_in(explanation.entries[end_entry], c);
                 if (red && end_entry < 0) {
                     end_entry = begin_end(t, aligned, previous, c, index);
@@ -659,7 +661,7 @@ void explain_run(const Simulation &sim, Explanation &explanation) {
                 aligned = false;
             } else if (!aligned) {
                 if (red && path_entry >= 0) count_in(explanation.entries[path_entry], c);
-            } else if (c.wb_stage.pc != reference.trace[index].pc) {
+            } else if (c.wb_stage.head.pc != reference.trace[index].pc) {
                 aligned = false;
                 path_entry = begin_wrong_path(t, previous, c, index, reference.trace[index].pc);
             } else {
@@ -669,11 +671,11 @@ void explain_run(const Simulation &sim, Explanation &explanation) {
         }
         // EX: the next instruction to leave, trace entry `retired`.
         const ExRecord &x = c.ex_stage;
-        if (!aligned || !x.valid || retired >= reference.count) continue;
+        if (!aligned || !x.head.valid || retired >= reference.count) continue;
         const TraceEntry &expected = reference.trace[retired];
-        if (x.pc != expected.pc) continue; // it parts ways when it retires
+        if (x.head.pc != expected.pc) continue; // it parts ways when it retires
         t.faults[n] = check_instruction(t, c, n, retired, expected);
-        if (field_op(x.word) == OP_SW)
+        if (field_op(x.head.word) == OP_SW)
             store(t, c, n, expected, !reference.out_of_range[retired], t.faults[n]);
     }
     if (aligned && run.halted && retired < reference.count)

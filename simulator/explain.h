@@ -30,6 +30,7 @@
 #define SIMULATOR_EXPLAIN_H
 
 #include "final_state.h"
+#include "listing_reader.h"
 #include "run_counts.h"
 #include "simulation.h"
 
@@ -248,7 +249,13 @@ void for_each_cause(const Simulation &sim, const Explanation &e,
                     void (*take)(const Cause &, void *), void *context);
 
 // The "Explanation" section appended to the report: an entry a red cell, the
-// out-of-range accesses and the final state, then the run's figures.
+// out-of-range accesses and the final state, then the run's figures. With
+// `listing`, every pc named is followed by its source line, a link to
+// "#line-N" ("0006 add (line 14: <code>add r2, r2, r1</code>)" heads an
+// entry), and the section ends with the source, each line the target
+// "line-N".
 void write_explanation(std::FILE *out, const char *hex_name, const Simulation &sim);
+void write_explanation(std::FILE *out, const char *hex_name, const Simulation &sim,
+                       const Listing *listing);
 
 #endif

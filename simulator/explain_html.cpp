@@ -7,6 +7,7 @@
 #include "final_state.h"
 #include "html_text.h"
 #include "run_counts.h"
+#include "source_lines.h"
 #include "text_layout.h"
 
 #include <memory>
@@ -18,11 +19,44 @@ struct Context {
     std::FILE *out;
     const Simulation &sim;
     const Explanation &e;
+    const Listing *listing; // the source lines; null: pcs alone
 };
 
-// "the instruction at 0001 (addi)"
-void write_instruction(std::FILE *out, int pc, int op) {
-    std::fprintf(out, "the instruction at %04x (%s)", hex(pc), opcode_name(op));
+// With a listing, the source line of the instruction at `pc` as a link to
+// "#line-N", the row of the section's own source (or of a page that shows
+// the source); "" without one, or where no word of the listing stands.
+std::string line_link(const Context &x, int pc) {
+    long line = source_line_of(x.listing, pc);
+    if (line == 0) return "";
+    std::string n = std::to_string(line);
+    return "<a href=\"#line-" + n + "\">line " + n + "</a>";
+}
+
+// What follows a pc the prose names: " (line 14)", or "".
+std::string line_note(const Context &x, int pc) {
+    std::string link = line_link(x, pc);
+    return link.empty() ? link : " (" + link + ")";
+}
+
+// The same inside parentheses that name the opcode already: ", line 14".
+std::string line_comma(const Context &x, int pc) {
+    std::string link = line_link(x, pc);
+    return link.empty() ? link : ", " + link;
+}
+
+// After the pc and mnemonic that head a paragraph, the line as written as
+// well: " (line 14: <code>add r2, r2, r1</code>)".
+std::string line_quote(const Context &x, int pc) {
+    std::string link = line_link(x, pc);
+    if (link.empty()) return link;
+    std::string text = trimmed_line_text(*x.listing, source_line_of(x.listing, pc));
+    return " (" + link + ": <code>" + escape_html(text) + "</code>)";
+}
+
+// "the instruction at 0001 (addi)", with a listing "(addi, line 18)"
+void write_instruction(const Context &x, int pc, int op) {
+    std::fprintf(x.out, "the instruction at %04x (%s%s)", hex(pc), opcode_name(op),
+                 line_comma(x, pc).c_str());
 }
 
 // What goes before item k of a list of `count`: "", ", " or " and ".
@@ -44,41 +78,44 @@ void write_cycles(std::FILE *out, const int *rows, int count) {
         std::fprintf(out, "%s%d", separator(k, count), rows[k]);
 }
 
-void write_hazard(std::FILE *out, const Root &r, const int *rows, int count) {
+void write_hazard(const Context &x, const Root &r, const int *rows, int count) {
+    std::FILE *out = x.out;
     std::fputs(count == 1 ? "the read-after-write hazard in " : "the read-after-write hazards in ",
                out);
     write_cycles(out, rows, count);
     std::fputs(", where ", out);
-    write_instruction(out, r.pc, r.op);
+    write_instruction(x, r.pc, r.op);
     std::fprintf(out, " read r%d before ", r.reg);
-    write_instruction(out, r.producer_pc, r.producer_op);
+    write_instruction(x, r.producer_pc, r.producer_op);
     std::fputs(" had written it back", out);
 }
 
-void write_root(std::FILE *out, const Root &r) {
+void write_root(const Context &x, const Root &r) {
+    std::FILE *out = x.out;
+    std::string at = line_note(x, r.pc);
     switch (r.kind) {
-    case ROOT_STALE_READ: write_hazard(out, r, &r.row, 1); break;
+    case ROOT_STALE_READ: write_hazard(x, r, &r.row, 1); break;
     case ROOT_LEFTOVER_LOAD:
         std::fprintf(out,
-                     "the load at %04x in cycle %d, whose data address %x lies outside the "
+                     "the load at %04x%s in cycle %d, whose data address %x lies outside the "
                      "loaded words, so that it passed on the value left over, %04x where the "
                      "reference had %04x",
-                     hex(r.pc), r.row, hex(r.address), hex(r.read), hex(r.wanted));
+                     hex(r.pc), at.c_str(), r.row, hex(r.address), hex(r.read), hex(r.wanted));
         break;
     case ROOT_LEFTOVER_WORD:
         std::fprintf(out,
-                     "the word with no opcode at %04x in cycle %d, which passed on the value "
+                     "the word with no opcode at %04x%s in cycle %d, which passed on the value "
                      "left over, %04x where the reference had %04x",
-                     hex(r.pc), r.row, hex(r.read), hex(r.wanted));
+                     hex(r.pc), at.c_str(), r.row, hex(r.read), hex(r.wanted));
         break;
     case ROOT_EARLY_FETCH:
         std::fprintf(out,
-                     "the store at %04x in cycle %d, which wrote mem[0x%x] after the pipeline "
+                     "the store at %04x%s in cycle %d, which wrote mem[0x%x] after the pipeline "
                      "had fetched the word there: IF runs two instructions ahead of EX",
-                     hex(r.pc), r.row, hex(r.address));
+                     hex(r.pc), at.c_str(), r.row, hex(r.address));
         break;
     case ROOT_UNKNOWN:
-        write_instruction(out, r.pc, r.op);
+        write_instruction(x, r.pc, r.op);
         std::fprintf(out, " in cycle %d, whose result the records do not account for", r.row);
         break;
     }
@@ -93,8 +130,18 @@ void write_advice(const Context &x, const Advice &a) {
             std::fputs(" One instruction", x.out);
         else
             std::fprintf(x.out, " %d instructions", a.between);
-        std::fprintf(x.out, " between %04x and %04x%s would have avoided it.", hex(a.writer_pc),
-                     hex(a.reader_pc), forwarding ? ", or forwarding (tavrin-fwd)," : "");
+        std::fprintf(x.out, " between %04x%s and %04x%s%s would have avoided it.", hex(a.writer_pc),
+                     line_note(x, a.writer_pc).c_str(), hex(a.reader_pc),
+                     line_note(x, a.reader_pc).c_str(),
+                     forwarding ? ", or forwarding (tavrin-fwd)," : "");
+        // A pseudo-instruction (movi) makes both words of one line: the
+        // instruction between cannot go into the line as written.
+        long line = source_line_of(x.listing, a.writer_pc);
+        if (line != 0 && line == source_line_of(x.listing, a.reader_pc))
+            std::fprintf(x.out,
+                         " Both are words of line %ld: to put an instruction between them, write"
+                         " that line as the instructions it stands for.",
+                         line);
     } else if (forwarding) {
         std::fputs(" Forwarding (tavrin-fwd) would have avoided it.", x.out);
     }
@@ -122,9 +169,9 @@ void write_roots(const Context &x, const RootSet &roots, const Advice &advice) {
             if (count == 0 || rows[count - 1] != other.row) rows[count++] = other.row;
         }
         if (r.kind == ROOT_STALE_READ)
-            write_hazard(out, r, rows, count);
+            write_hazard(x, r, rows, count);
         else
-            write_root(out, r);
+            write_root(x, r);
     }
     // The rest, counted by the cycles they happened in: never more than the
     // run has rows.
@@ -150,7 +197,7 @@ void write_operand(const Context &x, const OperandFault &o, const char *role, in
     std::FILE *out = x.out;
     if (o.hazard) {
         std::fprintf(out, " It read r%d, %s, in EX in cycle %d while ", o.reg, role, row);
-        write_instruction(out, o.writer_pc, o.writer_op);
+        write_instruction(x, o.writer_pc, o.writer_op);
         std::fprintf(out, ", which writes r%d, was in WB and had not yet written it back", o.reg);
         if (o.wrong)
             std::fprintf(out, ": it read %04x where the reference had %04x.", hex(o.read),
@@ -173,7 +220,7 @@ void write_operand(const Context &x, const OperandFault &o, const char *role, in
     }
     if (o.forwarded) {
         std::fprintf(out, " It read r%d, %s, in EX in cycle %d, forwarded from ", o.reg, role, row);
-        write_instruction(out, o.writer_pc, o.writer_op);
+        write_instruction(x, o.writer_pc, o.writer_op);
         std::fprintf(out, " in WB, but the value was wrong: %04x where the reference had %04x.",
                      hex(o.read), hex(o.wanted));
     } else {
@@ -282,17 +329,20 @@ void write_following(std::FILE *out, const Entry &entry, const char *why, const 
 void write_branch(const Context &x, const Entry &entry) {
     std::FILE *out = x.out;
     if (entry.branch_pc < 0) {
-        std::fprintf(out, " The pipeline retired %04x where the reference ran %04x.",
-                     hex(entry.next_pc), hex(entry.expected_next_pc));
+        std::fprintf(out, " The pipeline retired %04x%s where the reference ran %04x%s.",
+                     hex(entry.next_pc), line_note(x, entry.next_pc).c_str(),
+                     hex(entry.expected_next_pc), line_note(x, entry.expected_next_pc).c_str());
         return;
     }
     std::fputs(" Wrong path: ", out);
-    write_instruction(out, entry.branch_pc, entry.branch_op);
-    std::fprintf(out, ", in EX in cycle %d, went on at %04x", entry.branch_row, hex(entry.next_pc));
+    write_instruction(x, entry.branch_pc, entry.branch_op);
+    std::fprintf(out, ", in EX in cycle %d, went on at %04x%s", entry.branch_row,
+                 hex(entry.next_pc), line_note(x, entry.next_pc).c_str());
     if (entry.expected_next_pc < 0)
         std::fputs(" where the reference went on to its halt.", out);
     else
-        std::fprintf(out, " where the reference went on at %04x.", hex(entry.expected_next_pc));
+        std::fprintf(out, " where the reference went on at %04x%s.", hex(entry.expected_next_pc),
+                     line_note(x, entry.expected_next_pc).c_str());
     const Fault &f = entry.branch_fault;
     if (any_wrong(f))
         write_fault(x, f, entry.branch_op);
@@ -321,10 +371,11 @@ void write_ended(const Context &x, const Entry &entry) {
     if (entry.halt_store_pc >= 0)
         std::fprintf(out,
                      " A store wrote the halt word into word %d after IF had fetched it, and the "
-                     "reference halted there: the store at %04x (sw) wrote mem[0x%x] in cycle %d "
-                     "(its memory row), and the pipeline ran the word it had fetched before. IF "
-                     "runs two instructions ahead of EX.",
-                     entry.halt_address, hex(entry.halt_store_pc), hex(entry.halt_address),
+                     "reference halted there: the store at %04x (sw%s) wrote mem[0x%x] in cycle "
+                     "%d (its memory row), and the pipeline ran the word it had fetched before. "
+                     "IF runs two instructions ahead of EX.",
+                     entry.halt_address, hex(entry.halt_store_pc),
+                     line_comma(x, entry.halt_store_pc).c_str(), hex(entry.halt_address),
                      entry.halt_store_row);
     std::fputs(" The pipeline still retires instructions, and each is compared with an empty "
                "trace entry (pc 0000, value 0000).",
@@ -343,8 +394,8 @@ void write_ended(const Context &x, const Entry &entry) {
 
 void write_entry(const Context &x, const Entry &entry) {
     std::FILE *out = x.out;
-    std::fprintf(out, "<p id=\"cycle-%d\"><b>cycle %d</b>: %04x %s.", entry.row, entry.row,
-                 hex(entry.pc), opcode_name(entry.op));
+    std::fprintf(out, "<p id=\"cycle-%d\"><b>cycle %d</b>: %04x %s%s.", entry.row, entry.row,
+                 hex(entry.pc), opcode_name(entry.op), line_quote(x, entry.pc).c_str());
     switch (entry.kind) {
     case ENTRY_CODE:
     case ENTRY_OPERANDS:
@@ -412,9 +463,10 @@ void write_none_red(std::FILE *out, const RunCounts &counts, bool forwarding, bo
 void write_access(const Context &x, const RangeAccess &a, int k) {
     std::FILE *out = x.out;
     bool store = a.op == OP_SW;
-    std::fprintf(out, "<p id=\"range-%d\"><b>out of range</b>: in the %s run, the %s at %04x (%s)",
+    std::fprintf(out,
+                 "<p id=\"range-%d\"><b>out of range</b>: in the %s run, the %s at %04x (%s%s)",
                  k + 1, a.pipeline ? "pipeline" : "reference", store ? "store" : "load", hex(a.pc),
-                 opcode_name(a.op));
+                 opcode_name(a.op), line_comma(x, a.pc).c_str());
     if (!a.pipeline)
         std::fprintf(out, ", instruction %d of the trace,", a.trace_index + 1);
     else if (a.stopping)
@@ -477,7 +529,7 @@ void write_state_cause(const Context &x, const StateCause &s) {
         std::fputs(e.path_row > 0 ? " its last write on the reference's path, by "
                                   : " its last write, by ",
                    out);
-        write_instruction(out, s.pc, s.op);
+        write_instruction(x, s.pc, s.op);
         std::fprintf(out, " leaving WB in cycle %d,", s.row);
         if (s.entry_row > 0)
             std::fprintf(out, " was wrong (see <a href=\"#cycle-%d\">cycle %d</a>)", s.entry_row,
@@ -498,7 +550,8 @@ void write_state_cause(const Context &x, const StateCause &s) {
             std::fputs(".", out);
         return;
     }
-    std::fprintf(out, " the store at %04x (sw), in EX in cycle %d,", hex(s.pc), s.row);
+    std::fprintf(out, " the store at %04x (sw%s), in EX in cycle %d,", hex(s.pc),
+                 line_comma(x, s.pc).c_str(), s.row);
     if (s.other_address != s.wanted_address) {
         if (s.other_address < 0)
             std::fprintf(out, " was skipped (its address was out of range) instead of writing "
@@ -524,8 +577,8 @@ void write_state_cause(const Context &x, const StateCause &s) {
                  s.operand_reg, s.operand_stale ? "read stale" : "wrong", hex(s.operand_read),
                  hex(s.operand_wanted));
     if (s.operand_stale && s.operand_writer_pc >= 0)
-        std::fprintf(out, " (the instruction at %04x, which writes it, was in WB)",
-                     hex(s.operand_writer_pc));
+        std::fprintf(out, " (the instruction at %04x%s, which writes it, was in WB)",
+                     hex(s.operand_writer_pc), line_note(x, s.operand_writer_pc).c_str());
     std::fputs(".", out);
 }
 
@@ -562,7 +615,9 @@ void write_figure_start(std::FILE *out, const char *name) {
     std::fprintf(out, "<tr><th align=left>%s<td>", name);
 }
 
-void write_figures(std::FILE *out, const Simulation &sim, const RunCounts &counts) {
+void write_figures(const Context &x, const RunCounts &counts) {
+    std::FILE *out = x.out;
+    const Simulation &sim = x.sim;
     std::fputs("<h4>Figures</h4>\n<p><table border>\n", out);
     write_figure_start(out, "cycles");
     std::fprintf(out, "%d\n", counts.last_row);
@@ -590,9 +645,10 @@ void write_figures(std::FILE *out, const Simulation &sim, const RunCounts &count
     write_figure_start(out, "end of the pipeline run");
     if (run.halted)
         std::fprintf(out,
-                     "the halt word from %04x reached WB in cycle %d, the stopping cycle, which "
+                     "the halt word from %04x%s reached WB in cycle %d, the stopping cycle, which "
                      "writes no row\n",
-                     hex(last.wb_stage.pc), last.number);
+                     hex(last.wb_stage.head.pc), line_note(x, last.wb_stage.head.pc).c_str(),
+                     last.number);
     else
         std::fprintf(out,
                      "stopped at the %d-cycle limit without a halt: cycle %d, the stopping "
@@ -622,13 +678,28 @@ void write_loading(std::FILE *out, const Simulation &sim) {
     std::fprintf(out, "</code>; %s\n", ASSEMBLE_FIRST);
 }
 
+// The source the line links lead to: every line of the listing, numbered,
+// each the target "#line-N".
+void write_source(std::FILE *out, const Listing &listing) {
+    std::fputs("<h4 id=\"source\">Source</h4>\n<pre>\n", out);
+    for (std::size_t n = 1; n <= listing.lines.size(); ++n)
+        std::fprintf(out, "<span id=\"line-%zu\">%5zu  %s</span>\n", n, n,
+                     escape_html(listing.lines[n - 1]).c_str());
+    std::fputs("</pre>\n", out);
+}
+
 } // namespace
 
 void write_explanation(std::FILE *out, const char *hex_name, const Simulation &sim) {
+    write_explanation(out, hex_name, sim, nullptr);
+}
+
+void write_explanation(std::FILE *out, const char *hex_name, const Simulation &sim,
+                       const Listing *listing) {
     std::unique_ptr<Explanation> owned(new Explanation); // large: once a run, on the heap
     Explanation &explanation = *owned;
     explain_run(sim, explanation);
-    const Context x{out, sim, explanation};
+    const Context x{out, sim, explanation, listing};
     RunCounts counts = count_run(sim);
     std::fputs("<h3 id=\"explanation\">Explanation</h3>\n<p>", out);
     std::fputs(escape_html(hex_name).c_str(), out);
@@ -656,6 +727,7 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
     for (int k = 0; k < explanation.access_count; ++k)
         if (explanation.accesses[k].red_row == 0) write_access(x, explanation.accesses[k], k);
     if (!same) write_final_state(x);
-    write_figures(out, sim, counts);
+    write_figures(x, counts);
+    if (listing != nullptr) write_source(out, *listing);
     std::fputs("</html>\n", out);
 }

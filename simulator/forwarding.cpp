@@ -3,7 +3,7 @@
 namespace {
 
 void forward(const Pipeline &p, int source, Word &value, bool &forwarded) {
-    if (source == 0 || source != p.ex_wb.rd) return;
+    if (source == 0 || source != p.ex_wb.head.rd) return;
     value = p.ex_wb.result;
     forwarded = true;
 }

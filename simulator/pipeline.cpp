@@ -61,7 +61,7 @@ void run_pipeline(Machine &machine, const ReferenceRun &reference, bool forwardi
         CycleRecord &c = run.cycles[run.count++];
         c = record_of(p, fetched, decoded);
         // The stopping cycle has done its work (a store, a write-back) but gets no row.
-        run.halted = p.wb_stage.word == HALT_WORD;
+        run.halted = p.wb_stage.head.word == HALT_WORD;
         if (p.cycle >= CYCLE_LIMIT || run.halted) break;
         c.retired = retire(p);
         // The memory access takes a numbered row of its own; the stages do not stall.

@@ -11,7 +11,7 @@ RunCounts count_run(const Simulation &sim) {
         if (n == rows_of(run)) break; // the stopping cycle: no row, nothing compared
         counts.last_row = c.ex_stage.mem_access ? c.number + 1 : c.number;
         counts.memory_rows += c.ex_stage.mem_access;
-        if (c.redirected) counts.squashed += c.fetched.valid + c.decoded.valid;
+        if (c.redirected) counts.squashed += c.fetched.head.valid + c.decoded.head.valid;
         if (!c.retired.valid) continue;
         counts.retired += 1;
         if (c.retired.matches) continue;

@@ -17,8 +17,8 @@ void redirect(Pipeline &p, int target) {
 void stage_ex(Pipeline &p) {
     const IdRecord &in = p.id_ex;
     ExRecord &x = p.ex_stage;
-    pass_on(x, in);
-    int op = field_op(x.word), imm7 = field_imm7(x.word);
+    pass_on(x.head, in.head);
+    int op = field_op(x.head.word), imm7 = field_imm7(x.head.word);
 
     Operands &o = p.operands;
     Machine &m = *p.machine;
@@ -36,7 +36,7 @@ void stage_ex(Pipeline &p) {
     case OP_ADD: p.result = a + b; break;
     case OP_ADDI: p.result = a + imm7; break;
     case OP_NAND: p.result = ~(a & b) & RESULT_MASK; break;
-    case OP_LUI: p.result = field_imm10(x.word) << 6; break;
+    case OP_LUI: p.result = field_imm10(x.head.word) << 6; break;
     case OP_SW:
         x.mem_access = true;
         p.result = b;
@@ -50,7 +50,7 @@ void stage_ex(Pipeline &p) {
         break;
     case OP_BNE:
         if (a != b) {
-            p.result = in.pc + imm7 + 1;
+            p.result = in.head.pc + imm7 + 1;
             redirect(p, p.result);
         } else {
             p.result = 0;
@@ -58,7 +58,7 @@ void stage_ex(Pipeline &p) {
         break;
     case OP_JALR:
         if (in.halt) break; // the halt word, or a word fetched behind it
-        p.result = in.pc + 1;
+        p.result = in.head.pc + 1;
         redirect(p, a);
         break;
     default: break; // no opcode: the shared result stands

@@ -4,10 +4,10 @@
 void stage_id(Pipeline &p) {
     const IfRecord &in = p.if_id;
     IdRecord &d = p.id_stage;
-    pass_on(d, in);
+    pass_on(d.head, in.head);
     d.halt = in.halt;
     d.rs1 = in.rs1;
     d.rs2 = in.rs2;
 }
 
-void squash_id(IdRecord &record) { squash_head(record, record.halt); }
+void squash_id(IdRecord &record) { squash_head(record.head, record.halt); }

@@ -8,9 +8,9 @@ namespace {
 // reference does.
 void assign_registers(IfRecord &f) {
     const OpcodeFacts &facts = opcode_facts(f.op);
-    f.rd = field_register(f.word, facts.rd);
-    f.rs1 = field_register(f.word, facts.rs1);
-    f.rs2 = field_register(f.word, facts.rs2);
+    f.head.rd = field_register(f.head.word, facts.rd);
+    f.rs1 = field_register(f.head.word, facts.rs1);
+    f.rs2 = field_register(f.head.word, facts.rs2);
 }
 
 } // namespace
@@ -18,17 +18,17 @@ void assign_registers(IfRecord &f) {
 void stage_if(Pipeline &p) {
     IfRecord &f = p.if_stage;
     Word word = fetch_word(*p.machine, p.pc);
-    f.valid = !p.if_id.halt;
-    f.shade = p.cycle % 4 == 2;
-    f.word = word;
+    f.head.valid = !p.if_id.halt;
+    f.head.shade = p.cycle % 4 == 2;
+    f.head.word = word;
     f.halt = word == HALT_WORD || p.if_id.halt;
-    f.pc = p.pc;
+    f.head.pc = p.pc;
     f.op = field_op(word);
     assign_registers(f);
     p.pc += 1;
 }
 
 void squash_if(IfRecord &record) {
-    squash_head(record, record.halt);
+    squash_head(record.head, record.halt);
     record.op = 0;
 }

@@ -1,10 +1,11 @@
 // What each pipeline stage holds of its instruction: the records the stages
 // fill, the latches between them, and the diagram's cells.
 //
-// Every record begins with the same head, the instruction as it moves from
-// stage to stage; the stage's own findings follow it. A StageHead is only the
-// common first part of four plain records, copied in one move from a latch
-// into the next stage: there are no virtual functions and no other kinds.
+// Every record holds the same head as its first member, the instruction as it
+// moves from stage to stage; the stage's own findings follow it. The head is a
+// plain record of its own: a stage takes it over from the latch in one copy
+// (pass_on), a reader names it (`ex.head.pc`), and the four records share its
+// fields without sharing a type.
 #ifndef SIMULATOR_STAGE_RECORDS_H
 #define SIMULATOR_STAGE_RECORDS_H
 
@@ -21,28 +22,32 @@ struct StageHead {
     int rd; // destination register (0: none)
 };
 
-// The head of the latch `from` moves into the stage record `to`.
+// The head of a latch, `from`, moves on into the head of a stage record, `to`.
 inline void pass_on(StageHead &to, const StageHead &from) { to = from; }
 
 // `halt` is set for the halt word and every word behind it.
-struct IfRecord : StageHead {
+struct IfRecord {
+    StageHead head;
     bool halt;
     int op;
     int rs1, rs2; // source registers (0 reads as 0)
 };
 
-struct IdRecord : StageHead {
+struct IdRecord {
+    StageHead head;
     bool halt;
     int rs1, rs2;
 };
 
-struct ExRecord : StageHead {
+struct ExRecord {
+    StageHead head;
     bool mem_access; // sw or lw: the diagram gives it a memory row
     int address;     // effective data address
     Word result;     // 16 bits
 };
 
-struct WbRecord : StageHead {
+struct WbRecord {
+    StageHead head;
     Word value;
 };
 
@@ -52,8 +57,8 @@ struct WbRecord : StageHead {
 void squash_if(IfRecord &record);
 void squash_id(IdRecord &record);
 
-// What the two squashes share: the head emptied, and the halt mark of the
-// record cleared.
+// What the two squashes share: the record's head emptied, and its halt mark
+// cleared.
 inline void squash_head(StageHead &head, bool &halt) {
     head.valid = false;
     head.word = 0;

@@ -5,19 +5,19 @@
 void stage_wb(Pipeline &p) {
     const ExRecord &in = p.ex_wb;
     WbRecord &w = p.wb_stage;
-    pass_on(w, in);
+    pass_on(w.head, in.head);
     p.result = in.result;
     w.value = p.result;
-    write_register(*p.machine, w.rd, w.value); // empty records write too; theirs is rd 0
+    write_register(*p.machine, w.head.rd, w.value); // empty records write too; theirs is rd 0
 }
 
 Retirement retire(Pipeline &p) {
     const WbRecord &w = p.wb_stage;
-    if (!w.valid) return Retirement{};
+    if (!w.head.valid) return Retirement{};
     // Past the recorded entries the trace is all zero.
     TraceEntry expected = p.retired < TRACE_CAPACITY ? p.reference->trace[p.retired] : TraceEntry{};
     p.retired += 1;
     p.result = expected.value;
-    bool matches = w.value == expected.value && w.pc == expected.pc;
+    bool matches = w.value == expected.value && w.head.pc == expected.pc;
     return Retirement{true, matches, expected.pc, expected.value};
 }

@@ -2,33 +2,17 @@
 
 #include "explain.h"
 #include "final_state.h"
-#include "json_string.h"
+#include "json.h"
 #include "run_counts.h"
+#include "source_lines.h"
 
-#include <cstdint>
 #include <memory>
 
 namespace {
 
-const char *json_bool(bool value) { return value ? "true" : "false"; }
-
-// A word as the report's hex cells show it: the 32 bits unsigned.
-unsigned long number(Word word) {
-    return static_cast<unsigned long>(static_cast<std::uint32_t>(word));
-}
-
-void write_numbers(std::FILE *out, const Word *words, int first, int end) {
-    std::fputc('[', out);
-    for (int k = first; k < end; ++k)
-        std::fprintf(out, "%s%lu", k > first ? ", " : "", number(words[k]));
-    std::fputc(']', out);
-}
-
 void write_machine(std::FILE *out, const Machine &machine) {
-    std::fputs(",\n    \"registers\": ", out);
-    write_numbers(out, machine.registers, 1, REGISTER_COUNT);
-    std::fputs(",\n    \"memory\": ", out);
-    write_numbers(out, machine.memory, 0, machine.length);
+    std::fputs(",\n", out);
+    write_json_machine(out, machine);
 }
 
 // "differences": the registers and memory words the two runs end with
@@ -38,13 +22,14 @@ void write_differences(std::FILE *out, const FinalStateDifferences &d) {
     for (int k = 0; k < d.register_count; ++k) {
         const RegisterDifference &r = d.registers[k];
         std::fprintf(out, "%s{\"register\": %d, \"reference\": %lu, \"pipeline\": %lu}",
-                     k > 0 ? ", " : "", r.reg, number(r.reference), number(r.pipeline));
+                     k > 0 ? ", " : "", r.reg, json_number(r.reference), json_number(r.pipeline));
     }
     std::fputs("], \"memory\": [", out);
     for (int k = 0; k < d.memory_count; ++k) {
         const MemoryDifference &m = d.memory[k];
         std::fprintf(out, "%s{\"address\": %d, \"reference\": %lu, \"pipeline\": %lu}",
-                     k > 0 ? ", " : "", m.address, number(m.reference), number(m.pipeline));
+                     k > 0 ? ", " : "", m.address, json_number(m.reference),
+                     json_number(m.pipeline));
     }
     std::fputs("]}", out);
 }
@@ -81,8 +66,8 @@ void write_range_accesses(std::FILE *out, const Simulation &sim) {
     for (int n = 0; n < run.count; ++n) {
         const CycleRecord &c = run.cycles[n];
         if (c.out_of_range)
-            write_range_access(out, true, c.ex_stage.pc, c.number, c.ex_stage.address,
-                               field_op(c.ex_stage.word), first);
+            write_range_access(out, true, c.ex_stage.head.pc, c.number, c.ex_stage.address,
+                               field_op(c.ex_stage.head.word), first);
     }
     std::fputs(first ? "]" : "\n  ]", out);
 }
@@ -91,7 +76,16 @@ void write_range_accesses(std::FILE *out, const Simulation &sim) {
 struct CauseWriter {
     std::FILE *out;
     bool first;
+    const Listing *listing; // null: no "line" members
 };
+
+// With a listing: `, "NAME": N`, the source line of `pc`, or null.
+void write_line_member(std::FILE *out, const Listing *listing, const char *name, int pc) {
+    if (listing == nullptr) return;
+    long line = pc >= 0 ? source_line_of(listing, pc) : 0;
+    std::fprintf(out, ", \"%s\": ", name);
+    write_number_or_null(out, line > 0, static_cast<int>(line));
+}
 
 void write_cause(const Cause &c, void *context) {
     CauseWriter &w = *static_cast<CauseWriter *>(context);
@@ -101,12 +95,14 @@ void write_cause(const Cause &c, void *context) {
     write_number_or_null(out, c.cycle > 0, c.cycle);
     std::fputs(", \"pc\": ", out);
     write_number_or_null(out, c.pc >= 0, c.pc);
+    write_line_member(out, w.listing, "line", c.pc);
     std::fprintf(out, ", \"kind\": \"%s\", \"register\": ", cause_kind_name(c.kind));
     write_number_or_null(out, c.reg >= 0, c.reg);
     std::fputs(", \"read_cycle\": ", out);
     write_number_or_null(out, c.read_cycle > 0, c.read_cycle);
     std::fputs(", \"writer_pc\": ", out);
     write_number_or_null(out, c.writer_pc >= 0, c.writer_pc);
+    write_line_member(out, w.listing, "writer_line", c.writer_pc);
     std::fputs(", \"address\": ", out);
     write_number_or_null(out, c.has_address, c.address);
     std::fprintf(out, ", \"summarised\": %d, \"advice\": ", c.summarised);
@@ -119,11 +115,11 @@ void write_cause(const Cause &c, void *context) {
     std::fputs("}", out);
 }
 
-void write_causes(std::FILE *out, const Simulation &sim) {
+void write_causes(std::FILE *out, const Simulation &sim, const Listing *listing) {
     std::unique_ptr<Explanation> explanation(new Explanation); // large: once a run, on the heap
     explain_run(sim, *explanation);
     std::fputs(",\n  \"causes\": [", out);
-    CauseWriter writer{out, true};
+    CauseWriter writer{out, true, listing};
     for_each_cause(sim, *explanation, write_cause, &writer);
     std::fputs(writer.first ? "]" : "\n  ]", out);
 }
@@ -131,6 +127,11 @@ void write_causes(std::FILE *out, const Simulation &sim) {
 } // namespace
 
 void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim) {
+    write_summary(out, hex_name, sim, nullptr);
+}
+
+void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim,
+                   const Listing *listing) {
     RunCounts counts = count_run(sim);
     std::fputs("{\n  \"program\": ", out);
     write_json_string(out, hex_name);
@@ -159,6 +160,6 @@ void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim) 
     write_differences(out, differences);
     write_range_accesses(out, sim);
     std::fprintf(out, ",\n  \"loaded_words\": %d", sim.loaded.length);
-    write_causes(out, sim);
+    write_causes(out, sim, listing);
     std::fputs("\n}\n", out);
 }

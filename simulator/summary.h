@@ -19,14 +19,19 @@
 // hexadecimal cells show them. `agrees` and `differences` are those of
 // final_state.h: a grader takes `agrees`, not a count of red cells. The
 // causes are the explanation's (explain.h), one object a cause; members that
-// do not apply are null.
+// do not apply are null. With a listing (the source lines), a cause also has
+// "line", the source line of its pc, after "pc", and "writer_line", that of
+// its writer_pc, after "writer_pc" (null where the pc is).
 #ifndef SIMULATOR_SUMMARY_H
 #define SIMULATOR_SUMMARY_H
 
+#include "listing_reader.h"
 #include "simulation.h"
 
 #include <cstdio>
 
 void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim);
+void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim,
+                   const Listing *listing);
 
 #endif

@@ -16,27 +16,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-inputs=("$root"/tests/golden/tavrin*/*/*.hex)
-for source in "$root"/examples/*.asm; do
-    hex=$scratch/$(basename "$source" .asm).hex
-    "$bin/assembler" "$source" "$hex"
-    inputs+=("$hex")
-done
-
-# Generated programs: random instructions on r0..r3 with small immediates
-# (loops, stale reads, stores and loads in and out of range, jumps astray),
-# then the halt word and a data word; the same on every run.
-awk 'BEGIN {
-    srand(10)
-    for (p = 1; p <= 40; p++) {
-        file = sprintf("'"$scratch"'/generated-%02d.hex", p)
-        for (n = 4 + int(rand() * 16); n > 0; n--)
-            printf "%04x\n", int(rand() * 8) * 8192 + int(rand() * 4) * 1024 + int(rand() * 4) * 128 + int(rand() * 16) >file
-        printf "e071\n%04x\n", int(rand() * 65536) >file
-        close(file)
-    }
-}'
-inputs+=("$scratch"/generated-*.hex)
+# shellcheck source=tests/simulator_inputs.sh
+source "$root/tests/simulator_inputs.sh"
 
 failures=0
 fail() {

@@ -707,6 +707,8 @@ void converter_cases(const CaseList &cases, const char *program, int count) {
 
 // --- the checker of a hardware table against the model ---------------------------
 
+// Help and version are the dash cases' (dash-*-help, dash-*-h), whose
+// expected differences name them; here every command runs a check.
 void checker_cases(const CaseList &cases, int count) {
     static const char *const OPTIONS[] = {"",
                                           "--forwarding ",
@@ -715,7 +717,6 @@ void checker_cases(const CaseList &cases, int count) {
                                           "--period 20 --start 30 ",
                                           "--report r.html ",
                                           "--period=10 ",
-                                          "-h ",
                                           "--align bogus "};
     for (int n = 0; n < count; ++n) {
         Case c = open_case(cases, "tavrin-check", numbered("check", n));

@@ -91,9 +91,9 @@ void expect_hazards_in_the_records(const Simulation &sim, const std::vector<Caus
         int n = cycle_at(run, c.read_cycle);
         ASSERT_GE(n, 0) << where << " read_cycle " << c.read_cycle;
         const CycleRecord &x = run.cycles[n];
-        EXPECT_EQ(x.ex_stage.pc, c.pc) << where;
-        EXPECT_EQ(x.wb_stage.pc, c.writer_pc) << where;
-        EXPECT_EQ(x.wb_stage.rd, c.reg) << where;
+        EXPECT_EQ(x.ex_stage.head.pc, c.pc) << where;
+        EXPECT_EQ(x.wb_stage.head.pc, c.writer_pc) << where;
+        EXPECT_EQ(x.wb_stage.head.rd, c.reg) << where;
         EXPECT_GT(c.reg, 0) << where;
         bool first = x.operands.rs1 == c.reg && !x.operands.forwarded_a;
         bool second = x.operands.rs2 == c.reg && !x.operands.forwarded_b;
@@ -112,11 +112,12 @@ void expect_every_hazard_named(const Simulation &sim, const Explanation &e,
         if (!c.retired.valid || c.retired.matches) continue;
         if (e.path_row != 0 && c.number >= e.path_row) break;
         const CycleRecord &ex = run.cycles[n - 1];
-        int op = field_op(ex.ex_stage.word);
+        int op = field_op(ex.ex_stage.head.word);
         for (int k = 0; k < 2; ++k) {
             int reg = k == 0 ? ex.operands.rs1 : ex.operands.rs2;
             bool forwarded = k == 0 ? ex.operands.forwarded_a : ex.operands.forwarded_b;
-            if (operand_role(op, k) == nullptr || reg == 0 || reg != ex.wb_stage.rd || forwarded)
+            if (operand_role(op, k) == nullptr || reg == 0 || reg != ex.wb_stage.head.rd ||
+                forwarded)
                 continue;
             bool named = false;
             for (const Cause &cause : causes)
@@ -139,8 +140,8 @@ void expect_advice_holds(const Simulation &sim, const std::vector<Cause> &causes
             // the reader named by the advice read the writer's register.
             int hold = cycle_at(run, c.advice.read_cycle);
             ASSERT_GE(hold, 0) << where;
-            EXPECT_EQ(run.cycles[hold].ex_stage.pc, c.advice.reader_pc) << where;
-            EXPECT_EQ(run.cycles[hold].wb_stage.pc, c.advice.writer_pc) << where;
+            EXPECT_EQ(run.cycles[hold].ex_stage.head.pc, c.advice.reader_pc) << where;
+            EXPECT_EQ(run.cycles[hold].wb_stage.head.pc, c.advice.writer_pc) << where;
             if (c.kind == CAUSE_HAZARD) {
                 EXPECT_EQ(c.advice.read_cycle, c.read_cycle) << where;
             }
@@ -212,7 +213,7 @@ TEST(Causes, TheAdviceOfTheChainHoldsInTheProgramItself) {
                    HALT_WORD});
     const PipelineRun &run = simulated().pipeline;
     for (int n = 0; n < rows_of(run); ++n)
-        if (run.cycles[n].retired.valid && run.cycles[n].wb_stage.pc == 2) {
+        if (run.cycles[n].retired.valid && run.cycles[n].wb_stage.head.pc == 2) {
             EXPECT_TRUE(run.cycles[n].retired.matches);
         }
 }

@@ -61,7 +61,7 @@ TEST(PipelineRun, RecordsEveryCycleTheStoppingOneLast) {
     EXPECT_TRUE(run.halted);
     for (int n = 0; n < run.count; ++n)
         EXPECT_EQ(run.cycles[n].number, n + 1);
-    EXPECT_EQ(run.cycles[4].wb_stage.word, HALT_WORD);
+    EXPECT_EQ(run.cycles[4].wb_stage.head.word, HALT_WORD);
     EXPECT_TRUE(run.cycles[3].retired.valid && run.cycles[3].retired.matches);
     EXPECT_FALSE(run.cycles[4].retired.valid); // the stopping cycle compares nothing
 
@@ -75,12 +75,12 @@ TEST(PipelineRun, ATakenBranchKeepsWhatItSquashed) {
     run_words({encode_rri(OP_BNE, 1, 0, 2), addi(2, 3, 1), addi(4, 5, 1), HALT_WORD});
     const CycleRecord &c = simulated().pipeline.cycles[2];
     ASSERT_TRUE(c.redirected);
-    EXPECT_FALSE(c.if_stage.valid || c.id_stage.valid);
-    EXPECT_TRUE(c.fetched.valid && c.decoded.valid);
-    EXPECT_EQ(c.fetched.pc, 2);
-    EXPECT_EQ(c.fetched.rd, 4);
-    EXPECT_EQ(c.decoded.pc, 1);
-    EXPECT_EQ(c.decoded.rd, 2);
+    EXPECT_FALSE(c.if_stage.head.valid || c.id_stage.head.valid);
+    EXPECT_TRUE(c.fetched.head.valid && c.decoded.head.valid);
+    EXPECT_EQ(c.fetched.head.pc, 2);
+    EXPECT_EQ(c.fetched.head.rd, 4);
+    EXPECT_EQ(c.decoded.head.pc, 1);
+    EXPECT_EQ(c.decoded.head.rd, 2);
     EXPECT_EQ(c.decoded.rs1, 3);
     EXPECT_FALSE(simulated().pipeline.cycles[1].redirected);
 }

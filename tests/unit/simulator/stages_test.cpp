@@ -42,7 +42,7 @@ TEST(StageIf, NamesTheRegistersEachOpcodeWritesAndReads) {
         machine.memory[0] = r.word;
         Pipeline p = on_machine();
         stage_if(p);
-        EXPECT_EQ(p.if_stage.rd, r.rd) << std::hex << r.word;
+        EXPECT_EQ(p.if_stage.head.rd, r.rd) << std::hex << r.word;
         EXPECT_EQ(p.if_stage.rs1, r.rs1) << std::hex << r.word;
         EXPECT_EQ(p.if_stage.rs2, r.rs2) << std::hex << r.word;
         EXPECT_EQ(p.pc, 1);
@@ -54,24 +54,24 @@ TEST(StageIf, ShadesEveryFourthCycleAndMarksWordsBehindTheHalt) {
     Pipeline p = on_machine();
     p.cycle = 2;
     stage_if(p);
-    EXPECT_TRUE(p.if_stage.shade);
-    EXPECT_TRUE(p.if_stage.valid && p.if_stage.halt);
+    EXPECT_TRUE(p.if_stage.head.shade);
+    EXPECT_TRUE(p.if_stage.head.valid && p.if_stage.halt);
 
     p.if_id = p.if_stage;
     p.cycle = 3;
     stage_if(p);
-    EXPECT_FALSE(p.if_stage.shade);
-    EXPECT_FALSE(p.if_stage.valid);
+    EXPECT_FALSE(p.if_stage.head.shade);
+    EXPECT_FALSE(p.if_stage.head.valid);
     EXPECT_TRUE(p.if_stage.halt);
 }
 
 // Squashed: the word 0 writing nothing; pc 7, the shade and the sources 2 and 4 kept.
 template <typename Record> void expect_squashed(const Record &r) {
-    EXPECT_FALSE(r.valid || r.halt);
-    EXPECT_EQ(r.word, 0);
-    EXPECT_EQ(r.rd, 0);
-    EXPECT_TRUE(r.shade);
-    EXPECT_EQ(r.pc, 7);
+    EXPECT_FALSE(r.head.valid || r.halt);
+    EXPECT_EQ(r.head.word, 0);
+    EXPECT_EQ(r.head.rd, 0);
+    EXPECT_TRUE(r.head.shade);
+    EXPECT_EQ(r.head.pc, 7);
     EXPECT_EQ(r.rs1, 2);
     EXPECT_EQ(r.rs2, 4);
 }
@@ -109,14 +109,14 @@ TEST(StageEx, TakenBranchSquashesTheTwoYoungerInstructions) {
     stage_ex(p);
     EXPECT_EQ(p.pc, 6);
     EXPECT_EQ(p.ex_stage.result, 6);
-    EXPECT_FALSE(p.if_stage.valid);
-    EXPECT_FALSE(p.id_stage.valid);
+    EXPECT_FALSE(p.if_stage.head.valid);
+    EXPECT_FALSE(p.id_stage.head.valid);
 
     p = entering_ex(encode_rri(OP_BNE, 0, 0, -5), 10);
     stage_ex(p);
     EXPECT_EQ(p.pc, 21);
     EXPECT_EQ(p.ex_stage.result, 0);
-    EXPECT_TRUE(p.if_stage.valid && p.id_stage.valid);
+    EXPECT_TRUE(p.if_stage.head.valid && p.id_stage.head.valid);
 }
 
 TEST(StageEx, JalrJumpsToRbUnlessItIsTheHalt) {
@@ -125,14 +125,14 @@ TEST(StageEx, JalrJumpsToRbUnlessItIsTheHalt) {
     stage_ex(p);
     EXPECT_EQ(p.pc, 0x3333);
     EXPECT_EQ(p.ex_stage.result, 11);
-    EXPECT_FALSE(p.if_stage.valid || p.id_stage.valid);
+    EXPECT_FALSE(p.if_stage.head.valid || p.id_stage.head.valid);
 
     p = entering_ex(HALT_WORD, 10, true);
     p.result = 0x77;
     stage_ex(p);
     EXPECT_EQ(p.pc, 21);
     EXPECT_EQ(p.ex_stage.result, 0x77); // nothing computed: the shared result stands
-    EXPECT_TRUE(p.if_stage.valid && p.id_stage.valid);
+    EXPECT_TRUE(p.if_stage.head.valid && p.id_stage.head.valid);
 }
 
 TEST(StageEx, StoresAndLoadsInsideMemoryOnly) {
@@ -164,7 +164,7 @@ TEST(StageWb, WritesTheDestinationWhetherOrNotTheRecordIsValid) {
     stage_wb(p);
     EXPECT_EQ(machine.registers[6], 0x0abc);
     EXPECT_EQ(p.result, 0x0abc);
-    EXPECT_FALSE(p.wb_stage.valid);
+    EXPECT_FALSE(p.wb_stage.head.valid);
 }
 
 TEST(Retire, ComparesPcAndValueWithTheNextTraceEntry) {

@@ -1,0 +1,42 @@
+#include "source_lines.h"
+
+#include "text_layout.h"
+
+namespace {
+
+std::string hex4(Word word) {
+    char text[16];
+    *put_hex(text, hex(word), 4) = '\0'; // "%04x"
+    return text;
+}
+
+std::string belonging_problem(const Listing &listing, const Machine &loaded, const char *hex_name) {
+    std::string problem = std::string("does not belong to ") + hex_name + ": ";
+    long listed = static_cast<long>(listing.words.size());
+    for (long a = 0; a < listed && a < loaded.length; ++a) {
+        if (listing.words[a].word != loaded.memory[a])
+            return problem + "it lists " + hex4(listing.words[a].word) + " at " + hex4(a) +
+                   " (line " + std::to_string(listing.words[a].line) + "), where " + hex_name +
+                   " holds " + hex4(loaded.memory[a]);
+    }
+    if (listed != loaded.length)
+        return problem + "it lists " + std::to_string(listed) + " words, " + hex_name + " holds " +
+               std::to_string(loaded.length);
+    return "";
+}
+
+} // namespace
+
+std::string read_source_lines(const char *name, const Machine &loaded, const char *hex_name,
+                              Listing &listing) {
+    std::string problem = read_listing_file(name, listing);
+    return problem.empty() ? belonging_problem(listing, loaded, hex_name) : problem;
+}
+
+long source_line_of(const Listing *listing, long pc) {
+    return listing != nullptr ? listing_line_of(*listing, pc) : 0;
+}
+
+std::string source_line_note(const Listing *listing, long pc) {
+    return listing != nullptr ? listing_line_note(*listing, pc) : "";
+}

@@ -1,0 +1,2 @@
+start:  movi r1, 300
+        halt
