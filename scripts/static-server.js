@@ -1,24 +1,28 @@
 // A static file server for the page: serves one folder over HTTP, for
 // `scripts/web.sh serve` and the page's browser test. Only GET and HEAD;
-// names outside the folder are refused.
+// names outside the folder are refused. A client that accepts gzip gets
+// the body compressed (each file compressed once, while it is unchanged).
 //
 // usage: node scripts/static-server.js FOLDER [PORT [HOST]]   (8000, 127.0.0.1)
 'use strict';
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const zlib = require('zlib');
 
 const TYPES = {
     '.html': 'text/html; charset=utf-8',
     '.js': 'text/javascript; charset=utf-8',
     '.css': 'text/css; charset=utf-8',
     '.png': 'image/png',
+    '.svg': 'image/svg+xml',
     '.wasm': 'application/wasm',
 };
 
 // Starts serving `folder`; resolves to the server once it listens.
 function serve(folder, port, host) {
     const root = path.resolve(folder);
+    const compressed = new Map(); // file -> { mtime, body }
     const server = http.createServer((request, response) => {
         let name;
         try {
@@ -34,13 +38,29 @@ function serve(folder, port, host) {
             response.writeHead(403).end();
             return;
         }
-        fs.readFile(file, (error, contents) => {
-            if (error) {
+        fs.stat(file, (error, stat) => {
+            let contents;
+            try {
+                if (error || !stat.isFile()) throw error;
+                contents = fs.readFileSync(file);
+            } catch (trouble) {
                 response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
                 return;
             }
             const type = TYPES[path.extname(file)] || 'application/octet-stream';
-            response.writeHead(200, { 'Content-Type': type, 'Content-Length': contents.length });
+            const headers = { 'Content-Type': type, Vary: 'Accept-Encoding' };
+            const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '') && type !== 'image/png';
+            if (gzip) {
+                let kept = compressed.get(file);
+                if (!kept || kept.mtime !== stat.mtimeMs) {
+                    kept = { mtime: stat.mtimeMs, body: zlib.gzipSync(contents, { level: 9 }) };
+                    compressed.set(file, kept);
+                }
+                contents = kept.body;
+                headers['Content-Encoding'] = 'gzip';
+            }
+            headers['Content-Length'] = contents.length;
+            response.writeHead(200, headers);
             response.end(request.method === 'HEAD' ? undefined : contents);
         });
     });

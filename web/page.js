@@ -22,6 +22,11 @@ const CONVERTERS = [
 
 const FIRST_EXAMPLE = 'hazard.asm';
 
+// STEP_OPTIONS (examples.js) says whether the programs write what the step
+// view reads: the assembler's --listing and the simulators' --cycles;
+// LISTING_READERS, whether the simulators and the checker take the listing
+// back (--listing) to name the source line of what they show.
+
 const $ = id => document.getElementById(id);
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -73,18 +78,54 @@ function notice(text) {
     $('notice').hidden = false;
 }
 
+function clearNotice() {
+    $('notice').textContent = '';
+    $('notice').hidden = true;
+}
+
 // --- Showing results ------------------------------------------------------
 
 // A view shows the runs of one action as a shell would, each command line
-// followed by what the program wrote on its streams, and offers the files
-// it wrote for download.
-function outputView(prefix) {
-    return { transcript: $(`${prefix}-output`), downloads: $(`${prefix}-downloads`) };
+// followed by what the program wrote on its streams, offers the files it
+// wrote for download, and shows the report in its frame.
+function outputView(prefix, frame) {
+    return {
+        transcript: $(`${prefix}-output`),
+        downloads: $(`${prefix}-downloads`),
+        frame: $(frame),
+        guide: $(`${prefix}-guide`),
+        step: prefix === 'program' ? $('step') : null,
+    };
 }
 
+// Empties `view` for a new run: nothing of a run before stays beside it.
 function clearView(view) {
     view.transcript.textContent = '';
     offerDownloads(view, []);
+    view.frame.srcdoc = '';
+    view.frame.hidden = true;
+    if (view.guide) view.guide.hidden = true;
+    if (view.step) {
+        step.clear();
+        $('views').hidden = true;
+        showView('report');
+    }
+    for (const element of [view.transcript.parentElement, view.frame, view.step]) if (element) delete element.dataset.stale;
+}
+
+// Shows the report `bytes` in `view`'s frame.
+function showReport(view, bytes) {
+    view.frame.srcdoc = decoder.decode(bytes);
+    view.frame.hidden = false;
+}
+
+// Marks what `view` shows as out of date, after a change of what its run
+// was given, until the next run empties it.
+function markStale(view) {
+    if (!view.transcript.hasChildNodes() && !view.frame.srcdoc) return;
+    for (const element of [view.transcript.parentElement, view.frame, view.step]) if (element) element.dataset.stale = 'true';
+    // The editor's lines may have moved: its marks of the run would mislead.
+    if (view.step) step.hideMarks();
 }
 
 function showRun(view, name, args, result) {
@@ -131,58 +172,133 @@ function offerDownloads(view, files) {
 
 // --- The editor -----------------------------------------------------------
 
+// The editor wraps long lines, so a line's place is measured: `#measure`
+// lays the text out as the textarea does (same font, width and wrapping),
+// one element per line. The gutter's numbers and the marks on lines (the
+// line an error names, the step view's stages) stand at those places.
 const source = $('source');
+let places = []; // per line, 1 first at index 0: { top, height } in the text
+let measuredWidth = 0; // the textarea's width they were measured at
 
-function lineHeight() {
-    return parseFloat(getComputedStyle(source).lineHeight);
+function measureLines() {
+    const measure = $('measure');
+    measuredWidth = source.clientWidth; // less a scroll bar, when it has one
+    measure.style.width = `${measuredWidth}px`;
+    const lines = source.value.split('\n');
+    while (measure.childElementCount > lines.length) measure.lastChild.remove();
+    while (measure.childElementCount < lines.length) measure.appendChild(document.createElement('div'));
+    lines.forEach((line, index) => {
+        const box = measure.children[index];
+        // An empty line still takes a line's height.
+        if (box.textContent !== line + '\u200b') box.textContent = line + '\u200b';
+    });
+    // In fractions of a pixel, so that a long text does not drift.
+    const origin = measure.getBoundingClientRect().top;
+    places = [...measure.children].map(box => {
+        const { top, height } = box.getBoundingClientRect();
+        return { top: top - origin, height };
+    });
 }
 
 function drawGutter() {
-    const lines = source.value.split('\n').length;
+    measureLines();
     const gutter = $('gutter');
-    if (gutter.childElementCount !== lines) {
-        gutter.textContent = '';
-        for (let n = 1; n <= lines; n++) {
-            const number = document.createElement('div');
-            number.textContent = n;
-            gutter.appendChild(number);
-        }
+    while (gutter.childElementCount > places.length) gutter.lastChild.remove();
+    while (gutter.childElementCount < places.length) {
+        const number = document.createElement('div');
+        number.textContent = gutter.childElementCount + 1;
+        gutter.appendChild(number);
     }
-    gutter.scrollTop = source.scrollTop;
-    placeHighlight();
+    places.forEach((place, index) => (gutter.children[index].style.height = `${place.height}px`));
+    placeMarks();
 }
 
-let highlighted = 0; // the line an error names, 0 for none
-
-function placeHighlight() {
-    const band = $('highlight');
-    band.hidden = highlighted === 0;
-    if (highlighted === 0) return;
-    const top = parseFloat(getComputedStyle(source).paddingTop);
-    band.style.top = `${top + (highlighted - 1) * lineHeight() - source.scrollTop}px`;
-    band.style.height = `${lineHeight()}px`;
+// The marks follow the text as it scrolls; a line with several marks (the
+// two words of a movi in two stages) shares its width among them.
+function placeMarks() {
+    // A scroll bar that came or went changes where the lines wrap.
+    if (source.clientWidth !== measuredWidth) {
+        drawGutter();
+        return;
+    }
+    $('gutter').scrollTop = source.scrollTop;
+    $('marks').style.width = `${measuredWidth}px`;
+    const marks = [...$('marks').children];
+    const byLine = new Map();
+    for (const mark of marks) byLine.set(mark.dataset.at, [...(byLine.get(mark.dataset.at) || []), mark]);
+    for (const [line, shared] of byLine) {
+        const place = places[line - 1] || { top: -1000, height: 0 };
+        shared.forEach((mark, index) => {
+            mark.style.top = `${place.top - source.scrollTop}px`;
+            mark.style.height = `${place.height}px`;
+            mark.style.left = `${(100 * index) / shared.length}%`;
+            mark.style.width = `${100 / shared.length}%`;
+        });
+    }
 }
 
-// Marks `line` (1 and up, 0 for none) in the editor and scrolls it into view.
+// Puts marks on lines: `wanted` is a list of { line, kind, label, attributes },
+// kind being the mark's class. Replaces the marks of the same kinds.
+function markLines(kinds, wanted) {
+    const layer = $('marks');
+    for (const mark of [...layer.children]) if (kinds.includes(mark.dataset.kind)) mark.remove();
+    for (const { line, kind, label = '', attributes = {} } of wanted) {
+        const mark = document.createElement('div');
+        mark.className = `mark ${kind}`;
+        mark.dataset.kind = kind;
+        mark.dataset.at = line;
+        for (const [name, value] of Object.entries(attributes)) mark.setAttribute(name, value);
+        mark.textContent = label;
+        layer.appendChild(mark);
+    }
+    placeMarks();
+}
+
+// Scrolls the editor so that `line` is in view.
+function scrollToLine(line) {
+    const place = places[line - 1];
+    if (!place) return;
+    if (place.top < source.scrollTop || place.top + place.height > source.scrollTop + source.clientHeight - 20)
+        source.scrollTop = Math.max(0, place.top - source.clientHeight / 3);
+}
+
+// Marks the lines an assembler's warnings name.
+function markWarnings(lines) {
+    [...$('gutter').children].forEach((number, index) => number.classList.toggle('warning', lines.includes(index + 1)));
+    markLines(['warning'], lines.map(line => ({ line, kind: 'warning' })));
+}
+
+// Marks `line` (1 and up, 0 for none) as the one an error names, and
+// scrolls it into view with the cursor at its start.
 function highlightLine(line) {
-    highlighted = line;
     drawGutter();
-    [...$('gutter').children].forEach((number, index) => number.classList.toggle('error', index + 1 === line));
+    [...$('gutter').children].forEach((number, index) => {
+        number.classList.toggle('error', index + 1 === line);
+        number.classList.remove('warning');
+    });
+    markLines(['error', 'warning', 'pointed'], line > 0 ? [{ line, kind: 'error' }] : []);
     if (line > 0) {
-        const wanted = (line - 1) * lineHeight();
-        if (wanted < source.scrollTop || wanted > source.scrollTop + source.clientHeight - 40)
-            source.scrollTop = Math.max(0, wanted - source.clientHeight / 3);
+        scrollToLine(line);
         let start = 0;
         for (let n = 1; n < line; n++) start = source.value.indexOf('\n', start) + 1;
         source.setSelectionRange(start, start);
-        drawGutter();
+        placeMarks();
     }
+}
+
+// The editor's program changed: what was run on it is out of date.
+function editorChanged() {
+    markStale(programView);
+    if ($('check-program').value === '') markStale(checkView);
 }
 
 source.addEventListener('input', () => {
     highlightLine(0);
+    editorChanged();
+    keepEditor();
 });
-source.addEventListener('scroll', drawGutter);
+source.addEventListener('scroll', placeMarks);
+window.addEventListener('resize', drawGutter);
 source.addEventListener('keydown', event => {
     if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
         event.preventDefault();
@@ -192,36 +308,159 @@ source.addEventListener('keydown', event => {
 
 // --- Assembling and running -----------------------------------------------
 
-const programView = outputView('program');
+const programView = outputView('program', 'report');
 
-function sourceName() {
-    return $('example').value || 'program.asm';
+// --- The student's programs ------------------------------------------------
+
+// The editor holds an example as it is, named after it, or the student's own
+// program, named in #program-name. The student's programs are kept in the
+// browser's local storage under their names as they are typed, so that a
+// reload, an example chosen over them, or a link to an example loses none.
+const STORE = 'tavrin-page:programs';
+const NAME_FORM = /^[A-Za-z0-9_][A-Za-z0-9_.-]*$/;
+
+// { programs: { NAME: text }, order: [NAME, the latest last] }
+function stored() {
+    try {
+        const kept = JSON.parse(localStorage.getItem(STORE));
+        if (kept && typeof kept.programs === 'object' && Array.isArray(kept.order)) return kept;
+    } catch (error) {
+        // Storage off (or unreadable): nothing kept.
+    }
+    return { programs: {}, order: [] };
 }
 
-// The editor's program, as the assembler is given it.
-function editorProgram() {
-    return { name: sourceName(), text: source.value, editor: true };
+function store(kept) {
+    try {
+        localStorage.setItem(STORE, JSON.stringify(kept));
+    } catch (error) {
+        // Storage off or full: the page works on, keeping nothing.
+    }
+}
+
+function keepProgram(name, text, replacing = name) {
+    const kept = stored();
+    delete kept.programs[replacing];
+    kept.programs[name] = text;
+    kept.order = [...kept.order.filter(other => other !== name && other !== replacing), name];
+    store(kept);
+}
+
+// The latest kept program, as { name, text }, or null.
+function latestKept() {
+    const kept = stored();
+    const name = kept.order.filter(other => other in kept.programs).pop();
+    return name ? { name, text: kept.programs[name] } : null;
+}
+
+// A name no kept program has: program.asm, then program-2.asm and on.
+function freshName() {
+    const { programs } = stored();
+    let name = 'program.asm';
+    for (let n = 2; name in programs; n++) name = `program-${n}.asm`;
+    return name;
+}
+
+function unchangedExample() {
+    const shown = example($('example').value);
+    return shown && shown.text === source.value ? shown : null;
+}
+
+let ownName = ''; // the name the editor's own program is kept under
+
+// Shows the editor's name in #program-name: an unchanged example's, fixed,
+// or the student's own, to be set; and offers the latest kept program back
+// when the editor holds something else.
+function showName() {
+    const shown = unchangedExample();
+    const field = $('program-name');
+    field.disabled = Boolean(shown);
+    if (shown) field.value = shown.name;
+    else if (field.value !== ownName) field.value = ownName;
+    const latest = latestKept();
+    const restore = $('restore');
+    restore.hidden = !latest || latest.text === source.value;
+    if (latest) restore.textContent = `Restore ${latest.name}`;
+    restore.dataset.name = latest ? latest.name : '';
+}
+
+// The editor's text typed: an example edited becomes the student's own
+// program, under a name of its own, so that it replaces nothing kept.
+function keepEditor() {
+    if (unchangedExample()) {
+        showName();
+        return;
+    }
+    if (!ownName || $('program-name').disabled) ownName = freshName();
+    keepProgram(ownName, source.value);
+    showName();
+}
+
+function renameProgram() {
+    const field = $('program-name');
+    const name = field.value.trim();
+    field.setCustomValidity(NAME_FORM.test(name) ? '' : "letters, digits, '.', '_' and '-', not beginning with '.' or '-'");
+    editorChanged();
+    if (!NAME_FORM.test(name) || name === ownName) return;
+    keepProgram(name, source.value, ownName);
+    ownName = name;
+}
+
+function restoreProgram(program) {
+    source.value = program.text;
+    ownName = program.name;
+    source.scrollTop = 0;
+    highlightLine(0);
+    editorChanged();
+    showName();
+}
+
+// The name the editor's program runs under, or null (with the reason shown
+// in `view`) when the student's name for it is not a file name.
+function sourceName(view) {
+    const shown = unchangedExample();
+    if (shown) return shown.name;
+    if (NAME_FORM.test($('program-name').value.trim())) return ownName;
+    view.transcript.textContent = `"${$('program-name').value}" cannot name the program: a name is letters, digits, '.', '_' and '-', not beginning with '.' or '-'.`;
+    return null;
+}
+
+// The editor's program, as the assembler is given it, or null.
+function editorProgram(view) {
+    const name = sourceName(view);
+    return name && { name, text: source.value, editor: true };
 }
 
 // Assembles `program` ({ name, text, editor }) into `view`, asking for the
 // location lines beneath each error (FILE:LINE: and the source line), whose
 // line is marked when the program is the editor's. Resolves to the
 // machine-code file's name and bytes, or null after showing the errors.
-async function assemble(view, program) {
+async function assemble(view, program, listing = false) {
     clearView(view);
+    if (!program) {
+        sourceName(view); // says why there is none
+        return null;
+    }
     if (program.editor) highlightLine(0);
     const { name } = program;
     const hex = name.replace(/\.asm$/, '') + '.hex';
-    const args = ['--where', name, hex];
+    const lst = name.replace(/\.asm$/, '') + '.lst';
+    const args = ['--where', ...(listing ? ['--listing', lst] : []), name, hex];
     const result = await run('assembler', args, { [name]: encoder.encode(program.text) });
     const step = showRun(view, 'assembler', args, result);
-    const place = decoder.decode(result.stderr).split('\n')
+    // The location lines name an error's line, or after a run that
+    // assembled, the lines it warns about.
+    const places = decoder.decode(result.stderr).split('\n')
         .map(line => line.startsWith(`${name}:`) && /^(\d+):/.exec(line.slice(name.length + 1)))
-        .find(match => match);
-    if (place && program.editor) highlightLine(Number(place[1]));
+        .filter(match => match).map(match => Number(match[1]));
+    if (places.length > 0 && program.editor) {
+        if (result.status !== 0) highlightLine(places[0]);
+        else markWarnings(places);
+    }
     if (result.status !== 0 || !result.files[hex]) return null;
-    addNote(step, `${hex}: ${decoder.decode(result.files[hex]).split('\n').length - 1} words`);
-    return { name: hex, bytes: result.files[hex] };
+    const words = decoder.decode(result.files[hex]).split('\n').length - 1;
+    addNote(step, `${hex}: ${words} ${words === 1 ? 'word' : 'words'}`);
+    return { name: hex, bytes: result.files[hex], listing: listing && result.files[lst] ? [lst, result.files[lst]] : null };
 }
 
 function addNote(step, text) {
@@ -233,7 +472,7 @@ function addNote(step, text) {
 
 async function assembleOnly() {
     await busy(async () => {
-        const hex = await assemble(programView, editorProgram());
+        const hex = await assemble(programView, editorProgram(programView));
         if (!hex) return;
         const words = document.createElement('pre');
         words.className = 'file';
@@ -245,19 +484,79 @@ async function assembleOnly() {
 
 // With "Explain red cells" on, the simulator also appends the explanation
 // to its report and writes the run's summary for scripts.
+// The simulator also writes the run cycle by cycle (--cycles), which the
+// step view follows on the source lines of the assembler's listing.
 async function simulate(simulator) {
+    // The simulator's script loads while the assembler runs.
+    program(simulator.program).catch(() => {});
     await busy(async () => {
-        $('report').srcdoc = '';
-        const hex = await assemble(programView, editorProgram());
+        const hex = await assemble(programView, editorProgram(programView), STEP_OPTIONS);
         if (!hex) return;
         const base = hex.name.replace(/\.hex$/, '') + simulator.suffix;
-        const [report, summary] = [`${base}.html`, `${base}.json`];
-        const args = [...($('explain').checked ? ['--explain', '--summary', summary] : []), hex.name, report];
-        const result = await run(simulator.program, args, { [hex.name]: hex.bytes });
+        const [report, summary, cycles] = [`${base}.html`, `${base}.json`, `${base}-cycles.json`];
+        const listed = hex.listing && LISTING_READERS;
+        const args = [
+            ...($('explain').checked ? ['--explain', '--summary', summary] : []),
+            ...(STEP_OPTIONS ? ['--cycles', cycles] : []),
+            ...(listed ? ['--listing', hex.listing[0]] : []),
+            hex.name, report,
+        ];
+        const inputs = { [hex.name]: hex.bytes, ...(listed ? { [hex.listing[0]]: hex.listing[1] } : {}) };
+        const result = await run(simulator.program, args, inputs);
         showRun(programView, simulator.program, args, result);
-        if (result.files[report]) $('report').srcdoc = decoder.decode(result.files[report]);
-        offerDownloads(programView, [[hex.name, hex.bytes], ...written(result, [report, summary])]);
+        if (result.files[report]) showReport(programView, result.files[report]);
+        offerDownloads(programView, [[hex.name, hex.bytes], ...(hex.listing ? [hex.listing] : []),
+            ...written(result, [report, summary, cycles])]);
+        if (hex.listing && result.files[cycles]) {
+            // No summary (the explanation off): no causes to lead to.
+            const causes = result.files[summary] ? JSON.parse(decoder.decode(result.files[summary])).causes || [] : null;
+            step.load(JSON.parse(decoder.decode(result.files[cycles])), decoder.decode(hex.listing[1]), causes);
+            $('views').hidden = false;
+            if (!$('step').hidden) step.redraw();
+            else step.hideMarks();
+        }
     });
+}
+
+// --- The report and the step view -----------------------------------------
+
+const step = stepView({
+    markLines,
+    scrollToLine,
+    explain: row => {
+        showView('report');
+        const report = programView.frame.contentDocument;
+        const entry = report && report.getElementById(`cycle-${row}`);
+        if (entry) scrollFrameTo(programView.frame, entry);
+    },
+});
+
+// Shows the report ('report') or the step view ('step') of the first tab.
+function showView(which) {
+    $('report').hidden = which !== 'report' || !$('report').srcdoc;
+    $('step').hidden = which !== 'step';
+    $('view-report').setAttribute('aria-pressed', which === 'report');
+    $('view-step').setAttribute('aria-pressed', which === 'step');
+    if (which === 'step') step.redraw();
+    else step.hideMarks();
+}
+
+// A source line the report names (`line N`, with the listing) is shown in
+// the editor, which holds that source, unless it changed since the run.
+function showSourceLine(line) {
+    if ($('report').dataset.stale === 'true' || line > places.length) return false;
+    markLines(['pointed'], [{ line, kind: 'pointed' }]);
+    scrollToLine(line);
+    return true;
+}
+
+// A red ok cell in the report, or a `cycle K` link of its explanation,
+// opens the step view at that row.
+function stepAt(row) {
+    if (!step.loaded) return false;
+    showView('step');
+    step.showRow(row);
+    return true;
 }
 
 // The files of `names` that a run wrote, as downloads.
@@ -267,39 +566,58 @@ function written(result, names) {
 
 // --- Converting a table ---------------------------------------------------
 
-const tableView = outputView('table');
+const tableView = outputView('table', 'table-report');
 
-// A table file chosen from disk (`fileInput`) or among the examples
-// (`select`): a file from disk stands in place of the examples (shown as "-")
-// until an example is chosen again, when `onExample` is called with its name.
-// Returns the function that gives the chosen table's { name, bytes }, or null.
-function tablePicker(fileInput, select, onExample = () => {}) {
-    let fromDisk = null;
+// A table file chosen from disk (`fileInput`, its name shown in `nameShown`)
+// or among the examples (`select`): a file from disk stands in place of the
+// examples (shown as "-") until an example is chosen again, when `onExample`
+// is called with its name. A file is read at every run, never kept: the
+// picker is emptied once it has given its file, so that choosing the same
+// file again after an edit is a change the page sees. `onChange` is called
+// on every choice. Returns the function that resolves to the chosen table's
+// { name, bytes }, { trouble } when the file cannot be read, or null.
+function tablePicker(fileInput, nameShown, select, onChange, onExample = () => {}) {
+    let fromDisk = null; // a File
     for (const entry of EXAMPLES) if (entry.name.endsWith('.tbl')) option(select, entry.name);
     option(select, '', '-');
     select.addEventListener('change', () => {
         fromDisk = null;
-        fileInput.value = '';
+        nameShown.textContent = '';
         onExample(select.value);
+        onChange();
     });
-    fileInput.addEventListener('change', async () => {
+    fileInput.addEventListener('change', () => {
         const file = fileInput.files[0];
-        fromDisk = file ? { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) } : null;
-        if (fromDisk) select.value = '';
+        if (!file) return;
+        fromDisk = file;
+        fileInput.value = '';
+        nameShown.textContent = file.name;
+        select.value = '';
+        onChange();
     });
-    return () => {
+    return async () => {
+        if (fromDisk) {
+            try {
+                return { name: fromDisk.name, bytes: new Uint8Array(await fromDisk.arrayBuffer()) };
+            } catch (error) {
+                // The browser refuses a file changed on disk since it was chosen.
+                return { trouble: `${fromDisk.name} cannot be read as it was chosen (changed or moved since?): choose it again.` };
+            }
+        }
         const chosen = example(select.value);
-        return fromDisk || (chosen && { name: chosen.name, bytes: encoder.encode(chosen.text) });
+        return chosen && { name: chosen.name, bytes: encoder.encode(chosen.text) };
     };
 }
 
-// Clears `view` and its report's `frame` for a run on a table; gives the
-// table `chosen` gives (a picker's), or null after asking for one.
-function startTableRun(view, frame, chosen) {
+// Clears `view` for a run on a table; resolves to the table `chosen` gives
+// (a picker's), or null after saying why there is none.
+async function startTableRun(view, chosen) {
     clearView(view);
-    frame.srcdoc = '';
-    const table = chosen();
-    if (!table) view.transcript.textContent = 'Choose a table file or an example first.';
+    const table = await chosen();
+    if (!table || table.trouble) {
+        view.transcript.textContent = table ? table.trouble : 'Choose a table file or an example first.';
+        return null;
+    }
     return table;
 }
 
@@ -307,14 +625,14 @@ let tableChosen; // set by start(), with the picker
 
 async function convert(converter) {
     await busy(async () => {
-        const table = startTableRun(tableView, $('table-report'), tableChosen);
+        const table = await startTableRun(tableView, tableChosen);
         if (!table) return;
         const html = table.name.replace(/\.\w*$/, '') + '.html';
         const args = [...endOfOptions(table.name), table.name, html, $('period').value.trim(), $('start').value.trim()];
         const result = await run(converter.program, args, { [table.name]: table.bytes });
         showRun(tableView, converter.program, args, result);
         if (result.files[html]) {
-            $('table-report').srcdoc = decoder.decode(result.files[html]);
+            showReport(tableView, result.files[html]);
             offerDownloads(tableView, [[html, result.files[html]]]);
         }
     });
@@ -326,7 +644,7 @@ function chosenConverter() {
 
 // --- Checking the hardware's table against the model ----------------------
 
-const checkView = outputView('check');
+const checkView = outputView('check', 'check-report');
 let checkChosen; // set by start(), with the picker
 
 // The example table `name`'s program and options, set in the controls.
@@ -342,23 +660,26 @@ function pairCheck(name) {
 // checker on its machine code and the table; the options left empty are the
 // checker's defaults, and so are not written.
 async function check() {
+    program('tavrin-check').catch(() => {});
     await busy(async () => {
-        const table = startTableRun(checkView, $('check-report'), checkChosen);
+        const table = await startTableRun(checkView, checkChosen);
         if (!table) return;
         const chosen = example($('check-program').value);
-        const hex = await assemble(checkView, chosen || editorProgram());
+        const hex = await assemble(checkView, chosen || editorProgram(checkView), STEP_OPTIONS && LISTING_READERS);
         if (!hex) return;
         const args = $('check-forwarding').checked ? ['--forwarding'] : [];
         for (const name of ['align', 'period', 'start']) {
             const value = $(`check-${name}`).value.trim();
             if (value) args.push(`--${name}`, value);
         }
-        const report = 'check.html';
+        const report = hex.name.replace(/\.hex$/, '') + '-check.html';
         // A name beginning with "-" would be read as an option.
+        if (hex.listing) args.push('--listing', hex.listing[0]);
         args.push('--report', report, ...endOfOptions(table.name), hex.name, table.name);
-        const result = await run('tavrin-check', args, { [hex.name]: hex.bytes, [table.name]: table.bytes });
+        const inputs = { [hex.name]: hex.bytes, [table.name]: table.bytes, ...(hex.listing ? { [hex.listing[0]]: hex.listing[1] } : {}) };
+        const result = await run('tavrin-check', args, inputs);
         showRun(checkView, 'tavrin-check', args, result);
-        if (result.files[report]) $('check-report').srcdoc = decoder.decode(result.files[report]);
+        if (result.files[report]) showReport(checkView, result.files[report]);
         offerDownloads(checkView, written(result, [report]));
     });
 }
@@ -368,18 +689,44 @@ async function check() {
 // A report's links to its own parts (the explanation's `cycle K`, the
 // checker's first difference) are fragments, which a srcdoc resolves against
 // the page's address, as it has none of its own: followed, they would load
-// the page into the frame. They scroll the frame to their target instead.
-function keepLinksInFrame(frame) {
+// the page into the frame. They scroll the frame, and only the frame, to
+// their target instead. The tables' heading rows stay at the frame's top as
+// it scrolls (a style of the page's own, the report's bytes unchanged), and a
+// row scrolled to lands below its table's headings.
+const STICKY_HEADINGS = `thead, tr[bgcolor] > th { position: sticky; top: 0; }
+thead th { background: white; box-shadow: 0 1px 0 #999; } tr[bgcolor] > th { background-color: inherit; }`;
+
+function keepLinksInFrame(frame, onCycle = () => false, onLine = () => false) {
     frame.addEventListener('load', () => {
         const report = frame.contentDocument;
+        if (!report || !report.head) return;
+        const style = report.createElement('style');
+        // A red ok cell of the simulator's report opens the step view.
+        style.textContent = STICKY_HEADINGS + (frame === $('report') ? '\ntd[bgcolor=FF0000] { cursor: pointer; }' : '');
+        report.head.appendChild(style);
         report.addEventListener('click', event => {
-            const link = event.target.closest && event.target.closest('a[href^="#"]');
+            if (!event.target.closest) return;
+            const cell = event.target.closest('td[bgcolor=FF0000]');
+            if (cell && onCycle(Number(cell.parentElement.cells[0].textContent))) return;
+            const link = event.target.closest('a[href^="#"]');
             if (!link) return;
             event.preventDefault();
+            const cycle = /^#cycle-(\d+)$/.exec(link.getAttribute('href'));
+            if (cycle && onCycle(Number(cycle[1]))) return;
+            const line = /^#line-(\d+)$/.exec(link.getAttribute('href'));
+            if (line && onLine(Number(line[1]))) return;
             const target = report.getElementById(decodeURIComponent(link.getAttribute('href').slice(1)));
-            if (target) target.scrollIntoView();
+            if (target) scrollFrameTo(frame, target);
         });
     });
+}
+
+function scrollFrameTo(frame, target) {
+    const table = target.closest('table');
+    const headings = table && (table.tHead || (table.rows[0] && table.rows[0].querySelector('th') ? table.rows[0] : null));
+    const above = headings && headings !== target && !headings.contains(target) ? headings.getBoundingClientRect().height : 0;
+    const window = frame.contentWindow;
+    window.scrollTo(0, target.getBoundingClientRect().top + window.scrollY - above - 8);
 }
 
 // --- Tabs, examples and the page's address --------------------------------
@@ -414,6 +761,8 @@ function loadExample(file) {
     source.value = example(file).text;
     source.scrollTop = 0;
     highlightLine(0);
+    editorChanged();
+    showName();
 }
 
 // Runs `work` after the work asked for before it, the page marked busy
@@ -423,6 +772,7 @@ let waiting = 0;
 function busy(work) {
     waiting++;
     setBusy(true);
+    clearNotice(); // what it said was about an earlier action
     running = running.then(work).catch(error => console.error(error)).then(() => {
         if (--waiting === 0) setBusy(false);
     });
@@ -442,12 +792,24 @@ function option(select, value, text = value) {
 }
 
 function start() {
-    for (const frame of document.querySelectorAll('iframe')) keepLinksInFrame(frame);
+    keepLinksInFrame($('report'), stepAt, showSourceLine);
+    keepLinksInFrame($('table-report'));
+    keepLinksInFrame($('check-report'));
+    $('view-report').addEventListener('click', () => showView('report'));
+    $('view-step').addEventListener('click', () => {
+        showView('step');
+        $('step-slider').focus(); // the arrow keys step at once
+    });
     option($('check-program'), '', "the editor's");
     for (const entry of EXAMPLES.filter(entry => entry.name.endsWith('.asm'))) {
         option($('example'), entry.name);
         option($('check-program'), entry.name);
     }
+    $('program-name').addEventListener('input', renameProgram);
+    $('restore').addEventListener('click', () => {
+        const kept = stored().programs[$('restore').dataset.name];
+        if (kept !== undefined) restoreProgram({ name: $('restore').dataset.name, text: kept });
+    });
     $('assemble').classList.add('action');
     $('assemble').addEventListener('click', assembleOnly);
     for (const simulator of SIMULATORS) {
@@ -478,8 +840,17 @@ function start() {
         const address = `?example=${$('example').value.replace(/\.asm$/, '')}`;
         if (location.protocol !== 'file:') history.replaceState(null, '', address);
     });
-    tableChosen = tablePicker($('table-file'), $('table-example'));
-    checkChosen = tablePicker($('check-file'), $('check-example'), pairCheck);
+    tableChosen = tablePicker($('table-file'), $('table-file-name'), $('table-example'), () => markStale(tableView));
+    checkChosen = tablePicker($('check-file'), $('check-file-name'), $('check-example'), () => markStale(checkView),
+        pairCheck);
+    // Any other change of what a run is given leaves its result out of date.
+    for (const [view, ids] of [
+        [programView, ['explain']],
+        [tableView, ['period', 'start', 'converters']],
+        [checkView, ['check-program', 'check-forwarding', 'check-align', 'check-period', 'check-start']],
+    ]) {
+        for (const id of ids) for (const event of ['input', 'change']) $(id).addEventListener(event, () => markStale(view));
+    }
     pairCheck($('check-example').value);
     $('check').classList.add('action');
     $('check').addEventListener('click', check);
@@ -497,7 +868,9 @@ function start() {
     // The first visit opens the smallest hazard, ready for its first run.
     const first = example(FIRST_EXAMPLE) ? FIRST_EXAMPLE : $('example').options[0].value;
     loadExample(asm ? asm.name : first);
-    if (wanted && !named) notice(`There is no example named ${wanted}.`);
+    // Without an example named, the student's latest program comes back.
+    const latest = latestKept();
+    if (!wanted && latest) restoreProgram(latest);
     document.body.dataset.state = 'ready';
     // A link that runs an example opens the report it always has: without
     // the explanation, unless it asks for it.
@@ -519,6 +892,29 @@ function start() {
             convert(converter);
         }
     }
+    // Shown after the runs start, which clear the notice of an earlier one.
+    const problems = linkProblems(query, wanted, named);
+    if (problems.length > 0) notice(problems.join(' '));
+}
+
+// What a link's address asks that the page cannot do, each with what it can.
+function linkProblems(query, wanted, named) {
+    const problems = [];
+    const programs = EXAMPLES.filter(entry => entry.name.endsWith('.asm')).map(entry => entry.name.replace(/\.asm$/, ''));
+    const tables = EXAMPLES.filter(entry => entry.name.endsWith('.tbl')).map(entry => entry.name);
+    if (wanted !== null && !named)
+        problems.push(`There is no example named "${wanted}": example= takes a program (${programs.join(', ')}) or a table (${tables.join(', ')}).`);
+    const run = query.get('run');
+    const runs = !named ? [] : named.name.endsWith('.asm') ? SIMULATORS.map(entry => entry.run) : [...CONVERTERS.map(entry => entry.run), 'check'];
+    if (run !== null && named && !runs.includes(run))
+        problems.push(`"run=${run}" is no run of ${named.name}: run=${runs.join(' or run=')}.`);
+    if (run !== null && wanted === null) problems.push(`"run=${run}" needs the example to run: example=NAME&run=${run}.`);
+    const explain = query.get('explain');
+    if (explain !== null && explain !== '0' && explain !== '1')
+        problems.push(`"explain=${explain}" is neither explain=1 (on) nor explain=0 (off).`);
+    for (const key of new Set(query.keys()))
+        if (!['example', 'run', 'explain'].includes(key)) problems.push(`"${key}" means nothing to the page: a link takes example, run and explain.`);
+    return problems;
 }
 
 start();

@@ -12,8 +12,10 @@
 'use strict';
 const childProcess = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
+const zlib = require('zlib');
 const { serve } = require('../../scripts/static-server.js');
 const { nativeRun } = require('./native.js');
 
@@ -202,11 +204,14 @@ const PAGE_STATE = `(async () => {
 
 // Follows the first link `selector` finds in the frame `id`'s report: a link
 // to a part of the report scrolls the frame there (its address stays the
-// srcdoc's, the page not loaded into it). Gives the frame's address, the
-// link's target, and whether the target is in view.
+// srcdoc's, the page not loaded into it), and only the frame: the page
+// stays where it was. Gives the frame's address, the link's target, whether
+// the target is in view, and whether the page stayed and the headings of
+// the target's table are in view above it.
 async function followLink(tab, id, selector) {
     const frame = `document.getElementById('${id}').contentWindow`;
     const target = await tab.evaluate(`(() => {
+        window.pageBefore = window.scrollY;
         const link = ${frame}.document.querySelector('${selector}');
         link.click();
         return link.getAttribute('href').slice(1);
@@ -216,7 +221,12 @@ async function followLink(tab, id, selector) {
         const frame = ${frame};
         const place = frame.document.getElementById('${target}');
         const top = place ? place.getBoundingClientRect().top : -1;
-        return [frame.location.href, '${target}', frame.scrollY > 0 && top >= 0 && top < frame.innerHeight];
+        const table = place && place.closest('table');
+        const headings = table && table.tHead;
+        const headingsShown = !headings || (headings.getBoundingClientRect().top >= 0 &&
+            headings.getBoundingClientRect().bottom <= top + 1);
+        return [frame.location.href, '${target}', frame.scrollY > 0 && top >= 0 && top < frame.innerHeight,
+            window.scrollY === window.pageBefore && headingsShown];
     })()`);
 }
 
@@ -258,7 +268,16 @@ async function exampleLinks(tab, base) {
         const args = page.steps[1].command.split(' ');
         const report = args[args.length - 1];
         const summary = args.includes('--summary') ? args[args.indexOf('--summary') + 1] : null;
-        check(`${label}: the options`, args.slice(1, -2), explain ? ['--explain', '--summary', summary] : []);
+        // With the step view, the run is also written cycle by cycle, and
+        // the assembler writes the listing.
+        const step = await tab.evaluate('STEP_OPTIONS');
+        const listed = await tab.evaluate('LISTING_READERS');
+        const cycles = step ? args[args.indexOf('--cycles') + 1] : null;
+        check(`${label}: the options`, args.slice(1, -2), [
+            ...(explain ? ['--explain', '--summary', summary] : []),
+            ...(step ? ['--cycles', cycles] : []),
+            ...(listed ? ['--listing', 'hazard.lst'] : []),
+        ]);
         check(`${label}: the report is the native one`, page.report, simulated.files[report].toString());
         check(`${label}: streams`, page.steps.map(step => step.streams), [
             assembled.result.stdout.toString() + assembled.result.stderr.toString(),
@@ -270,20 +289,61 @@ async function exampleLinks(tab, base) {
         check(`${label}: the explanation in the report`, page.explanation, explain);
         check(`${label}: downloads`, page.downloads, {
             'hazard.hex': assembled.files['hazard.hex'].toString(),
+            ...(step ? { 'hazard.lst': String(assembled.files['hazard.lst']) } : {}),
             [report]: nativeReport,
             ...(summary ? { [summary]: String(simulated.files[summary]) } : {}),
+            ...(step ? { [cycles]: String(simulated.files[cycles]) } : {}),
         });
         check(`${label}: no notice`, page.notice, '');
-        if (explain && simulator === 'tavrin') {
-            const [address, , shown] = await followLink(tab, 'report', '#explanation ~ * a[href^="#cycle-"]');
-            check(`${label}: the explanation's link leads to its row, in the frame`, [address, shown], ['about:srcdoc', true]);
+        check(`${label}: the step view offered exactly where the programs write what it reads`,
+            await tab.evaluate(`getComputedStyle(document.getElementById('views')).display !== 'none'`), step);
+        if (explain && listed) {
+            // A source line the explanation names is shown in the editor,
+            // the report left where it is.
+            const pointed = await tab.evaluate(`(() => {
+                const frame = document.getElementById('report').contentWindow;
+                const link = frame.document.querySelector('#explanation ~ * a[href^="#line-"]');
+                if (!link) return null;
+                const before = frame.scrollY;
+                link.click();
+                const line = link.getAttribute('href').slice('#line-'.length);
+                const marks = [...document.querySelectorAll('#marks .pointed')].map(mark => mark.dataset.at);
+                const mark = document.querySelector('#marks .pointed');
+                const box = mark && mark.getBoundingClientRect();
+                const editor = document.getElementById('source').getBoundingClientRect();
+                return [marks, [line], frame.scrollY === before, Boolean(box && box.top >= editor.top && box.bottom <= editor.bottom)];
+            })()`);
+            check(`${label}: a source line named in the explanation shown in the editor`, pointed && [pointed[0], pointed[2], pointed[3]],
+                pointed && [pointed[1], true, true]);
+        }
+        if (explain && simulator === 'tavrin' && step) {
+            // The explanation's `cycle K` opens the step view at row K.
+            const row = await tab.evaluate(`(() => {
+                const link = document.getElementById('report').contentDocument.querySelector('#explanation ~ * a[href^="#cycle-"]');
+                link.click();
+                return link.getAttribute('href').slice('#cycle-'.length);
+            })()`);
+            check(`${label}: the explanation's link opens the step view at its row`, await tab.evaluate(`[
+                document.getElementById('step').hidden, document.getElementById('step-cycle').textContent]`), [false, row]);
+        } else if (explain && simulator === 'tavrin') {
+            const [address, , shown, still] = await followLink(tab, 'report', '#explanation ~ * a[href^="#cycle-"]');
+            check(`${label}: the explanation's link leads to its row, in the frame, the page still`, [address, shown, still],
+                ['about:srcdoc', true, true]);
         }
         if (simulator === 'tavrin') check(`${label}: hazards show red`, page.red > 0, true);
         else check(`${label}: forwardings show yellow, no red`, [page.yellow > 0, page.red], [true, 0]);
         if (address === '?example=hazard&run=forwarding' && screenshot) {
             // The picture for the README: the program's code and the
-            // pipeline diagram with its forwardings.
-            await tab.evaluate(`(() => {
+            // pipeline diagram with its forwardings, or where the programs
+            // write what it reads, the step view at the first forwarding.
+            if (step) await tab.evaluate(`(() => {
+                document.getElementById('view-step').click();
+                const slider = document.getElementById('step-slider');
+                slider.value = 4;
+                slider.dispatchEvent(new Event('input'));
+                window.scrollTo(0, 0);
+            })()`);
+            else await tab.evaluate(`(() => {
                 const source = document.getElementById('source');
                 source.scrollTop = source.scrollHeight;
                 const report = document.getElementById('report').contentWindow;
@@ -320,6 +380,19 @@ async function brokenSource(tab, base) {
     // The location line FILE:LINE: names the line, when the assembler writes it.
     const place = stderr.split('\n').find(line => line.startsWith(`${name}:`));
     check('broken source: the line highlighted', page.highlighted, place ? [place.split(':')[1]] : []);
+    // A program that assembles with warnings runs on; the lines the
+    // warnings name are marked as warnings, none as an error.
+    await runOn(tab, 'addi r1, r0, 2\nadd r1, r1, 1\nhalt\n', 'run-plain');
+    const warned = await tab.evaluate(PAGE_STATE);
+    const [assembledWarned] = nativeSteps(warned.steps, { 'program.asm': 'addi r1, r0, 2\nadd r1, r1, 1\nhalt\n' });
+    const warnedLines = assembledWarned.result.stderr.toString().split('\n')
+        .filter(line => /^program\.asm:\d+:/.test(line)).map(line => line.split(':')[1]);
+    check('warnings: the run goes on, the warnings as the assembler writes them', [warned.steps.length,
+        warned.steps[0].streams], [2, assembledWarned.result.stdout.toString() + assembledWarned.result.stderr.toString()]);
+    check('warnings: their lines marked as warnings, none as an error', [
+        await tab.evaluate(`[...document.querySelectorAll('#gutter .warning')].map(number => number.textContent)`),
+        warned.highlighted], [warnedLines, []]);
+    check('warnings: there is one to mark', warnedLines.length > 0 || !/warning/.test(assembledWarned.result.stderr), true);
 }
 
 async function tableLink(tab, base) {
@@ -409,19 +482,19 @@ const CHECKS = [
     {
         address: '?example=countdown-fault.tbl&run=check',
         files: ['countdown.asm', 'countdown-fault.tbl'],
-        command: 'tavrin-check --forwarding --report check.html countdown.hex countdown-fault.tbl',
+        command: 'tavrin-check --forwarding --report countdown-check.html countdown.hex countdown-fault.tbl',
         status: 1,
     },
     {
         address: '?example=array-sum.tbl&run=check',
         files: ['array-sum.asm', 'array-sum.tbl'],
-        command: 'tavrin-check --forwarding --report check.html array-sum.hex array-sum.tbl',
+        command: 'tavrin-check --forwarding --report array-sum-check.html array-sum.hex array-sum.tbl',
         status: 0,
     },
     {
         address: '?example=cpu-run.tbl&run=check',
         files: ['cpu-run.asm', 'cpu-run.tbl'],
-        command: 'tavrin-check --align order --report check.html cpu-run.hex cpu-run.tbl',
+        command: 'tavrin-check --align order --report cpu-run-check.html cpu-run.hex cpu-run.tbl',
         status: 0,
     },
     {
@@ -429,14 +502,14 @@ const CHECKS = [
         address: '?example=cpu-run',
         fromDisk: { align: 'order', period: '20' },
         files: ['cpu-run.asm', '-cpu-run.tbl'],
-        command: 'tavrin-check --align order --period 20 --report check.html -- cpu-run.hex -cpu-run.tbl',
+        command: 'tavrin-check --align order --period 20 --report cpu-run-check.html -- cpu-run.hex -cpu-run.tbl',
         status: 0,
     },
     {
         address: '?example=countdown',
         fromDisk: { align: '', period: '' },
         files: ['countdown.asm', 'grid.tbl'],
-        command: 'tavrin-check --report check.html countdown.hex grid.tbl',
+        command: 'tavrin-check --report countdown-check.html countdown.hex grid.tbl',
         status: 2,
     },
 ];
@@ -465,7 +538,11 @@ async function checkerTab(tab, base) {
         check(`${label}: the tab, the programs`, [page.tabShown, page.steps.map(step => step.command.split(' ')[0])],
             [true, ['assembler', 'tavrin-check']]);
         if (page.steps.length !== 2) continue;
-        check(`${label}: the command`, page.steps[1].command, command);
+        // Where the checker reads the listing back, it is given the program's.
+        const program = files[0].replace(/\.asm$/, '');
+        const listed = await tab.evaluate('LISTING_READERS');
+        check(`${label}: the command`, page.steps[1].command,
+            listed ? command.replace('--report', `--listing ${program}.lst --report`) : command);
         const inputs = Object.fromEntries(files.map((file, index) =>
             [file, fs.readFileSync(path.join(index === 1 && fromDisk ? disk : examples, file))]));
         const [, checked] = nativeSteps(page.steps, inputs);
@@ -473,9 +550,11 @@ async function checkerTab(tab, base) {
         check(`${label}: status`, [checked.result.status, page.steps[1].status], [status, status ? `exit status ${status}` : '']);
         check(`${label}: streams`, page.steps[1].streams, stdout + checked.result.stderr.toString());
         check(`${label}: the first line`, stdout.split(' ')[0], ['same:', 'differs:', ''][status]);
-        const nativeReport = checked.files['check.html'] ? checked.files['check.html'].toString() : '';
+        // The report is named after the program, NAME-check.html.
+        const name = command.split(' ')[command.split(' ').indexOf('--report') + 1];
+        const nativeReport = checked.files[name] ? checked.files[name].toString() : '';
         check(`${label}: the report is the native one`, page.report, nativeReport);
-        check(`${label}: the download`, page.downloads, nativeReport ? { 'check.html': nativeReport } : {});
+        check(`${label}: the download`, page.downloads, nativeReport ? { [name]: nativeReport } : {});
         // The first differing cell marked is in the row the first line names.
         const first = /first at cycle (\d+)/.exec(stdout);
         check(`${label}: marked cells`, [page.marked, page.firstMarkedRow],
@@ -483,12 +562,560 @@ async function checkerTab(tab, base) {
         if (status !== 1) continue;
         check(`${label}: a difference marked`, page.marked > 0, true);
         check(`${label}: the summary's link leads to the first difference, in the frame`,
-            await followLink(tab, 'check-report', 'a#first'), ['about:srcdoc', `cycle-${first && first[1]}`, true]);
+            await followLink(tab, 'check-report', 'a#first'), ['about:srcdoc', `cycle-${first && first[1]}`, true, true]);
     }
+}
+
+// Puts `text` into the editor as typed, then clicks the button `id` and
+// waits for the runs.
+async function runOn(tab, text, id) {
+    await tab.evaluate(`(() => {
+        const source = document.getElementById('source');
+        source.value = ${JSON.stringify(text)};
+        source.dispatchEvent(new Event('input'));
+        document.getElementById('${id}').click();
+    })()`);
+    await tab.settle();
+}
+
+// --- Never a stale result ---------------------------------------------------
+
+// Whether a result area shows a result that is out of date: a report frame
+// that still holds a report without data-stale="true".
+const stale = id => `(() => {
+    const frame = document.getElementById('${id}');
+    return !frame.srcdoc || frame.dataset.stale === 'true';
+})()`;
+
+async function staleResults(tab, base) {
+    // A table picked again after an edit on disk is read again: the
+    // picker is cleared after reading, so that the same file is a change.
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'again-'));
+    const again = path.join(folder, 'again.tbl');
+    const original = fs.readFileSync(path.join(examples, 'cpu-run.tbl'), 'utf8');
+    fs.writeFileSync(again, original);
+    const program = { 'cpu-run.asm': fs.readFileSync(path.join(examples, 'cpu-run.asm')) };
+    await tab.open(`${base}?example=cpu-run`);
+    await tab.settle();
+    await tab.evaluate(`document.getElementById('tab-check').click()`);
+    const checkAgain = async () => {
+        await tab.evaluate(`(() => {
+            document.getElementById('check-program').value = 'cpu-run.asm';
+            document.getElementById('check-align').value = 'order';
+            document.getElementById('check').click();
+        })()`);
+        await tab.settle();
+        return tab.evaluate(CHECK_STATE);
+    };
+    const nativeCheck = (page, table) => {
+        const [, checked] = nativeSteps(page.steps, { ...program, 'again.tbl': table });
+        return checked.result.stdout.toString() + checked.result.stderr.toString();
+    };
+    await tab.chooseFile('#check-file', again);
+    await tab.waitFor(`document.getElementById('check-example').value === ''`, 'take the file');
+    check('a table from disk: its name shown', await tab.evaluate(`document.getElementById('check-file-name').textContent`),
+        'again.tbl');
+    let page = await checkAgain();
+    check('a table from disk: checked', page.steps.length === 2 && page.steps[1].streams, nativeCheck(page, original));
+    const edited = original.replaceAll('280300002011 a40800001005', '280300002022 a40800001005');
+    fs.writeFileSync(again, edited);
+    // Changed on disk and not chosen again: the run must not show what the
+    // old bytes gave.
+    page = await checkAgain();
+    check('a table changed on disk: no result of the old bytes',
+        page.steps.length === 2 && page.steps[1].streams === nativeCheck(page, original), false);
+    await tab.chooseFile('#check-file', again);
+    await tab.waitFor(`document.getElementById('check-file-name').textContent === 'again.tbl'`, 'take the file again');
+    page = await checkAgain();
+    check('the same table chosen again after an edit: its new bytes checked',
+        page.steps.length === 2 && page.steps[1].streams, nativeCheck(page, edited));
+    check('the same table chosen again after an edit: it differs', page.steps.length === 2 &&
+        page.steps[1].streams.startsWith('differs:'), true);
+    // The same in the converter's tab, whose picker is the same.
+    await tab.evaluate(`document.getElementById('tab-table').click()`);
+    fs.writeFileSync(again, original);
+    await tab.chooseFile('#table-file', again);
+    await tab.waitFor(`document.getElementById('table-file-name').textContent === 'again.tbl'`, 'take the file');
+    const converted = async () => {
+        await tab.evaluate(`document.getElementById('convert').click()`);
+        await tab.settle();
+        return tab.evaluate(`document.getElementById('table-report').srcdoc`);
+    };
+    const nativeTable = table =>
+        nativeRun(native, 'tbl2html', ['again.tbl', 'again.html', '20', '30'], { 'again.tbl': table })
+            .files['again.html'].toString();
+    await tab.evaluate(`document.getElementById('converter-tbl2html').checked = true`);
+    check('a table from disk converted', await converted(), nativeTable(original));
+    fs.writeFileSync(again, edited);
+    await tab.chooseFile('#table-file', again);
+    await tab.waitFor(`document.getElementById('table-file-name').textContent === 'again.tbl'`, 'take the file again');
+    check('the same table chosen again after an edit: converted anew', await converted(), nativeTable(edited));
+    fs.rmSync(folder, { recursive: true, force: true });
+
+    // Any change of input leaves no report that looks current.
+    await tab.open(`${base}?example=hazard&run=plain`);
+    await tab.settle();
+    check('a run: its report current', await tab.evaluate(stale('report')), false);
+    const changes = [
+        ['an edit', `(() => {
+            const source = document.getElementById('source');
+            source.focus();
+            source.setSelectionRange(source.value.length, source.value.length);
+        })()`, 'insert'],
+        ['another example', `(() => {
+            const select = document.getElementById('example');
+            select.value = 'countdown.asm';
+            select.dispatchEvent(new Event('change'));
+        })()`],
+        ['"Explain red cells" turned on', `document.getElementById('explain').click()`],
+    ];
+    for (const [what, change, insert] of changes) {
+        await tab.evaluate(`document.getElementById('run-plain').click()`);
+        await tab.settle();
+        await tab.evaluate(change);
+        if (insert) await tab.send('Input.insertText', { text: '\n' });
+        check(`after ${what}: the report out of date`, await tab.evaluate(stale('report')), true);
+        await tab.evaluate(`document.getElementById('run-plain').click()`);
+        await tab.settle();
+        check(`after ${what} and a run: the report current`, await tab.evaluate(stale('report')), false);
+    }
+    // An assembler error leaves no report of the program before it.
+    await runOn(tab, 'bogus r1\n', 'assemble');
+    check('after an assembler error: no report', await tab.evaluate(`document.getElementById('report').srcdoc`), '');
+    // A check in the third tab of the editor's program: editing it there
+    // marks the check out of date; the first tab keeps its own result.
+    await runOn(tab, fs.readFileSync(path.join(examples, 'countdown.asm'), 'utf8'), 'run-plain');
+    await tab.evaluate(`(() => {
+        document.getElementById('tab-check').click();
+        const select = document.getElementById('check-example');
+        select.value = 'countdown-fault.tbl';
+        select.dispatchEvent(new Event('change'));
+        document.getElementById('check-program').value = '';
+        document.getElementById('check').click();
+    })()`);
+    await tab.settle();
+    check('a check of the editor\'s program: current', await tab.evaluate(stale('check-report')), false);
+    await tab.evaluate(`document.getElementById('tab-program').click()`);
+    const own = await tab.evaluate(`[...document.querySelectorAll('#program-output .command')].map(c => c.textContent.split(' ')[0])`);
+    check('back in the first tab: its own last result', own, ['assembler', 'tavrin']);
+    await tab.evaluate(`(() => {
+        const source = document.getElementById('source');
+        source.value += '\\n';
+        source.dispatchEvent(new Event('input'));
+    })()`);
+    check('the editor\'s program edited: its check out of date', await tab.evaluate(stale('check-report')), true);
+    for (const [what, change] of [
+        ['another option', `document.getElementById('check-forwarding').click()`],
+        ['another table', `(() => {
+            const select = document.getElementById('check-example');
+            select.value = 'cpu-run.tbl';
+            select.dispatchEvent(new Event('change'));
+        })()`],
+    ]) {
+        await tab.evaluate(`document.getElementById('check').click()`);
+        await tab.settle();
+        await tab.evaluate(change);
+        check(`the check after ${what}: out of date`, await tab.evaluate(stale('check-report')), true);
+    }
+}
+
+// --- The student's work kept -----------------------------------------------
+
+async function workKept(tab, base) {
+    await tab.open(`${base}?example=hazard`);
+    await tab.evaluate(`localStorage.clear()`);
+    await tab.open(`${base}?example=hazard`);
+    await tab.settle();
+    const typed = 'addi r1, r0, 5\naddi r2, r1, 1\nhalt\n';
+    const type = async text => {
+        await tab.evaluate(`document.getElementById('source').focus(), document.getElementById('source').select()`);
+        await tab.send('Input.insertText', { text });
+    };
+    const runPlain = async () => {
+        await tab.evaluate(`document.getElementById('run-plain').click()`);
+        await tab.settle();
+        return tab.evaluate(PAGE_STATE);
+    };
+    const shown = () => tab.evaluate(`({
+        text: document.getElementById('source').value,
+        name: document.getElementById('program-name').value,
+        restore: document.getElementById('restore').hidden ? '' : document.getElementById('restore').textContent,
+    })`);
+    check('an unchanged example: named after it', (await shown()).name, 'hazard.asm');
+    await type(typed);
+    check('a program typed: named program.asm', (await shown()).name, 'program.asm');
+    let page = await runPlain();
+    const step = await tab.evaluate('STEP_OPTIONS');
+    const listed = await tab.evaluate('LISTING_READERS');
+    const named = name => [
+        `assembler --where ${step ? `--listing ${name}.lst ` : ''}${name}.asm ${name}.hex`,
+        `tavrin --explain --summary ${name}.json ${step ? `--cycles ${name}-cycles.json ` : ''}` +
+            `${listed ? `--listing ${name}.lst ` : ''}${name}.hex ${name}.html`,
+    ];
+    check('a program typed: its name in every command line', page.steps.map(step => step.command), named('program'));
+    check('a program typed: its downloads', Object.keys(page.downloads).sort(),
+        ['program.hex', 'program.html', 'program.json', ...(step ? ['program-cycles.json', 'program.lst'] : [])].sort());
+    check('a program typed: the report is the native one', page.report,
+        nativeSteps(page.steps, { 'program.asm': typed })[1].files['program.html'].toString());
+    check('a program typed: the report\'s heading names it',
+        await tab.evaluate(`document.getElementById('report').contentDocument.body.textContent.includes('program.hex')`), true);
+    // Renamed: the result out of date, then every name follows.
+    await tab.evaluate(`(() => {
+        const field = document.getElementById('program-name');
+        field.value = 'loop.asm';
+        field.dispatchEvent(new Event('input'));
+    })()`);
+    check('renamed: the report out of date', await tab.evaluate(stale('report')), true);
+    page = await runPlain();
+    check('renamed: the new name in every command line', page.steps.map(step => step.command), named('loop'));
+    // A reload without an example brings the program back, with its name.
+    await tab.open(base);
+    await tab.settle();
+    check('a reload: the program and its name kept', await shown(), { text: typed, name: 'loop.asm', restore: '' });
+    // An example chosen over it keeps it, restorable.
+    await tab.evaluate(`(() => {
+        const select = document.getElementById('example');
+        select.value = 'countdown.asm';
+        select.dispatchEvent(new Event('change'));
+    })()`);
+    check('an example chosen over it: offered back', (await shown()).restore, 'Restore loop.asm');
+    // An edit of that example is kept under a name of its own.
+    await tab.evaluate(`document.getElementById('source').focus()`);
+    await tab.send('Input.insertText', { text: '; mine\n' });
+    check('an example edited: a name of its own', (await shown()).name, 'program.asm');
+    await tab.evaluate(`(() => {
+        const select = document.getElementById('example');
+        select.value = 'hazard.asm';
+        select.dispatchEvent(new Event('change'));
+    })()`);
+    // A link to an example opens it, the student's work offered back.
+    await tab.open(`${base}?example=fibonacci`);
+    await tab.settle();
+    let now = await shown();
+    check('a link to an example: the example', [now.text, now.name],
+        [fs.readFileSync(path.join(examples, 'fibonacci.asm'), 'utf8'), 'fibonacci.asm']);
+    check('a link to an example: the latest work offered back', now.restore, 'Restore program.asm');
+    await tab.evaluate(`document.getElementById('restore').click()`);
+    now = await shown();
+    check('restored', [now.text.endsWith('; mine\n'), now.name], [true, 'program.asm']);
+    const kept = await tab.evaluate(`JSON.parse(localStorage.getItem('tavrin-page:programs')).programs['loop.asm']`);
+    check('both kept', kept, typed);
+    // A name that is no file name runs nothing, and says why.
+    await tab.evaluate(`(() => {
+        const field = document.getElementById('program-name');
+        field.value = 'my program.asm';
+        field.dispatchEvent(new Event('input'));
+    })()`);
+    page = await runPlain();
+    check('a bad name: nothing run', [page.steps.length, /cannot name the program/.test(
+        await tab.evaluate(`document.getElementById('program-output').textContent`))], [0, true]);
+    await tab.evaluate(`localStorage.clear()`);
+}
+
+// --- Readable at any width, and the small faults ----------------------------
+
+async function smallFaults(tab, base) {
+    // A first run, served from here: the page, the assembler and a
+    // simulator loaded, both run, the report laid out, in under half a second.
+    await tab.open(`${base}?example=hazard&run=plain`);
+    await tab.settle();
+    const firstRun = await tab.evaluate(`performance.now()`);
+    console.log(`first run: ${firstRun.toFixed(0)} ms from the address opened to the report shown`);
+    check('a first run in under half a second', firstRun < 500, true);
+
+    // Compressed bodies for a client that accepts them, plain for one that
+    // does not.
+    const file = 'programs/assembler.js';
+    const onDisk = fs.readFileSync(path.join(site, file));
+    for (const accept of ['gzip, deflate', '']) {
+        const got = await new Promise((resolve, reject) => {
+            http.get(`${base}${file}`, { headers: accept ? { 'Accept-Encoding': accept } : {} }, response => {
+                const parts = [];
+                response.on('data', part => parts.push(part));
+                response.on('end', () => resolve({ encoding: response.headers['content-encoding'] || '', body: Buffer.concat(parts) }));
+            }).on('error', reject);
+        });
+        const body = got.encoding === 'gzip' ? zlib.gunzipSync(got.body) : got.body;
+        check(`the server, Accept-Encoding "${accept}": encoding, body`, [got.encoding, body.equals(onDisk)],
+            [accept ? 'gzip' : '', true]);
+        if (accept) check('the server: the body compressed smaller', got.body.length < onDisk.length / 2, true);
+    }
+
+    // A first visit says what to do, and shows no empty frame.
+    await tab.open(`${base}`);
+    await tab.evaluate(`localStorage.clear()`);
+    await tab.open(`${base}`);
+    await tab.settle();
+    const firstVisit = () => tab.evaluate(`({
+        guide: document.getElementById('program-guide').hidden ? '' : document.getElementById('program-guide').textContent,
+        frame: !document.getElementById('report').hidden,
+        icon: fetch(document.querySelector('link[rel=icon]').href).then(response => response.ok),
+    })`);
+    let visit = await firstVisit();
+    check('a first visit: one line on what to do', /Press Run/.test(visit.guide.replace(/\s+/g, ' ')), true);
+    check('a first visit: no empty frame', visit.frame, false);
+    check('the icon', await tab.evaluate(`fetch(document.querySelector('link[rel=icon]').href).then(response => response.ok)`), true);
+    await tab.evaluate(`document.getElementById('run-plain').click()`);
+    await tab.settle();
+    visit = await firstVisit();
+    check('after a run: the guide gone, the report shown', [visit.guide, visit.frame], ['', true]);
+
+    // A bad link says what is wrong and what a link can name; the next good
+    // run clears it.
+    for (const [address, wanted] of [
+        ['?example=bogus', [/no example named "bogus"/, /hazard, /, /cpu-run\.tbl/]],
+        ['?example=hazard&run=bogus', [/"run=bogus" is no run of hazard\.asm: run=plain or run=forwarding/]],
+        ['?example=cpu-run.tbl&run=bogus', [/run=plain or run=cpu or run=check/]],
+        ['?run=plain', [/needs the example/]],
+        ['?example=hazard&explain=yes', [/explain=1/]],
+    ]) {
+        await tab.open(`${base}${address}`);
+        await tab.settle();
+        const page = await tab.evaluate(PAGE_STATE);
+        check(`${address}: the notice says why`, wanted.map(pattern => pattern.test(page.notice)), wanted.map(() => true));
+        check(`${address}: nothing run`, page.steps.length, 0);
+    }
+    await tab.evaluate(`document.getElementById('run-plain').click()`);
+    await tab.settle();
+    check('a good run after a bad link: the notice cleared', (await tab.evaluate(PAGE_STATE)).notice, '');
+
+    // "1 word".
+    await runOn(tab, 'halt\n', 'assemble');
+    check('one word', await tab.evaluate(`document.querySelector('#program-output .note').textContent`), 'program.hex: 1 word');
+
+    // In a narrow window: the editor and the output wrap, cutting nothing
+    // off, and each line number stands beside its line.
+    await tab.send('Emulation.setDeviceMetricsOverride', { width: 420, height: 800, deviceScaleFactor: 1, mobile: false });
+    const long = `# ${'a comment that goes on '.repeat(6)}\n  frob r1, r2 # ${'and on '.repeat(12)}\nhalt\n`;
+    await runOn(tab, long, 'assemble');
+    const narrow = await tab.evaluate(`(() => {
+        const source = document.getElementById('source');
+        const cut = element => element.scrollWidth > element.clientWidth + 1;
+        const numbers = [...document.getElementById('gutter').children];
+        const measured = [...document.getElementById('measure').children];
+        return {
+            editorCut: cut(source),
+            outputCut: [...document.querySelectorAll('#program-output pre, #program-output .command')].some(cut),
+            pageCut: document.documentElement.scrollWidth > window.innerWidth,
+            wrapped: measured[0].offsetHeight > numbers[2].offsetHeight,
+            numbersBesideLines: numbers.every((number, index) =>
+                Math.abs(number.getBoundingClientRect().top - measured[index].getBoundingClientRect().top) < 1),
+            errorLine: [...document.querySelectorAll('#gutter .error')].map(number => number.textContent),
+        };
+    })()`);
+    check('a narrow window: nothing cut off, lines wrapped, numbers beside their lines', narrow,
+        { editorCut: false, outputCut: false, pageCut: false, wrapped: true, numbersBesideLines: true, errorLine: ['2'] });
+    // The report frame grows with the window.
+    const frameHeight = async height => {
+        await tab.send('Emulation.setDeviceMetricsOverride', { width: 1100, height, deviceScaleFactor: 1, mobile: false });
+        return tab.evaluate(`document.getElementById('report').getBoundingClientRect().height`);
+    };
+    await tab.open(`${base}?example=hazard&run=plain`);
+    await tab.settle();
+    const [small, tall] = [await frameHeight(800), await frameHeight(1400)];
+    check('the report frame grows with the window', tall - small >= 500, true);
+    await frameHeight(1000);
+}
+
+// --- The step view ------------------------------------------------------------
+
+const hex4 = value => (value >>> 0).toString(16).padStart(4, '0');
+
+// The listing's source line of each address, as the assembler lays it out:
+// "%5d  %04x  %04x..." for a row that makes a word; the label table after
+// the first empty line.
+function listedLines(listing) {
+    const lines = new Map();
+    for (const row of listing.split('\n')) {
+        if (row === '') break;
+        const match = /^ *(\d+)  ([0-9a-f]{4})  [0-9a-f]{4}/.exec(row);
+        if (match) lines.set(parseInt(match[2], 16), Number(match[1]));
+    }
+    return lines;
+}
+
+// What the step view must show in each row, from the --cycles record and
+// the listing alone: the stage boxes' pcs, the editor's marked lines, the
+// hazard marks (EX reads a register that WB writes back, rd > 0), the
+// pipeline's registers.
+// A red hazard mark leads to the explanation entry of the cell it made red:
+// the summary's hazard cause read in that row, of that register.
+function expectedSteps(cycles, lines, causes) {
+    return cycles.rows.map(row => {
+        const none = ['', '', '', ''];
+        if (row.kind !== 'cycle') return { row: String(row.row), pcs: none, firstPcs: none, marks: [], hazards: [], registers: null };
+        const stages = ['IF', 'ID', 'EX', 'WB'];
+        const valid = stages.filter(stage => row[stage].valid);
+        const { EX: ex, WB: wb } = row;
+        const kind = ex.reads.includes(wb.rd) && cycles.forwarding && [ex.forwarded_a, ex.forwarded_b][ex.reads.indexOf(wb.rd)]
+            ? 'forwarded' : 'stale';
+        const read = (causes || []).filter(cause => cause.read_cycle === row.row && cause.register === wb.rd);
+        const cause = read.find(entry => entry.kind === 'hazard') || read[0];
+        const link = kind === 'stale' && cause && cause.cycle !== null ? ` #cycle-${cause.cycle}` : '';
+        const hazards = ex.valid && wb.rd > 0 && ex.reads.includes(wb.rd) ? [`${wb.rd} ${kind}${link}`] : [];
+        return {
+            row: String(row.row),
+            pcs: stages.map(stage => (row[stage].valid ? hex4(row[stage].pc) : '')),
+            firstPcs: stages.map(stage => (row[stage].valid ? hex4(row[stage].pc) : '')),
+            marks: valid.filter(stage => lines.has(row[stage].pc)).map(stage => `${lines.get(row[stage].pc)} ${stage}`).sort(),
+            hazards,
+            registers: row.registers.map(hex4),
+        };
+    });
+}
+
+// What the step view shows, row after row, #step-next pressed between them.
+const STEPPED = `(() => {
+    const shown = [];
+    const count = document.getElementById('step-slider').max;
+    for (let n = 0; n < count; n++) {
+        const cells = [...document.querySelectorAll('#step-registers tbody tr:first-child td')];
+        shown.push({
+            row: document.getElementById('step-cycle').textContent,
+            pcs: ['IF', 'ID', 'EX', 'WB'].map(stage => document.querySelector('#step [data-stage="' + stage + '"]').dataset.pc),
+            firstPcs: ['IF', 'ID', 'EX', 'WB'].map(stage => document.querySelector('[data-stage="' + stage + '"]').dataset.pc),
+            marks: [...document.querySelectorAll('[data-line]')].map(mark => mark.dataset.line + ' ' + mark.dataset.stage).sort(),
+            hazards: [...document.querySelectorAll('[data-hazard]')].map(mark => mark.dataset.register + ' ' + mark.dataset.hazard +
+                (mark.querySelector('a') ? ' ' + mark.querySelector('a').getAttribute('href') : '')),
+            registers: document.getElementById('step-memory').hidden ? cells.map(cell => cell.textContent) : null,
+        });
+        document.getElementById('step-next').click();
+    }
+    return shown;
+})()`;
+
+async function stepThrough(tab, base) {
+    await tab.open(`${base}?example=hazard`);
+    if (!(await tab.evaluate('STEP_OPTIONS'))) {
+        console.log('step view: not tested, the programs built write no --listing or --cycles');
+        return;
+    }
+    for (const name of ['hazard', 'fibonacci']) {
+        for (const run of ['plain', 'forwarding']) {
+            const label = `the step view, ${name} ${run}`;
+            await tab.open(`${base}?example=${name}&run=${run}&explain=1`);
+            await tab.settle();
+            const page = await tab.evaluate(PAGE_STATE);
+            const [assembled, simulated] = nativeSteps(page.steps, { [`${name}.asm`]: fs.readFileSync(path.join(examples, `${name}.asm`)) });
+            const args = page.steps[1].command.split(' ');
+            const cycles = JSON.parse(simulated.files[args[args.indexOf('--cycles') + 1]]);
+            const listing = assembled.files[`${name}.lst`].toString();
+            check(`${label}: the cycles and the listing offered`, [`${name}.lst`, args[args.indexOf('--cycles') + 1]]
+                .map(file => page.downloads[file] === (file.endsWith('.lst') ? listing : simulated.files[file].toString())), [true, true]);
+            await tab.evaluate(`document.getElementById('view-step').click()`);
+            check(`${label}: opens at row 1`, await tab.evaluate(`[document.getElementById('step-cycle').textContent, document.getElementById('report').hidden]`), ['1', true]);
+            const summary = args.includes('--summary') ? JSON.parse(simulated.files[args[args.indexOf('--summary') + 1]]) : {};
+            const expected = expectedSteps(cycles, listedLines(listing), summary.causes);
+            const shown = await tab.evaluate(STEPPED);
+            check(`${label}: every row as the --cycles record and the listing give it`, shown, expected);
+            check(`${label}: hazards drawn`, shown.some(row => row.hazards.length > 0), true);
+            // A red mark's link shows its entry in the report.
+            const linked = shown.find(row => row.hazards.some(hazard => hazard.includes('#cycle-')));
+            if (linked) {
+                const entry = await tab.evaluate(`(() => {
+                    document.getElementById('step-slider').value = ${shown.indexOf(linked) + 1};
+                    document.getElementById('step-slider').dispatchEvent(new Event('input'));
+                    const link = document.querySelector('[data-hazard] a');
+                    link.click();
+                    const frame = document.getElementById('report');
+                    const target = frame.contentDocument.getElementById(link.getAttribute('href').slice(1));
+                    const top = target ? target.getBoundingClientRect().top : -1;
+                    return [frame.hidden, top >= 0 && top < frame.contentWindow.innerHeight];
+                })()`);
+                check(`${label}: a hazard's link shows its explanation entry`, entry, [false, true]);
+                await tab.evaluate(`(() => {
+                    document.getElementById('view-step').click();
+                    document.getElementById('step-last').click();
+                })()`);
+            }
+            if (name === 'hazard' && run === 'forwarding') {
+                // In a narrow window the view fits, a hazard mark in it.
+                await tab.send('Emulation.setDeviceMetricsOverride', { width: 420, height: 800, deviceScaleFactor: 1, mobile: false });
+                await tab.evaluate(`document.getElementById('step-slider').value = 4, document.getElementById('step-slider').dispatchEvent(new Event('input'))`);
+                check(`${label}: in a narrow window, nothing cut off`, await tab.evaluate(`[
+                    document.documentElement.scrollWidth <= window.innerWidth, document.querySelectorAll('[data-hazard]').length > 0]`), [true, true]);
+                await tab.send('Emulation.setDeviceMetricsOverride', { width: 1100, height: 1000, deviceScaleFactor: 1, mobile: false });
+                await tab.evaluate(`document.getElementById('step-slider').value = ${expected.length}, document.getElementById('step-slider').dispatchEvent(new Event('input'))`);
+            }
+            // Back by one, and by the arrow keys on the slider.
+            await tab.evaluate(`document.getElementById('step-prev').click()`);
+            await tab.evaluate(`document.getElementById('step-slider').focus()`);
+            await tab.press({ key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 });
+            check(`${label}: back by a button and a key`, await tab.evaluate(`document.getElementById('step-cycle').textContent`),
+                expected[expected.length - 3].row);
+            if (run === 'plain') {
+                // A red ok cell of the report opens the step view at its row.
+                const red = await tab.evaluate(`(() => {
+                    document.getElementById('view-report').click();
+                    const cell = document.getElementById('report').contentDocument.querySelector('td[bgcolor=FF0000]');
+                    cell.click();
+                    return cell.parentElement.cells[0].textContent;
+                })()`);
+                check(`${label}: a red cell opens its row`, await tab.evaluate(`[document.getElementById('step').hidden,
+                    document.getElementById('step-cycle').textContent]`), [false, red]);
+            }
+            // An edit leaves the view out of date, and no stage marks on
+            // lines that may have moved.
+            await tab.evaluate(`document.getElementById('source').focus()`);
+            await tab.send('Input.insertText', { text: '\n' });
+            check(`${label}: after an edit, out of date, no marks`, await tab.evaluate(`[document.getElementById('step').dataset.stale,
+                document.querySelectorAll('[data-line]').length]`), ['true', 0]);
+        }
+    }
+
+    // A squash shown on the two stages a taken jump empties.
+    await tab.open(`${base}?example=countdown&run=plain`);
+    await tab.settle();
+    await tab.evaluate(`document.getElementById('view-step').click()`);
+    const squashes = await tab.evaluate(`(() => {
+        const rows = [];
+        for (let n = 0; n < Number(document.getElementById('step-slider').max); n++) {
+            const squashed = ['IF', 'ID', 'EX', 'WB'].filter(stage =>
+                document.querySelector('#step [data-stage="' + stage + '"]').classList.contains('squashed'));
+            if (squashed.length) rows.push(document.getElementById('step-cycle').textContent + ' ' + squashed.join(' '));
+            document.getElementById('step-next').click();
+        }
+        return rows;
+    })()`);
+    const countdown = await tab.evaluate(PAGE_STATE);
+    const [, ran] = nativeSteps(countdown.steps, { 'countdown.asm': fs.readFileSync(path.join(examples, 'countdown.asm')) });
+    const ranArgs = countdown.steps[1].command.split(' ');
+    const squashedRows = JSON.parse(ran.files[ranArgs[ranArgs.indexOf('--cycles') + 1]]).rows
+        .filter(row => row.kind === 'cycle' && row.squashed).map(row => `${row.row} IF ID`);
+    check('the step view: the squashes where the record has them', [squashes, squashes.length > 0], [squashedRows, true]);
+
+    // From row to row in under a frame (16 ms), on a run of 256 cycles.
+    await tab.open(`${base}?example=hazard`);
+    await tab.settle();
+    await runOn(tab, 'addi r1, r0, 1\nloop: add r2, r2, r1\nbne r1, r0, loop\nhalt\n', 'run-plain');
+    await tab.evaluate(`document.getElementById('view-step').click()`);
+    const timing = await tab.evaluate(`(() => {
+        const times = [];
+        const count = Number(document.getElementById('step-slider').max);
+        for (let n = 1; n < count; n++) {
+            const start = performance.now();
+            document.getElementById('step-next').click();
+            document.getElementById('step').getBoundingClientRect(); // the layout it causes
+            times.push(performance.now() - start);
+        }
+        times.sort((a, b) => a - b);
+        const at = share => times[Math.floor(share * (times.length - 1))];
+        return { count, median: at(0.5), p95: at(0.95), slowest: at(1) };
+    })()`);
+    check('the step view: a run stopped by the 256-cycle limit (255 rows)', timing.count, 255);
+    // The slowest few may meet the collector or a busy machine: 95 in 100
+    // rows within a frame, and the median well within.
+    check('the step view: 95 rows in 100 in under 16 ms', timing.p95 < 16, true);
+    console.log(`step view: ${timing.count} rows, median ${timing.median.toFixed(2)} ms, 95 in 100 within ` +
+        `${timing.p95.toFixed(2)} ms, slowest ${timing.slowest.toFixed(2)} ms a row`);
 }
 
 async function main() {
     const server = await serve(site, 0, '127.0.0.1');
+    // Every address the page asks for is there (its icon among them).
+    const missing = [];
+    server.on('request', (request, response) =>
+        response.on('finish', () => response.statusCode >= 400 && missing.push(`${request.url} ${response.statusCode}`)));
     const base = `http://127.0.0.1:${server.address().port}/`;
     const browser = startBrowser();
     const watchdog = setTimeout(() => {
@@ -503,16 +1130,17 @@ async function main() {
             deviceScaleFactor: 1,
             mobile: false,
         });
-        await exampleLinks(tab, base);
-        await brokenSource(tab, base);
-        await tableLink(tab, base);
-        await checkerTab(tab, base);
+        // ONLY=name,name runs only those parts (while working on one).
+        const only = process.env.ONLY ? process.env.ONLY.split(',') : null;
+        for (const part of [exampleLinks, brokenSource, tableLink, checkerTab, staleResults, workKept, smallFaults, stepThrough])
+            if (!only || only.includes(part.name)) await part(tab, base);
     } finally {
         clearTimeout(watchdog);
         fs.rmSync(disk, { recursive: true, force: true });
         await browser.close();
         server.close();
     }
+    check('every address the page asked for was there', missing, []);
     console.log(`browser: ${passes} passed, ${failures} failed`);
     process.exitCode = failures === 0 ? 0 : 1;
 }

@@ -21,11 +21,19 @@ function read(folder, name) {
     return { [name]: fs.readFileSync(path.join(folder, name)) };
 }
 
+// Whether the native program `name` takes `option`, as its --help says.
+const helps = new Map();
+function takes(name, option) {
+    if (!helps.has(name)) helps.set(name, nativeRun(native, name, ['--help'], {}).stdout.toString());
+    return helps.get(name).includes(option);
+}
+
 // The command lines: what the page runs for each example, the converters'
 // other forms, the fuzz corpora, and the errors the page shows.
 function cases() {
     const list = [];
     const programs = {}; // every example's machine code, for the checker
+    const listings = {}; // and their listings, where the checker reads them
     const add = (name, args, files) => list.push({ name, args, files });
     for (const file of fs.readdirSync(examples).sort()) {
         const base = file.replace(/\.\w+$/, '');
@@ -39,6 +47,19 @@ function cases() {
                 add(simulator, ['--explain', '--summary', `${base}.json`, `${base}.hex`, `${base}.html`], hex);
             }
             add('tavrin-fwd', [`${base}.hex`], hex);
+            // What the step view asks for, where the programs write it.
+            if (takes('assembler', '--listing') && takes('tavrin', '--cycles')) {
+                const listed = ['--where', '--listing', `${base}.lst`, file, `${base}.hex`];
+                add('assembler', listed, source);
+                const lst = takes('tavrin', '--listing') ? nativeRun(native, 'assembler', listed, source).files : {};
+                for (const simulator of ['tavrin', 'tavrin-fwd']) {
+                    const cycles = ['--explain', '--summary', `${base}.json`, '--cycles', `${base}-cycles.json`];
+                    add(simulator, [...cycles, `${base}.hex`, `${base}.html`], hex);
+                    if (lst[`${base}.lst`])
+                        add(simulator, [...cycles, '--listing', `${base}.lst`, `${base}.hex`, `${base}.html`], lst);
+                }
+                if (lst[`${base}.lst`]) listings[`${base}.lst`] = lst[`${base}.lst`];
+            }
             programs[`${base}.hex`] = hex[`${base}.hex`];
         } else if (file.endsWith('.tbl')) {
             for (const converter of ['tbl2html', 'tbl2html-cpu']) {
@@ -56,6 +77,9 @@ function cases() {
             const files = { [hex]: bytes, ...read(examples, table) };
             add('tavrin-check', ['--report', 'check.html', hex, table], files);
             add('tavrin-check', ['--forwarding', '--align', 'order', hex, table], files);
+            const lst = hex.replace(/\.hex$/, '.lst');
+            if (listings[lst] && takes('tavrin-check', '--listing'))
+                add('tavrin-check', ['--listing', lst, '--report', 'check.html', hex, table], { ...files, [lst]: listings[lst] });
         }
     }
     // The fuzz targets' corpora: arbitrary bytes as each program's input,

@@ -1,0 +1,250 @@
+// The step view: a run followed row by row on the student's source. It
+// draws only what the programs wrote: the simulator's --cycles record of the
+// run (every diagram row with the four stages, EX's reads and operands, the
+// ok cell, the registers), the assembler's listing (which source line made
+// the word at each address) and the summary's causes (which explanation
+// entry a hazard leads to). Nothing here works out what the pipeline does.
+'use strict';
+
+const STAGES = ['IF', 'ID', 'EX', 'WB'];
+
+const hex4 = value => (value >>> 0).toString(16).padStart(4, '0');
+
+// The assembler's listing: a row per source line, "%5d  %04x  %04x  %s" for
+// a line that makes a word, "%5d  %04x  %04x" for each further word of the
+// same line, "%5d              %s" for one that makes none; then an empty line
+// and the label table. Gives, per address, { line, text } (the text is the
+// source line as written).
+function parseListing(text) {
+    const byAddress = new Map();
+    const lines = new Map();
+    for (const row of text.split('\n')) {
+        if (row === '') break; // the label table follows
+        const match = /^ *(\d+)  ([0-9a-f]{4})  [0-9a-f]{4}(?:  (.*))?$/.exec(row) || /^ *(\d+) {14}()(.*)$/.exec(row);
+        if (!match) continue;
+        const line = Number(match[1]);
+        if (match[3] !== undefined && !lines.has(line)) lines.set(line, match[3]);
+        if (match[2]) byAddress.set(parseInt(match[2], 16), line);
+    }
+    const places = new Map();
+    for (const [address, line] of byAddress) places.set(address, { line, text: lines.get(line) || '' });
+    return places;
+}
+
+// The registers EX reads that WB writes back in the same row: a hazard, or
+// with forwarding, a forwarding. EX's `reads` are its operands a then b.
+function hazardsOf(row) {
+    const { EX: ex, WB: wb } = row;
+    if (!ex.valid || !(wb.rd > 0)) return [];
+    const found = [];
+    ex.reads.forEach((register, operand) => {
+        if (register !== wb.rd || found.some(hazard => hazard.register === register)) return;
+        const forwarded = operand === 0 ? ex.forwarded_a : ex.forwarded_b;
+        found.push({ register, operand, forwarded, value: operand === 0 ? ex.a : ex.b });
+    });
+    return found;
+}
+
+// The step view over the page's elements. `hooks` are the page's:
+// markLines(kinds, marks) and scrollToLine(line) for the editor, and
+// explain(row), which shows the report at the explanation entry `row`.
+function stepView(hooks) {
+    const $ = id => document.getElementById(id);
+    let run = null; // { cycles, places, causes }
+    let index = 0;
+
+    const boxes = Object.fromEntries(STAGES.map(stage => [stage, document.querySelector(`#step [data-stage="${stage}"]`)]));
+
+    function element(tag, className, text) {
+        const made = document.createElement(tag);
+        if (className) made.className = className;
+        if (text !== undefined) made.textContent = text;
+        return made;
+    }
+
+    // The text of a stage's box: its instruction, where it is in the source,
+    // and the values it holds.
+    function fillStage(stage, record, row) {
+        const box = boxes[stage];
+        box.textContent = '';
+        box.appendChild(element('h4', '', stage));
+        box.classList.toggle('empty', !record.valid);
+        const squashed = row.squashed && (stage === 'IF' || stage === 'ID');
+        box.classList.toggle('squashed', squashed);
+        box.dataset.pc = record.valid ? hex4(record.pc) : '';
+        if (squashed) box.appendChild(element('p', 'squash', 'squashed: the jump taken in EX empties this stage'));
+        if (!record.valid) {
+            if (!squashed) box.appendChild(element('p', 'what', 'empty'));
+            if (stage === 'WB' && record.rd > 0) box.appendChild(element('p', 'value', `writes r${record.rd} = ${hex4(record.value)}`));
+            return;
+        }
+        box.appendChild(element('p', 'what', `${hex4(record.pc)} ${record.halt ? 'halt' : record.mnemonic}`));
+        const place = run.places.get(record.pc);
+        if (place) box.appendChild(element('p', 'source', `line ${place.line}: ${place.text.trim()}`));
+        const values = [];
+        if (stage === 'IF') values.push(`word ${hex4(record.word)}`);
+        if (stage === 'ID') values.push(`rd ${record.rd}, rs1 ${record.rs1}, rs2 ${record.rs2}`);
+        if (stage === 'EX') {
+            record.reads.forEach((register, operand) => {
+                const value = operand === 0 ? record.a : record.b;
+                const forwarded = operand === 0 ? record.forwarded_a : record.forwarded_b;
+                values.push(`reads r${register} = ${hex4(value)}${forwarded ? ' (forwarded)' : ''}`);
+            });
+            values.push(`result ${hex4(record.result)}`);
+        }
+        if (stage === 'WB') values.push(record.rd > 0 ? `writes r${record.rd} = ${hex4(record.value)}` : 'writes no register');
+        for (const value of values) box.appendChild(element('p', 'value', value));
+    }
+
+    function emptyStage(stage) {
+        const box = boxes[stage];
+        box.textContent = '';
+        box.appendChild(element('h4', '', stage));
+        box.classList.add('empty');
+        box.classList.remove('squashed');
+        box.dataset.pc = '';
+    }
+
+    // The explanation entry of the red cell a hazard of this row caused.
+    function causeOf(row, register) {
+        const read = (run.causes || []).filter(entry => entry.read_cycle === row.row && entry.register === register);
+        const cause = read.find(entry => entry.kind === 'hazard') || read[0];
+        return cause && cause.cycle !== null ? cause.cycle : null;
+    }
+
+    function drawHazards(row) {
+        const lane = $('step-hazards');
+        lane.textContent = '';
+        if (row.kind !== 'cycle') return;
+        for (const hazard of hazardsOf(row)) {
+            const mark = element('div', `hazard ${hazard.forwarded ? 'forwarded' : 'stale'}`);
+            mark.dataset.hazard = hazard.forwarded ? 'forwarded' : 'stale';
+            mark.dataset.register = String(hazard.register);
+            mark.appendChild(element('span', 'arrow', `EX \u2190 WB r${hazard.register}`));
+            mark.appendChild(element('span', 'why', hazard.forwarded
+                ? `EX reads r${hazard.register} as WB writes it: forwarded, ${hex4(hazard.value)}`
+                : `EX reads r${hazard.register} before WB has written it: it read ${hex4(hazard.value)}`));
+            const entry = hazard.forwarded ? null : causeOf(row, hazard.register);
+            if (entry !== null) {
+                const link = element('a', '', `why cycle ${entry} is red`);
+                link.href = `#cycle-${entry}`;
+                link.addEventListener('click', event => {
+                    event.preventDefault();
+                    hooks.explain(entry);
+                });
+                mark.appendChild(link);
+            } else if (!hazard.forwarded && run.causes === null) {
+                mark.appendChild(element('span', 'why', 'With "Explain red cells" on, a run says what it caused.'));
+            }
+            lane.appendChild(mark);
+        }
+    }
+
+    function drawOk(row) {
+        const ok = row.ok;
+        const verdict = $('step-ok');
+        verdict.className = '';
+        if (!ok.compared) verdict.textContent = 'The ok cell is empty: no instruction retired in this row.';
+        else {
+            verdict.className = ok.red ? 'red' : 'agrees';
+            verdict.textContent = `The ok cell is ${ok.red ? 'red' : 'ok'}: it holds the retiring instruction against the reference's ${hex4(ok.shown_pc)} with ${hex4(ok.shown_value)}${ok.red ? ', and they differ' : ', and they agree'}.`;
+        }
+    }
+
+    function drawRegisters(row) {
+        const table = $('step-registers');
+        const final = run.cycles.reference.registers;
+        const cells = table.querySelectorAll('tbody td');
+        row.registers.forEach((value, n) => {
+            const [pipeline, reference] = [cells[n], cells[7 + n]];
+            pipeline.textContent = hex4(value);
+            reference.textContent = hex4(final[n]);
+            const differs = value !== final[n];
+            pipeline.classList.toggle('differs', differs);
+            reference.classList.toggle('differs', differs);
+        });
+    }
+
+    // Shows row `at` (0 first).
+    function show(at) {
+        if (!run) return;
+        const rows = run.cycles.rows;
+        index = Math.max(0, Math.min(rows.length - 1, at));
+        const row = rows[index];
+        $('step-cycle').textContent = String(row.row);
+        $('step-slider').value = String(index + 1);
+        const marks = [];
+        if (row.kind === 'cycle') {
+            // A line's mark also carries its stage's pc, so that the first
+            // element of a stage, box or mark, gives the same pc.
+            for (const stage of STAGES) {
+                fillStage(stage, row[stage], row);
+                const place = row[stage].valid && run.places.get(row[stage].pc);
+                if (place)
+                    marks.push({ line: place.line, kind: `on-line stage-${stage}`, label: stage,
+                        attributes: { 'data-line': place.line, 'data-stage': stage, 'data-pc': hex4(row[stage].pc) } });
+            }
+            $('step-memory').hidden = true;
+            drawOk(row);
+            drawRegisters(row);
+        } else {
+            for (const stage of STAGES) emptyStage(stage);
+            const memory = $('step-memory');
+            memory.hidden = false;
+            memory.textContent = `The memory access of the row above: ${row.access === 'load' ? 'a load of' : 'a store of'} ${hex4(row.value)} ${row.access === 'load' ? 'from' : 'to'} word ${row.address} (0x${row.address.toString(16)})${row.in_range ? '' : `, outside the ${run.cycles.loaded_words.length} words the program loads`}.`;
+            $('step-ok').textContent = '';
+        }
+        drawHazards(row);
+        hooks.markLines(STAGE_MARKS, marks);
+        if (marks.length > 0) hooks.scrollToLine(Math.min(...marks.map(mark => mark.line)));
+    }
+
+    const move = step => show(index + step);
+
+    $('step-first').addEventListener('click', () => show(0));
+    $('step-prev').addEventListener('click', () => move(-1));
+    $('step-next').addEventListener('click', () => move(1));
+    $('step-last').addEventListener('click', () => show(Infinity));
+    $('step-slider').addEventListener('input', () => show(Number($('step-slider').value) - 1));
+    $('step-controls').addEventListener('keydown', event => {
+        const step = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 }[event.key];
+        if (step) move(step);
+        else if (event.key === 'Home') show(0);
+        else if (event.key === 'End') show(Infinity);
+        else return;
+        event.preventDefault();
+    });
+
+    return {
+        // A run to step through: its --cycles record, its listing's text,
+        // and its summary's causes (or null). Opens at the first row.
+        load(cycles, listing, causes) {
+            run = { cycles, places: parseListing(listing), causes };
+            $('step-slider').max = String(cycles.rows.length);
+            $('step-count').textContent = String(cycles.rows.length ? cycles.rows[cycles.rows.length - 1].row : 0);
+            show(0);
+        },
+        clear() {
+            run = null;
+            hooks.markLines(STAGE_MARKS, []);
+        },
+        // Shows the row numbered `number`.
+        showRow(number) {
+            if (!run) return;
+            const at = run.cycles.rows.findIndex(row => row.row === number);
+            if (at >= 0) show(at);
+        },
+        hideMarks() {
+            hooks.markLines(STAGE_MARKS, []);
+        },
+        redraw() {
+            if (run) show(index);
+        },
+        get loaded() {
+            return run !== null;
+        },
+    };
+}
+
+// The kinds of the editor's marks that the step view puts.
+const STAGE_MARKS = STAGES.map(stage => `on-line stage-${stage}`);
