@@ -6,6 +6,7 @@
 #include "listing.h"
 #include "machine_code_file.h"
 #include "messages.h"
+#include "output_file.h"
 #include "pass_one.h"
 #include "pass_two.h"
 #include "same_file.h"
@@ -59,25 +60,24 @@ bool readable_and_seekable(std::FILE *file) {
     return !std::ferror(file) && std::fseek(file, 0, SEEK_SET) == 0;
 }
 
-// The machine-code file, created or emptied; null, with the message written,
-// when it cannot be opened, is the source itself, or holds text.
-std::FILE *open_output(const char *source_name, const char *output_name, bool where) {
+// The machine-code file, begun (output_file.h); false, with the message
+// written, when it cannot be written, is the source itself, or holds text.
+bool open_output(const char *source_name, const char *output_name, bool where, OutputFile &output) {
     TextFound text;
     bool same = is_same_file(source_name, output_name);
     bool replaceable = same || may_replace(output_name, text);
-    std::FILE *output = same || !replaceable ? nullptr : std::fopen(output_name, "w");
-    if (output != nullptr) return output;
+    if (!same && replaceable && begin_output(output, output_name)) return true;
     report(ERROR_OPEN, output_name);
-    if (replaceable || !where) return nullptr;
+    if (replaceable || !where) return false;
     std::string name = output_name;
     if (text.line == 0) {
         print_hint(stderr, name + " cannot be read, so it is not replaced");
-        return nullptr;
+        return false;
     }
     print_source_line(stderr, output_name, text.line, text.text.c_str(), -1, 0);
     print_hint(stderr, name + " holds text, not machine code, and is left as it is (are the "
                               "arguments swapped? the source comes first)");
-    return nullptr;
+    return false;
 }
 
 // Whether the listing's name is the source's or the machine-code file's: by
@@ -98,6 +98,11 @@ int assemble(std::FILE *source, const char *source_name, std::FILE *output, cons
     clear_labels(labels);
     bool assembled = pass_one(reader, labels, error);
     if (assembled && std::ferror(source)) assembled = fail(error, ERROR_OPEN, source_name);
+    std::string too_long; // the message, kept until it is printed
+    if (assembled && reader.too_long) {
+        too_long = std::string(source_name) + ": " + line_too_long_text(reader);
+        assembled = fail(error, ERROR_LINE_TOO_LONG, too_long.c_str());
+    }
     bool listable = false;
     long failing_line = 0;
     if (assembled) {
@@ -166,27 +171,31 @@ int assembler_main(int argc, char **argv, const char *program_name) {
         std::fclose(source);
         return report(ERROR_OPEN, listing_name);
     }
-    // The listing first: one that cannot be opened leaves the machine-code file as it was.
-    std::FILE *listing = listing_to_stdout         ? stdout
-                         : listing_name != nullptr ? std::fopen(listing_name, "w")
-                                                   : nullptr;
-    if (listing_name != nullptr && listing == nullptr) {
+    // The machine code and the listing are put in place together
+    // (output_file.h). The listing first: one that cannot be written leaves
+    // the machine-code file as it was.
+    constexpr int CODE = 0, LISTING = 1, OUTPUTS = 2;
+    OutputFile outputs[OUTPUTS];
+    if (listing_name != nullptr &&
+        !begin_output(outputs[LISTING], listing_to_stdout ? nullptr : listing_name)) {
         std::fclose(source);
         return report(ERROR_OPEN, listing_name);
     }
-    std::FILE *output = open_output(source_name, output_name, where);
-    if (output == nullptr) {
+    if (!open_output(source_name, output_name, where, outputs[CODE])) {
         std::fclose(source);
-        if (listing != nullptr) std::fclose(listing);
+        abandon_output(outputs[LISTING]);
         return 1;
     }
-    int status =
-        assemble(source, source_name, output, output_name, stderr, where, listing, listing_name);
+    int status = assemble(source, source_name, outputs[CODE].stream, output_name, stderr, where,
+                          outputs[LISTING].stream, listing_name);
     std::fclose(source);
-    if (std::fclose(output) != 0 && status == 0) status = report(ERROR_WRITE, output_name);
-    bool listing_closed =
-        listing == nullptr || (listing_to_stdout ? std::fflush(stdout) == 0 && !std::ferror(stdout)
-                                                 : std::fclose(listing) == 0);
+    // After an error in the source, the words before it take the file's place,
+    // as they always have; after a failed write, the old files stay.
+    bool code_closed = close_output(outputs[CODE]);
+    bool listing_closed = close_output(outputs[LISTING]);
+    if (!code_closed && status == 0) status = report(ERROR_WRITE, output_name);
     if (!listing_closed && status == 0) status = report(ERROR_WRITE, listing_name);
+    if (!place_outputs(outputs, OUTPUTS) && status == 0)
+        status = report(ERROR_WRITE, outputs[CODE].failed ? output_name : listing_name);
     return status;
 }

@@ -4,6 +4,7 @@
 #include "mnemonics.h"
 #include "numbers.h"
 #include "operands.h"
+#include "shown_text.h"
 
 #include <cstring>
 #include <vector>
@@ -151,7 +152,7 @@ std::string not_a_register(const Statement &statement, const char *word, const L
                " / jalr " + link + ", " + spare;
     }
     if (word[0] == 'R' && is_decimal_digit(word[1]))
-        return "registers are written in lower case: r" + std::string(word + 1);
+        return "registers are written in lower case: r" + shown_text(word + 1);
     return "a register is r0 to r7, or a number 0 to 7";
 }
 

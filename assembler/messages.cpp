@@ -1,5 +1,9 @@
 #include "messages.h"
 
+#include "shown_text.h"
+
+#include <string>
+
 bool fail(AssemblyError &error, ErrorKind kind, const char *text, int number, const char *detail) {
     error.kind = kind;
     error.text = text;
@@ -16,7 +20,8 @@ bool fail_at(AssemblyError &error, const char *word, ErrorKind kind, int number)
 }
 
 void print_error(std::FILE *stream, const AssemblyError &error) {
-    const char *text = error.text != nullptr ? error.text : "";
+    std::string shown = shown_text(error.text != nullptr ? error.text : "");
+    const char *text = shown.c_str();
     short number16 = static_cast<short>(error.number);
     switch (error.kind) {
     case ERROR_NONE: return;
@@ -55,5 +60,6 @@ void print_error(std::FILE *stream, const AssemblyError &error) {
     case ERROR_UNRECOGNIZED:
         std::fprintf(stream, "error: unrecognized opcode [%s] at address %d\n", text, number16);
         return;
+    case ERROR_LINE_TOO_LONG: std::fprintf(stream, "error: %s\n", text); return;
     }
 }

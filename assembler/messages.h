@@ -24,6 +24,7 @@ enum ErrorKind {
     ERROR_SPACE_NOT_NUMBER, // .space with an operand that is not an integer
     ERROR_SPACE_RANGE,      // number: the .space count
     ERROR_UNRECOGNIZED,     // text: the mnemonic, number: the word address
+    ERROR_LINE_TOO_LONG,    // text: the file's name and the line_too_long_text
 };
 
 struct AssemblyError {

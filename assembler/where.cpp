@@ -2,6 +2,7 @@
 
 #include "hints.h"
 #include "line_reader.h"
+#include "shown_text.h"
 #include "statement.h"
 
 #include <vector>
@@ -54,6 +55,12 @@ bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0)
 
 void print_source_line(std::FILE *stream, const char *name, long line, const char *text,
                        long column, long width) {
+    std::string shown = shown_text(text);
+    text = shown.c_str();
+    // A word beyond the part shown is marked where the line is cut.
+    long shown_length = static_cast<long>(shown.size());
+    if (column > shown_length) column = shown_length;
+    if (column + width > shown_length) width = shown_length - column;
     int indent = std::fprintf(stream, "%s:%ld: ", name, line);
     std::fprintf(stream, "%s\n", text);
     if (column < 0) return;

@@ -29,29 +29,30 @@ void collect_cycles(LineReader &input, const Columns &columns, double start, dou
     HardwareRow before;
     bool has_before = false;
     SkippedStalls stalls{};
-    read_hardware_cycles(input, columns, start, period, [&](const HardwareRow &row) {
-        if (row.count_known && row.count > hardware.highest) hardware.highest = row.count;
-        bool keep = row.halt;
-        if (mode == ALIGN_CYCLES && row.count_known && row.count <= MODEL_CYCLE_LIMIT) {
-            keep = keep || !seen[row.count];
-            seen[row.count] = true;
-        }
-        if (mode == ALIGN_ORDER) keep = keep || !has_before || !repeats(row, before);
-        before = row;
-        has_before = true;
-        if (keep) {
-            if (row.halt) hardware.halt_row = static_cast<int>(hardware.rows.size());
-            hardware.rows.push_back(row);
-            hardware.skipped.push_back(stalls);
-            stalls = SkippedStalls{};
-        } else if (mode == ALIGN_ORDER) {
-            if (stalls.count < SKIPPED_TIMES_NAMED)
-                std::memcpy(stalls.times[stalls.count], row.time, sizeof row.time);
-            if (stalls.count < INT_MAX) stalls.count += 1;
-        }
-        // In order the rows past the model's cycles pair with nothing.
-        return mode == ALIGN_ORDER && static_cast<int>(hardware.rows.size()) >= wanted;
-    });
+    read_hardware_cycles(
+        input, columns, start, period, hardware.unordered_line, [&](const HardwareRow &row) {
+            if (row.count_known && row.count > hardware.highest) hardware.highest = row.count;
+            bool keep = row.halt;
+            if (mode == ALIGN_CYCLES && row.count_known && row.count <= MODEL_CYCLE_LIMIT) {
+                keep = keep || !seen[row.count];
+                seen[row.count] = true;
+            }
+            if (mode == ALIGN_ORDER) keep = keep || !has_before || !repeats(row, before);
+            before = row;
+            has_before = true;
+            if (keep) {
+                if (row.halt) hardware.halt_row = static_cast<int>(hardware.rows.size());
+                hardware.rows.push_back(row);
+                hardware.skipped.push_back(stalls);
+                stalls = SkippedStalls{};
+            } else if (mode == ALIGN_ORDER) {
+                if (stalls.count < SKIPPED_TIMES_NAMED)
+                    std::memcpy(stalls.times[stalls.count], row.time, sizeof row.time);
+                if (stalls.count < INT_MAX) stalls.count += 1;
+            }
+            // In order the rows past the model's cycles pair with nothing.
+            return mode == ALIGN_ORDER && static_cast<int>(hardware.rows.size()) >= wanted;
+        });
 }
 
 void align_cycles(const ModelCycles &model, const HardwareCycles &hardware, AlignMode mode,

@@ -11,6 +11,7 @@ TableTrouble check_table(LineReader &table, const PipelineRun &run, const CheckR
     model_cycles(run, mode == ALIGN_CYCLES, halt_checked, check.model);
     collect_cycles(table, columns, request.start, request.period, mode, check.model.count,
                    check.hardware);
+    if (check.hardware.unordered_line > 0) return TABLE_UNORDERED;
     align_cycles(check.model, check.hardware, mode, check.rows_of);
     compare_cycles(check.model, check.hardware, mode, check.rows_of, check.result);
     check.context = CheckContext{&check.model, &check.hardware, &check.result, mode, halt_checked};

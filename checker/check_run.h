@@ -23,6 +23,7 @@ enum TableTrouble {
     TABLE_READ,
     TABLE_WITHOUT_STAGES,  // no IF, ID or EX column
     TABLE_WITHOUT_NCYCLES, // cycles asked for, no ncycles column
+    TABLE_UNORDERED,       // a row's time below the row before (check.hardware.unordered_line)
 };
 
 // Reads the table and compares it with `run`. `columns` receives the

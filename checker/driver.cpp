@@ -2,6 +2,7 @@
 
 #include "check_run.h"
 #include "options.h"
+#include "output_file.h"
 #include "report.h"
 #include "run_messages.h"
 #include "same_file.h"
@@ -10,13 +11,9 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -31,6 +28,15 @@ std::FILE *open_input(const char *name) {
     std::FILE *file = std::fopen(name, "r");
     if (file == nullptr) trouble(name, std::strerror(errno));
     return file;
+}
+
+// The verdict goes to standard output: never onto an input (`>> run.tbl`).
+// True, with the file closed and the trouble said, when it would.
+bool onto_input(std::FILE *file, const char *name) {
+    if (!is_standard_output(file)) return false;
+    std::fclose(file);
+    trouble("standard output", std::string("is the input file ") + name);
+    return true;
 }
 
 // A read that failed part way (a folder, a device error) ends like the end
@@ -68,62 +74,27 @@ std::string model_messages(const char *hex_name, const Simulation &sim) {
     return text;
 }
 
-// Writes the page on `out` and closes it; true when all of it got there.
-bool write_and_close(std::FILE *out, const CheckContext &check, const ReportContext &report) {
-    write_check_report(out, check, report);
-    bool failed = std::fflush(out) != 0 || std::ferror(out) != 0;
-    return !(std::fclose(out) != 0 || failed);
-}
-
-// A page named as a device or a pipe (/dev/stdout, a fifo) is written
-// straight into it: there is no file to put in its place.
-bool names_a_regular_file_or_nothing(const char *name) {
-    struct stat status;
-    return stat(name, &status) != 0 || S_ISREG(status.st_mode);
-}
-
-// A new file beside `name` (NAME.PID.N), open for writing, or -1. It gets
-// the mode of every other output, 0666 less the umask, which the system
-// applies: the umask is not read here, since reading it means setting it, and
-// a C library without processes of its own (WebAssembly) only pretends one.
-int create_beside(const char *name, std::string &temporary) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary =
-            std::string(name) + "." + std::to_string(getpid()) + "." + std::to_string(attempt);
-        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-// The page goes to a new file beside the final one and takes the final
-// name only when whole: a failed check never leaves half a page behind.
+// The page goes to a new file beside the final one (output_file.h), left
+// there for place_report: a failed check never leaves half a page.
 int write_report_file(const CheckOptions &options, const CheckContext &check,
-                      const ReportContext &report) {
+                      const ReportContext &report, OutputFile &out) {
     const char *name = options.report;
     if (is_same_file(options.hex_name, name) || is_same_file(options.table_name, name) ||
         (options.listing != nullptr && is_same_file(options.listing, name)))
         return trouble(name, "is an input file");
-    if (!names_a_regular_file_or_nothing(name)) {
-        std::FILE *out = std::fopen(name, "w");
-        if (out != nullptr && write_and_close(out, check, report)) return 0;
-        return trouble(name, std::string("cannot be written: ") + std::strerror(errno));
-    }
-    std::string temporary;
-    int fd = create_beside(name, temporary);
-    if (fd < 0) return trouble(name, std::string("cannot be written: ") + std::strerror(errno));
-    std::FILE *out = fdopen(fd, "w");
-    if (out == nullptr) {
-        close(fd);
-        std::remove(temporary.c_str());
-        return trouble(name, "cannot be written");
-    }
-    bool failed = !write_and_close(out, check, report);
-    if (!failed) failed = std::rename(temporary.c_str(), name) != 0;
-    if (!failed) return 0;
+    bool written = begin_output(out, name);
+    if (written) write_check_report(out.stream, check, report);
+    if (written && close_output(out)) return 0;
     int saved = errno;
-    std::remove(temporary.c_str());
+    abandon_output(out);
     return trouble(name, std::string("cannot be written: ") + std::strerror(saved));
+}
+
+// The page takes its name once the verdict, the run's other output, is out
+// too (a page that stands for a run that failed would look complete).
+int place_report(OutputFile &out) {
+    if (out.name == nullptr || place_outputs(&out, 1)) return 0;
+    return trouble(out.name, std::string("cannot be written: ") + std::strerror(errno));
 }
 
 int check(const CheckOptions &options) {
@@ -135,10 +106,17 @@ int check(const CheckOptions &options) {
     CheckRun &run = *checked;
     std::FILE *hex = open_input(options.hex_name);
     if (hex == nullptr) return CHECK_TROUBLE;
+    if (onto_input(hex, options.hex_name)) return CHECK_TROUBLE;
     LineReader hex_reader;
     line_reader_open(hex_reader, hex);
     simulate_program(hex_reader, options.forwarding, sim);
     if (finish_input(hex, options.hex_name) != 0) return CHECK_TROUBLE;
+    if (hex_reader.too_long) return trouble(options.hex_name, line_too_long_text(hex_reader));
+    // What the model's memory cannot hold it cannot run: the check would be of another program.
+    if (sim.overfull) {
+        return trouble(options.hex_name, "holds more than " + std::to_string(MEMORY_SIZE) +
+                                             " words, more than the model's memory");
+    }
     Listing listing;
     if (options.listing != nullptr) {
         std::string problem =
@@ -148,12 +126,18 @@ int check(const CheckOptions &options) {
 
     std::FILE *table = open_input(options.table_name);
     if (table == nullptr) return CHECK_TROUBLE;
+    if (onto_input(table, options.table_name)) return CHECK_TROUBLE;
     LineReader input;
     line_reader_open(input, table);
     Columns columns;
     CheckRequest request{options.align_given, options.align, options.start, options.period};
     TableTrouble read = check_table(input, sim.pipeline, request, columns, run);
     if (finish_input(table, options.table_name) != 0) return CHECK_TROUBLE;
+    if (input.too_long) return trouble(options.table_name, line_too_long_text(input));
+    if (read == TABLE_UNORDERED) {
+        return trouble(options.table_name, "line " + std::to_string(run.hardware.unordered_line) +
+                                               ": the time is smaller than the row before's");
+    }
     if (read != TABLE_READ) {
         return trouble(options.table_name, read == TABLE_WITHOUT_STAGES
                                                ? missing_columns(columns)
@@ -161,14 +145,18 @@ int check(const CheckOptions &options) {
     }
     CheckContext &context = run.context;
     if (options.listing != nullptr) context.listing = &listing;
+    OutputFile page; // the report, when asked for
     if (options.report != nullptr) {
         ReportContext report{options.hex_name, options.table_name, options.forwarding,
                              model_messages(options.hex_name, sim)};
-        if (write_report_file(options, context, report) != 0) return CHECK_TROUBLE;
+        if (write_report_file(options, context, report, page) != 0) return CHECK_TROUBLE;
     }
     write_verdict(stdout, context);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        abandon_output(page);
         return trouble("standard output", "cannot be written");
+    }
+    if (place_report(page) != 0) return CHECK_TROUBLE;
     return run.result.first < 0 ? CHECK_SAME : CHECK_DIFFERS;
 }
 

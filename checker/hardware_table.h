@@ -53,12 +53,24 @@ void read_hardware_row(const Columns &columns, const ScannedTime &time, char *va
 StageReading read_stage(const char *field);
 
 // Reads the patterns from `input` and calls `on_cycle(row)` for every
-// hardware cycle, the HALT row last; stops early when it returns true.
+// hardware cycle, the HALT row last; stops early when it returns true. A
+// sampled row whose time is smaller than the one before it (equal is fine)
+// stops the reading too, with its line's number in `unordered_line` (else 0):
+// a table out of time order has no cycles to trust.
 template <typename OnCycle>
 void read_hardware_cycles(LineReader &input, const Columns &columns, double start, double period,
-                          OnCycle &&on_cycle) {
+                          long &unordered_line, OnCycle &&on_cycle) {
     bool counting = columns.ncycles_col < 0; // without a counter every row counts
+    bool timed = false;
+    double last_time = 0;
+    unordered_line = 0;
     sample_rows(input, start, period, [&](const ScannedTime &time, char *values, const char *end) {
+        if (timed && time.value < last_time) {
+            unordered_line = input.line_number;
+            return true;
+        }
+        timed = true;
+        last_time = time.value;
         HardwareRow row;
         read_hardware_row(columns, time, values, end, row);
         counting = counting || (row.count_known && row.count >= 1);

@@ -1,5 +1,6 @@
 #include "line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -9,7 +10,8 @@ constexpr std::size_t BLOCK_SIZE = 1 << 16;
 std::size_t capacity(const LineReader &reader) { return reader.buffer.size() - 1; }
 
 // Moves the unread bytes to the front and, when the buffer is full of one
-// line, doubles it; then reads what fits. Sets at_eof when nothing more comes.
+// line, doubles it (up to what a line may hold with its line feed, so that a
+// line too long fills it); then reads what fits. Sets at_eof when nothing more comes.
 void fill(LineReader &reader) {
     if (reader.begin > 0) {
         std::memmove(reader.buffer.data(), reader.buffer.data() + reader.begin,
@@ -17,7 +19,8 @@ void fill(LineReader &reader) {
         reader.end -= reader.begin;
         reader.begin = 0;
     }
-    if (reader.end == capacity(reader)) reader.buffer.resize(2 * capacity(reader) + 1);
+    if (reader.end == capacity(reader))
+        reader.buffer.resize(std::min(2 * capacity(reader), reader.limit + 1) + 1);
     std::size_t got = std::fread(reader.buffer.data() + reader.end, 1,
                                  capacity(reader) - reader.end, reader.file);
     if (got == 0) reader.at_eof = true;
@@ -29,15 +32,44 @@ char *hand_out(LineReader &reader, std::size_t stop, std::size_t *length) {
     if (length != nullptr) *length = stop - reader.begin;
     reader.begin = stop;
     reader.scanned = 0;
+    ++reader.line_number;
     return line;
+}
+
+// The line in the buffer has no line feed yet: reads more, and true; or, at
+// the end of the file or at a line longer than the limit, false with the
+// last line or null in `last`. Kept out of read_line, which callers' loops
+// take in whole: this runs once a block.
+[[gnu::noinline]] bool read_more(LineReader &reader, std::size_t *length, char *&last) {
+    reader.scanned = reader.end - reader.begin;
+    // The buffer holds a line of the limit and its line feed, no more: a line
+    // found in it fits, and one that fills it does not. Nothing more is
+    // handed out after it.
+    if (reader.scanned > reader.limit) {
+        reader.too_long = reader.at_eof = true;
+        ++reader.line_number;
+        reader.begin = reader.end;
+        reader.scanned = 0;
+        return false;
+    }
+    if (reader.at_eof) {
+        if (reader.begin == reader.end) return false;
+        reader.buffer[reader.end] = '\0';
+        last = hand_out(reader, reader.end, length);
+        return false;
+    }
+    fill(reader);
+    return true;
 }
 
 } // namespace
 
-void line_reader_open(LineReader &reader, std::FILE *file) {
+void line_reader_open(LineReader &reader, std::FILE *file, std::size_t limit) {
     reader = LineReader{};
     reader.file = file;
-    reader.buffer.resize(BLOCK_SIZE + 1);
+    reader.limit = limit;
+    // Never more than a line of the limit and its line feed (read_more).
+    reader.buffer.resize(std::min(BLOCK_SIZE, limit + 1) + 1);
 }
 
 char *read_line(LineReader &reader, std::size_t *length) {
@@ -70,15 +102,14 @@ char *read_line(LineReader &reader, std::size_t *length) {
             data[feed + 1] = '\0';
             return hand_out(reader, feed + 1, length);
         }
-        reader.scanned = reader.end - reader.begin;
-        if (reader.at_eof) {
-            if (reader.begin == reader.end) return nullptr;
-            data[reader.end] = '\0';
-            return hand_out(reader, reader.end, length);
-        }
-        fill(reader);
+        char *last = nullptr;
+        if (!read_more(reader, length, last)) return last;
         data = reader.buffer.data();
     }
+}
+
+std::string line_too_long_text(const LineReader &reader) {
+    return "line " + std::to_string(reader.line_number) + " is longer than " + LINE_LIMIT_TEXT;
 }
 
 void line_reader_rewind(LineReader &reader) {
@@ -86,4 +117,6 @@ void line_reader_rewind(LineReader &reader) {
     reader.begin = reader.end = reader.scanned = 0;
     reader.has_saved = false;
     reader.at_eof = false;
+    reader.too_long = false;
+    reader.line_number = 0;
 }

@@ -7,13 +7,20 @@
 // the line feed is part of the line end and is dropped, so "ab\r\n" arrives as
 // "ab\n". A final line without a line feed arrives as it is. The buffer grows
 // to the longest line seen, so memory stays bounded by the longest line, not
-// by the file.
+// by the file; and a line may hold at most LINE_LIMIT bytes before its line
+// feed (a CR there counts), so a file without line feeds (/dev/zero) cannot take the
+// machine's memory: reading ends there, as at the end of the file, with
+// `too_long` set and `line_number` the number of that line.
 #ifndef COMMON_LINE_READER_H
 #define COMMON_LINE_READER_H
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <vector>
+
+constexpr std::size_t LINE_LIMIT = std::size_t(32) << 20; // 32 MiB
+constexpr const char *LINE_LIMIT_TEXT = "32 MiB";
 
 struct LineReader {
     std::FILE *file = nullptr;
@@ -25,15 +32,23 @@ struct LineReader {
     char saved = 0;
     bool has_saved = false;
     bool at_eof = false;
+    std::size_t limit = LINE_LIMIT; // smaller for the fuzz target only
+    bool too_long = false;          // reading ended at a line longer than the limit
+    long line_number = 0;           // of the line last handed out, or of the one too long
 };
 
-// Starts reading `file` from its current position.
-void line_reader_open(LineReader &reader, std::FILE *file);
+// Starts reading `file` from its current position, lines of at most `limit`
+// bytes before their line feed.
+void line_reader_open(LineReader &reader, std::FILE *file, std::size_t limit = LINE_LIMIT);
 
 // The next line, or null at the end of the file (a read error also ends it).
 // `length`, when given, receives the line's length in bytes up to the
 // terminating zero the reader wrote (bytes beyond an embedded NUL included).
 char *read_line(LineReader &reader, std::size_t *length = nullptr);
+
+// "line N is longer than 32 MiB", for a message about a reader that ended at
+// a line too long (programs put the file's name and their own prefix before).
+std::string line_too_long_text(const LineReader &reader);
 
 // Rewinds the file and forgets what was buffered, so the next read_line
 // returns the first line again.

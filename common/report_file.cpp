@@ -4,6 +4,11 @@ namespace {
 
 constexpr std::size_t REPORT_BUFFER_SIZE = 1 << 20;
 
+void say_not_written(const OutputFile &out) {
+    std::fprintf(stderr, "file: %s could not be written\n",
+                 out.name != nullptr ? out.name : "standard output");
+}
+
 } // namespace
 
 std::unique_ptr<char[]> buffer_report(std::FILE *out) {
@@ -14,12 +19,18 @@ std::unique_ptr<char[]> buffer_report(std::FILE *out) {
     return buffer;
 }
 
-int finish_report(std::FILE *out, const char *name) {
-    bool failed = std::fflush(out) != 0;
-    failed = std::ferror(out) != 0 || failed;
-    failed = std::fclose(out) != 0 || failed;
-    if (!failed) return 0;
-    std::fprintf(stderr, "file: %s could not be written\n",
-                 name != nullptr ? name : "standard output");
-    return 1;
+int finish_reports(OutputFile *outputs, int count) {
+    bool whole = true;
+    for (int i = 0; i < count; ++i) {
+        if (close_output(outputs[i])) continue;
+        say_not_written(outputs[i]);
+        whole = false;
+    }
+    if (!place_outputs(outputs, count) && whole) {
+        // A rename that failed: the outputs before it are in place.
+        for (int i = 0; i < count; ++i)
+            if (outputs[i].failed) say_not_written(outputs[i]);
+        whole = false;
+    }
+    return whole ? 0 : 1;
 }

@@ -52,8 +52,8 @@ double scan_argument(const char *text, double fallback) {
 
 } // namespace
 
-int convert_table(std::FILE *table, std::FILE *out, const char *period_text, const char *start_text,
-                  const Listing *listing) {
+int convert_table(std::FILE *table, const char *table_name, std::FILE *out, const char *period_text,
+                  const char *start_text, const Listing *listing) {
     double period = scan_argument(period_text, DEFAULT_PERIOD);
     double start = scan_argument(start_text, DEFAULT_START);
     HtmlOut html;
@@ -65,6 +65,10 @@ int convert_table(std::FILE *table, std::FILE *out, const char *period_text, con
     Columns columns;
     write_heading(input, html, columns);
     write_rows(input, html, columns, start, period, listing);
+    if (input.too_long) {
+        std::fprintf(stderr, "file: %s: %s\n", table_name, line_too_long_text(input).c_str());
+        return 1;
+    }
     html_text(html, "</TABLE>\n</HTML>\n");
     html_flush(html);
     return 0;
@@ -104,25 +108,29 @@ int tbl2html_main(int argc, char **argv, const char *program_name) {
             return 1;
         }
     }
-    std::FILE *out = stdout;
-    const char *out_name = nullptr; // standard output
-    if (argc > 2) {
-        out_name = argv[2];
-        bool replaces_input = is_same_file(argv[1], out_name) ||
-                              (listing_name != nullptr && is_same_file(listing_name, out_name));
-        out = replaces_input ? nullptr : std::fopen(out_name, "w");
-        if (out == nullptr) {
-            std::printf("file: %s could not be created\n", out_name);
-            std::fclose(table);
-            return 1;
-        }
+    const char *out_name = argc > 2 ? argv[2] : nullptr; // null: standard output
+    if (out_name == nullptr && refuse_standard_output(table, argv[1])) {
+        std::fclose(table);
+        return 1;
+    }
+    bool replaces_input =
+        out_name != nullptr && (is_same_file(argv[1], out_name) ||
+                                (listing_name != nullptr && is_same_file(listing_name, out_name)));
+    OutputFile output;
+    if (replaces_input || !begin_output(output, out_name)) {
+        std::printf("file: %s could not be created\n", out_name);
+        std::fclose(table);
+        return 1;
     }
     // The page is laid out in blocks of its own (html_out.h), each handed to
     // the system in one write: a stream buffer would only copy them once more.
-    std::setvbuf(out, nullptr, _IONBF, 0);
-    int status = convert_table(table, out, argc > 3 ? argv[3] : nullptr,
+    std::setvbuf(output.stream, nullptr, _IONBF, 0);
+    int status = convert_table(table, argv[1], output.stream, argc > 3 ? argv[3] : nullptr,
                                argc > 4 ? argv[4] : nullptr, listing_name ? &listing : nullptr);
     std::fclose(table);
-    if (finish_report(out, out_name) != 0) status = 1;
+    if (status != 0)
+        abandon_output(output);
+    else if (finish_reports(&output, 1) != 0)
+        status = 1;
     return status;
 }

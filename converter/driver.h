@@ -16,10 +16,12 @@
 // Converts the table file read from `table` into the HTML table written on
 // `out`. `period_text` and `start_text` are the sampling arguments as given,
 // or null; one that does not scan as a number (scan_number) leaves its default.
-// Leaves both streams open and returns the exit status (0). With `listing`
+// Leaves both streams open and returns the exit status: 0, or 1 when a line
+// of the table is longer than a line may be (line_reader.h), said on standard
+// error with `table_name`; the table written then has no end. With `listing`
 // (tbl2html-cpu --listing), decoded stage cells name their source lines.
-int convert_table(std::FILE *table, std::FILE *out, const char *period_text, const char *start_text,
-                  const Listing *listing = nullptr);
+int convert_table(std::FILE *table, const char *table_name, std::FILE *out, const char *period_text,
+                  const char *start_text, const Listing *listing = nullptr);
 
 // The whole program. Usage and file errors go to standard output with status
 // 1; a table that could not be written fully is reported on standard error,

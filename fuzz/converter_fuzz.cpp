@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const Arguments &arguments : argument_sets) {
         std::FILE *table = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
         if (table == nullptr) return 0;
-        convert_table(table, sink, arguments.period, arguments.start);
+        convert_table(table, "fuzz.tbl", sink, arguments.period, arguments.start);
         std::fclose(table);
     }
     return 0;

@@ -14,9 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static Simulation sim;
     std::FILE *input = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
     if (input == nullptr) return 0;
-    report_program(input, "fuzz.hex", FORWARDING != 0, sink, sink, sim);
-    write_explanation(sink, "fuzz.hex", sim);
-    write_summary(sink, "fuzz.hex", sim);
+    if (report_program(input, "fuzz.hex", FORWARDING != 0, sink, sink, sim)) {
+        write_explanation(sink, "fuzz.hex", sim);
+        write_summary(sink, "fuzz.hex", sim);
+    }
     std::fclose(input);
     return 0;
 }

@@ -171,6 +171,20 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         '--help names --listing (issue 17)'
     expect 'tbl2html-cpu/dash*-h*' marker:converter-listing 'knows tbl2html-cpu --listing' \
         '--help names --listing (issue 17)'
+    # Files under faults and hostile input (issue 16).
+    flags='printf "e071\n" >p.hex &&
+        printf "%%\n%%\nOUTPUTS IF ID EX;\nPATTERN\n   50> = 1 1 1\n   30> = 1 1 1\n" >t.tbl &&
+        "$old/tavrin-check" p.hex t.tbl 2>&1 | grep -q "the time is smaller than the row before"'
+    expect 'tavrin-check/*' marker:checker-flags "$flags" \
+        'a row out of time order, or a program larger than memory, is trouble (issue 16)'
+    expect 'tavrin*/summary-*' marker:summary-skipped-fields \
+        'printf "e071\n" >p.hex && for p in tavrin tavrin-fwd; do
+            "$old/$p" --summary - p.hex r.html | grep -q "\"skipped_fields\": 0" || exit 1; done' \
+        'the summary counts the fields that are not words: skipped_fields, load_note (issue 16)'
+    expect 'tavrin*/explain-*' marker:explain-skipped-fields \
+        'printf "addi r1\n" >p.hex && for p in tavrin tavrin-fwd; do
+            "$old/$p" --explain p.hex | grep -q "read in part or skipped" || exit 1; done' \
+        'the explanation says what fields were not words, or that no word loaded (issue 16)'
 }
 
 # The index of the entry in force whose pattern a case id matches, or nothing;

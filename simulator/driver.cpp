@@ -4,6 +4,7 @@
 #include "cycles_json.h"
 #include "explain.h"
 #include "line_reader.h"
+#include "output_file.h"
 #include "report.h"
 #include "report_file.h"
 #include "run_messages.h"
@@ -13,6 +14,7 @@
 
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -66,37 +68,53 @@ bool is_an_input(const SimulatorOptions &chosen, const char *name) {
            (chosen.listing_name != nullptr && is_same_file(chosen.listing_name, name));
 }
 
-// The file of an addition (the summary, the cycles), opened before the
+// The file of an addition (the summary, the cycles), begun before the
 // report's so that one that cannot be written leaves the report untouched.
-// It never replaces an input, the report or the other addition. Null after
+// It never replaces an input, the report or the other addition. False after
 // a message.
-std::FILE *open_addition(const char *name, const char *other, const SimulatorOptions &chosen) {
-    if (is_stdout_name(name)) return stdout;
+bool open_addition(const char *name, const char *other, const SimulatorOptions &chosen,
+                   OutputFile &file) {
+    if (is_stdout_name(name)) return begin_output(file, nullptr);
     bool clash = is_an_input(chosen, name) || names_same_file(chosen.out_name, name) ||
                  (!is_stdout_name(other) && names_same_file(other, name));
-    std::FILE *file = clash ? nullptr : std::fopen(name, "w");
-    if (file == nullptr) std::fprintf(stderr, "file: %s could not be opened\n", name);
-    return file;
+    if (!clash && begin_output(file, name)) return true;
+    std::fprintf(stderr, "file: %s could not be opened\n", name);
+    return false;
 }
 
-int finish_addition(std::FILE *file, const char *name) {
-    return finish_report(file, is_stdout_name(name) ? nullptr : name);
-}
-
-// The run, from an open machine-code file read once (it may be a pipe).
-void run_program(std::FILE *input, bool forwarding, Simulation &sim) {
+// The run, from an open machine-code file read once (it may be a pipe);
+// false, with the message on `messages`, when a line of it is longer than a
+// line may be (line_reader.h).
+bool run_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *messages,
+                 Simulation &sim) {
     LineReader reader;
     line_reader_open(reader, input);
     simulate_program(reader, forwarding, sim);
+    if (!reader.too_long) return true;
+    std::fprintf(messages, "file: %s: %s\n", hex_name, line_too_long_text(reader).c_str());
+    return false;
+}
+
+// For a person at a terminal: a machine-code file with fields that are not
+// numbers is most likely the assembly source given in its place.
+void warn_of_skipped_fields(const char *hex_name, const Simulation &sim) {
+    const SkippedFields &skipped = sim.skipped;
+    if (skipped.count == 0 || isatty(STDERR_FILENO) != 1) return;
+    std::fprintf(stderr,
+                 "warning: %s: %d field%s not a hexadecimal number, read in part or skipped; "
+                 "the first on line %ld:\n  %s\nhint: %s\n",
+                 hex_name, skipped.count, skipped.count == 1 ? " is" : "s are", skipped.first_line,
+                 skipped.line_text.c_str(), ASSEMBLE_FIRST);
 }
 
 } // namespace
 
-void report_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *out,
+bool report_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *out,
                     std::FILE *messages, Simulation &sim) {
-    run_program(input, forwarding, sim);
+    if (!run_program(input, hex_name, forwarding, messages, sim)) return false;
     write_messages(messages, hex_name, sim);
     write_report(out, sim);
+    return true;
 }
 
 int simulate(const SimulatorOptions &options, bool forwarding) {
@@ -106,12 +124,19 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
         std::printf("file: %s not found\n", hex_name);
         return 1;
     }
+    bool on_stdout = out_name == nullptr || is_stdout_name(options.summary_name) ||
+                     is_stdout_name(options.cycles_name);
+    if (on_stdout && refuse_standard_output(input, hex_name)) {
+        std::fclose(input);
+        return 1;
+    }
     // The run comes first, written nowhere yet: a listing that does not
     // belong to the words it loaded leaves every output untouched.
     std::unique_ptr<Simulation> run(new Simulation); // some hundred KiB: off the stack
     const Simulation &sim = *run;
-    run_program(input, forwarding, *run);
+    bool read = run_program(input, hex_name, forwarding, stderr, *run);
     std::fclose(input);
+    if (!read) return 1;
     Listing listing;
     const Listing *lines = nullptr;
     if (options.listing_name != nullptr) {
@@ -124,25 +149,26 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
         }
         lines = &listing;
     }
-    std::FILE *summary = nullptr, *cycles = nullptr;
+    // The report, the summary and the cycles are put in place together, or
+    // none is (output_file.h).
+    constexpr int REPORT = 0, SUMMARY = 1, CYCLES = 2, OUTPUTS = 3;
+    OutputFile outputs[OUTPUTS];
     if (options.summary_name != nullptr &&
-        (summary = open_addition(options.summary_name, options.cycles_name, options)) == nullptr)
+        !open_addition(options.summary_name, options.cycles_name, options, outputs[SUMMARY]))
         return 1;
     if (options.cycles_name != nullptr &&
-        (cycles = open_addition(options.cycles_name, options.summary_name, options)) == nullptr) {
-        if (summary != nullptr) std::fclose(summary);
+        !open_addition(options.cycles_name, options.summary_name, options, outputs[CYCLES])) {
+        abandon_output(outputs[SUMMARY]);
         return 1;
     }
-    std::FILE *out = stdout;
-    if (out_name != nullptr) {
-        out = is_an_input(options, out_name) ? nullptr : std::fopen(out_name, "w");
-        if (out == nullptr) {
-            std::printf("file: %s could not be opened\n", out_name);
-            if (summary != nullptr) std::fclose(summary);
-            if (cycles != nullptr) std::fclose(cycles);
-            return 1;
-        }
+    if ((out_name != nullptr && is_an_input(options, out_name)) ||
+        !begin_output(outputs[REPORT], out_name)) {
+        std::printf("file: %s could not be opened\n", out_name);
+        abandon_output(outputs[SUMMARY]);
+        abandon_output(outputs[CYCLES]);
+        return 1;
     }
+    std::FILE *out = outputs[REPORT].stream;
     std::unique_ptr<char[]> report_buffer = buffer_report(out);
     // The messages of a run (forwardings, addresses out of range) are many
     // short lines: they are gathered too, and leave before the report does,
@@ -151,20 +177,19 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     std::setvbuf(stderr, message_buffer.get(), _IOFBF, MESSAGE_BUFFER_SIZE);
     write_messages(stderr, hex_name, sim);
     write_report(out, sim);
+    warn_of_skipped_fields(hex_name, sim);
     if (options.explain) write_explanation(out, hex_name, sim, lines);
     // The buffer goes with this call: standard error writes unbuffered again.
     std::fflush(stderr);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
-    int status = finish_report(out, out_name);
-    if (summary != nullptr) {
-        write_summary(summary, hex_name, sim, lines);
-        status |= finish_addition(summary, options.summary_name);
+    // Each leaves before the next, which may follow it on standard output.
+    close_output(outputs[REPORT]);
+    if (options.summary_name != nullptr) {
+        write_summary(outputs[SUMMARY].stream, hex_name, sim, lines);
+        close_output(outputs[SUMMARY]);
     }
-    if (cycles != nullptr) {
-        write_cycles(cycles, hex_name, sim, lines);
-        status |= finish_addition(cycles, options.cycles_name);
-    }
-    return status;
+    if (options.cycles_name != nullptr) write_cycles(outputs[CYCLES].stream, hex_name, sim, lines);
+    return finish_reports(outputs, OUTPUTS);
 }
 
 int simulator_main(int argc, char **argv, const char *program_name, bool forwarding) {

@@ -42,8 +42,9 @@ int simulate(const SimulatorOptions &options, bool forwarding);
 // The report itself, from an open machine-code file, read once (it may be a
 // pipe): the reference run, then the pipeline run from the same start.
 // Range messages and forwarding log lines go to `messages`; `sim` receives
-// the run.
-void report_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *out,
+// the run. False, with nothing written but the message on `messages`, when a
+// line of the file is longer than a line may be (line_reader.h).
+bool report_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *out,
                     std::FILE *messages, Simulation &sim);
 
 #endif

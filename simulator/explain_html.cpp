@@ -662,6 +662,22 @@ void write_figures(const Context &x, const RunCounts &counts) {
     std::fputs("</table>\n", out);
 }
 
+// What the loader made of a file that is not plain machine code.
+void write_loading(std::FILE *out, const Simulation &sim) {
+    if (sim.loaded.length == 0)
+        std::fputs("<p>Not one word was loaded: the file holds no program.\n", out);
+    const SkippedFields &skipped = sim.skipped;
+    if (skipped.count == 0) return;
+    bool one = skipped.count == 1;
+    std::fprintf(out,
+                 "<p>%d field%s of the file %s not a hexadecimal number, so %s read in part "
+                 "or skipped; the first is on line %ld: <code>",
+                 skipped.count, one ? "" : "s", one ? "is" : "are", one ? "it was" : "they were",
+                 skipped.first_line);
+    std::fputs(escape_html(skipped.line_text.c_str()).c_str(), out);
+    std::fprintf(out, "</code>; %s\n", ASSEMBLE_FIRST);
+}
+
 // The source the line links lead to: every line of the listing, numbered,
 // each the target "#line-N".
 void write_source(std::FILE *out, const Listing &listing) {
@@ -689,6 +705,7 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
     std::fputs(escape_html(hex_name).c_str(), out);
     std::fputs(sim.forwarding ? ", with forwarding from WB into EX.\n" : ", without forwarding.\n",
                out);
+    write_loading(out, sim);
     bool same = same_final_state(explanation.differences);
     if (counts.mismatches == 0 && same && explanation.early_halt.row == 0)
         write_all_agree(out, counts, sim.forwarding);

@@ -2,20 +2,6 @@
 
 #include <cstdint>
 
-void write_json_string(std::FILE *out, const char *text) {
-    std::fputc('"', out);
-    for (; *text != '\0'; ++text) {
-        unsigned char c = static_cast<unsigned char>(*text);
-        if (c == '"' || c == '\\')
-            std::fprintf(out, "\\%c", c);
-        else if (c < 0x20 || c == 0x7F)
-            std::fprintf(out, "\\u%04x", c);
-        else
-            std::fputc(c, out);
-    }
-    std::fputc('"', out);
-}
-
 const char *json_bool(bool value) { return value ? "true" : "false"; }
 
 unsigned long json_number(Word word) {

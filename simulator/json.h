@@ -1,17 +1,14 @@
-// The pieces of the simulators' JSON output: strings, booleans and the
+// The pieces of the simulators' JSON output: strings (common's), booleans and the
 // machine's words as unsigned numbers, as the report's hexadecimal cells
 // show them.
 #ifndef SIMULATOR_JSON_H
 #define SIMULATOR_JSON_H
 
 #include "isa.h"
+#include "json_string.h" // strings, valid whatever bytes they hold
 #include "machine.h"
 
 #include <cstdio>
-
-// A JSON string: quotes, backslashes and control characters escaped; other
-// bytes as they stand.
-void write_json_string(std::FILE *out, const char *text);
 
 const char *json_bool(bool value);
 

@@ -12,13 +12,31 @@
 #include "line_reader.h"
 #include "machine.h"
 
+#include <string>
+
+// The fields the loader read only in part or not at all: those that are not
+// wholly a hexadecimal number (digits, after an optional 0x). "addi" loads
+// 0add and "r1," nothing; text given as machine code (the assembly source
+// by mistake) is mostly such fields.
+struct SkippedFields {
+    int count = 0;
+    long first_line = 0;   // the number of the first one's line; 0: none
+    std::string line_text; // that line, as a message shows it (shown_text)
+};
+
+// What to say of such fields to a person who may have given the source.
+constexpr const char *ASSEMBLE_FIRST =
+    "is this the assembly source? assemble it first: assembler FILE.asm FILE.hex";
+
 // Resets `machine` and loads into it the words that `reader` has from where
-// it stands to the end. Returns false when the file holds more words than
-// memory: the first MEMORY_SIZE are loaded and the rest ignored.
-bool load_hex_file(LineReader &reader, Machine &machine);
+// it stands to the end, noting the fields that are not words in `skipped`.
+// Returns false when the file holds more words than memory: the first
+// MEMORY_SIZE are loaded and the rest ignored.
+bool load_hex_file(LineReader &reader, Machine &machine, SkippedFields &skipped);
 
 // Loads the words of one line after those already loaded; false when memory
-// is full and a word is left over.
-bool load_hex_line(char *line, Machine &machine);
+// is full and a word is left over. Counts the fields that are not wholly a
+// hexadecimal number in `skipped_count`.
+bool load_hex_line(char *line, Machine &machine, int &skipped_count);
 
 #endif

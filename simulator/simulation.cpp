@@ -4,7 +4,7 @@
 
 void simulate_program(LineReader &reader, bool forwarding, Simulation &sim) {
     sim.forwarding = forwarding;
-    sim.overfull = !load_hex_file(reader, sim.loaded);
+    sim.overfull = !load_hex_file(reader, sim.loaded, sim.skipped);
     sim.after_reference = sim.loaded;
     run_reference(sim.after_reference, sim.reference);
     // The pipeline starts where the reference started: the machine as loaded.

@@ -8,13 +8,15 @@
 #define SIMULATOR_SIMULATION_H
 
 #include "line_reader.h"
+#include "loader.h"
 #include "machine.h"
 #include "pipeline.h"
 #include "reference.h"
 
 struct Simulation {
     bool forwarding;
-    bool overfull;  // the file held more words than memory; the rest was ignored
+    bool overfull; // the file held more words than memory; the rest was ignored
+    SkippedFields skipped;
     Machine loaded; // as the file filled it, registers at their reset values
     ReferenceRun reference;
     Machine after_reference; // a copy of `loaded` as the reference run left it

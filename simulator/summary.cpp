@@ -135,6 +135,8 @@ void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim,
     RunCounts counts = count_run(sim);
     std::fputs("{\n  \"program\": ", out);
     write_json_string(out, hex_name);
+    std::fprintf(out, ",\n  \"skipped_fields\": %d,\n  \"load_note\": ", sim.skipped.count);
+    std::fputs(sim.loaded.length == 0 ? "\"the file holds no program\"" : "null", out);
     std::fprintf(out, ",\n  \"forwarding\": %s,\n", json_bool(sim.forwarding));
     std::fprintf(out, "  \"reference\": {\n    \"halted\": %s,\n    \"instructions\": %d",
                  json_bool(sim.reference.halted), sim.reference.count);

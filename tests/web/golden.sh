@@ -11,10 +11,18 @@ here=$(cd "$(dirname "$0")" && pwd)
 golden=$(cd "$here/../golden" && pwd)
 programs=$(cd "$1" && pwd)
 
-# None today: run-program.js sets right what Emscripten's view of Node's
-# file system would show (terminals, pipes opened by name). An entry reads
+# run-program.js sets right what Emscripten's view of Node's file system
+# would show (terminals, pipes opened by name); what it cannot is listed. An
+# entry reads
 #   [family/case]="the reason"
-declare -A host_differences=()
+through_links="a name for standard output is opened anew on Node's file system: an appended file is written from its start"
+declare -A host_differences=(
+    [tavrin/outputs-through-links]=$through_links
+    [tavrin-check/report-through-links]=$through_links
+    [tavrin/stdout-is-input]="the program's standard output is Node's stream, never the file the shell opened"
+    [tavrin/summary-odd-name]="Node's file names are text: a name that is not UTF-8 cannot be opened"
+    [tbl2html/interrupted-page]="a WebAssembly program has no signal handlers: INT and TERM leave the temporary"
+)
 
 # The wrappers, and the cases' scratch folders, beside the build.
 work=$programs/../golden-run

@@ -92,3 +92,39 @@ TEST(LineReader, RewindStartsAgainFromTheFirstLine) {
     EXPECT_STREQ(read_line(reader), "one\n");
     std::fclose(file);
 }
+
+TEST(LineReader, ALineUpToTheLimitIsWholeAndALongerOneEndsTheReading) {
+    std::string longest(LINE_LIMIT, 'x');
+    std::string before_cr(LINE_LIMIT - 1, 'x'); // a CR before the line feed counts
+    auto lines = all_lines("a\n" + longest + "\n" + before_cr + "\r\nb\n" + longest);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1], longest + "\n");
+    EXPECT_EQ(lines[2], before_cr + "\n");
+    EXPECT_EQ(lines[4], longest);
+
+    std::FILE *file = file_holding("a\nb\n" + longest + "x\nnever read\n");
+    LineReader reader;
+    line_reader_open(reader, file);
+    EXPECT_STREQ(read_line(reader), "a\n");
+    EXPECT_STREQ(read_line(reader), "b\n");
+    EXPECT_FALSE(reader.too_long);
+    EXPECT_EQ(read_line(reader), nullptr);
+    EXPECT_EQ(read_line(reader), nullptr); // and stays ended
+    EXPECT_TRUE(reader.too_long);
+    EXPECT_EQ(line_too_long_text(reader), "line 3 is longer than 32 MiB");
+    std::fclose(file);
+}
+
+TEST(LineReader, TheLimitCountsTheBytesBeforeTheLineFeed) {
+    std::string longest(LINE_LIMIT, 'x');
+    for (const std::string &end :
+         {std::string("y\n"), std::string("y\r\n"), std::string("y"), std::string("\r\n")}) {
+        std::FILE *file = file_holding(longest + end);
+        LineReader reader;
+        line_reader_open(reader, file);
+        EXPECT_EQ(read_line(reader), nullptr);
+        EXPECT_TRUE(reader.too_long);
+        EXPECT_EQ(reader.line_number, 1);
+        std::fclose(file);
+    }
+}

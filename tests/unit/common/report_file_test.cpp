@@ -4,27 +4,30 @@
 
 #include <cstdio>
 
-TEST(FinishReport, SucceedsQuietlyWhenEverythingWasWritten) {
-    std::FILE *out = std::tmpfile();
-    std::fputs("<html>\n", out);
+TEST(FinishReports, SucceedQuietlyWhenEverythingWasWritten) {
+    OutputFile out;
+    out.stream = std::tmpfile();
+    out.name = "report.html";
+    std::fputs("<html>\n", out.stream);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(finish_report(out, "report.html"), 0);
+    EXPECT_EQ(finish_reports(&out, 1), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-TEST(FinishReport, ReportsAFullDeviceWithTheOutputsName) {
-    std::FILE *out = std::fopen("/dev/full", "w");
-    ASSERT_NE(out, nullptr);
-    auto buffer = buffer_report(out);
-    std::fputs("<html>\n", out); // sits in the buffer until the flush fails
+TEST(FinishReports, ReportAFullDeviceWithTheOutputsName) {
+    OutputFile out;
+    ASSERT_TRUE(begin_output(out, "/dev/full"));
+    auto buffer = buffer_report(out.stream);
+    std::fputs("<html>\n", out.stream); // sits in the buffer until the flush fails
     testing::internal::CaptureStderr();
-    EXPECT_EQ(finish_report(out, "/dev/full"), 1);
+    EXPECT_EQ(finish_reports(&out, 1), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "file: /dev/full could not be written\n");
 
-    out = std::fopen("/dev/full", "w");
-    std::fputs("x", out);
+    out = OutputFile{};
+    out.stream = std::fopen("/dev/full", "w"); // named as standard output is
+    std::fputs("x", out.stream);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(finish_report(out, nullptr), 1);
+    EXPECT_EQ(finish_reports(&out, 1), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "file: standard output could not be written\n");
 }

@@ -1,9 +1,12 @@
+#include "loader.h"
 #include "machine.h"
 #include "run_messages.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,40 @@ TEST_P(Loader, LoadsTheWordsInOrderFromAddressZero) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, Loader, testing::ValuesIn(loader_cases),
                          [](const auto &info) { return "case" + std::to_string(info.index); });
+
+SkippedFields skipped_in(const std::string &text) {
+    std::FILE *input = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
+    LineReader reader;
+    line_reader_open(reader, input);
+    SkippedFields skipped;
+    std::unique_ptr<Machine> machine(new Machine);
+    load_hex_file(reader, *machine, skipped);
+    std::fclose(input);
+    return skipped;
+}
+
+TEST(Loader, CountsTheFieldsThatAreNotWhollyANumber) {
+    struct Case {
+        std::string text;
+        int count;
+        long first_line;
+        const char *line_text;
+    } cases[] = {
+        {"e071\n0005\n", 0, 0, ""},
+        {"  1 2  3  \n\n0x1F 0X2e ABcd\r\n", 0, 0, ""}, // blanks, empty lines, prefixes
+        {"e071\n\tadd r1, r2, r3\r\nhalt\n", 5, 2, "\tadd r1, r2, r3"}, // "\tadd" is one field
+        {"addi 1\n", 1, 1, "addi 1"},                                   // read in part: 0add
+        {"12zz -1 +10 \"5\" 1\t2\n", 5, 1, "12zz -1 +10 \"5\" 1\t2"},
+    };
+    for (const Case &c : cases) {
+        SkippedFields skipped = skipped_in(c.text);
+        EXPECT_EQ(skipped.count, c.count) << c.text;
+        EXPECT_EQ(skipped.first_line, c.first_line) << c.text;
+        EXPECT_EQ(skipped.line_text, c.line_text) << c.text;
+    }
+    std::string long_line(1000, 'z');
+    EXPECT_EQ(skipped_in(long_line).line_text, std::string(200, 'z') + "…");
+}
 
 TEST(Loader, ResetsRegistersAndClearsWhatAnEarlierLoadLeft) {
     load_text("1 2 3 4\n", machine);

@@ -71,7 +71,8 @@ bool load_text(const std::string &text, Machine &machine) {
     std::FILE *input = reading(text);
     LineReader reader;
     line_reader_open(reader, input);
-    bool fitted = load_hex_file(reader, machine);
+    SkippedFields skipped;
+    bool fitted = load_hex_file(reader, machine, skipped);
     std::fclose(input);
     return fitted;
 }

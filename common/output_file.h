@@ -1,0 +1,60 @@
+// Writing an output file so that no fault leaves it broken or half written.
+//
+// A regular file is written to a new file in the same folder and renamed over
+// the name only when the run's outputs are all complete, so a killed or failed
+// run leaves the old file whole, and a reader never sees half of one. The new
+// file gets the old one's mode (and, where the system allows, its owner), or
+// for a new name the mode open() gives, 0666 less the umask. A symbolic link
+// is followed: the file it leads to is replaced, the link stays.
+//
+// Whatever is not a regular file is written into where it is, never replaced:
+// a device or a pipe is opened for writing; /dev/stdout, /dev/stderr, and any
+// name leading into /dev/fd or /proc/self/fd, are written through the
+// program's own descriptor of that number, with no reopening and no
+// truncation, so that what leaves on the program's streams stays in order.
+//
+// One run's outputs go together: begin each, write it, close each, then place
+// them all, or, when any failed, abandon them all.
+//
+//     OutputFile out;
+//     if (!begin_output(out, name)) ... refused: errno says why
+//     write on out.stream ...
+//     bool ok = close_output(out);
+//     ok = ok && place_outputs(&out, 1);   // else abandon_output(out)
+#ifndef COMMON_OUTPUT_FILE_H
+#define COMMON_OUTPUT_FILE_H
+
+#include <cstdio>
+#include <string>
+
+struct OutputFile {
+    const char *name = nullptr;  // as given, for messages; null for standard output
+    std::FILE *stream = nullptr; // open from begin_output until close_output
+                                 // (an unnamed temporary's until placed or abandoned)
+    std::string target;          // the file that the temporary replaces
+    std::string temporary;       // a named temporary; empty when written in place
+    bool unnamed = false;        // the temporary has no name yet (O_TMPFILE)
+    bool closed = false;         // close_output was called
+    bool failed = false;         // a write or the close failed
+};
+
+// Opens the output `name`, or standard output when `name` is null. False,
+// with errno set and nothing created, when it cannot be written: a folder, a
+// name in a missing or unwritable folder, a file the user may not write, a
+// descriptor that is not open.
+bool begin_output(OutputFile &out, const char *name);
+
+// Flushes and closes the stream; false when any write or the close failed.
+// The output is not yet in place.
+bool close_output(OutputFile &out);
+
+// Renames every closed temporary of `outputs` over its target, when none of
+// them failed; otherwise, or from the first rename that fails (errno set, the
+// output marked failed), abandons the rest and returns false.
+bool place_outputs(OutputFile *outputs, int count);
+
+// Closes the stream if still open (standard output too) and removes the
+// temporary: the old file, or no file, stays in place.
+void abandon_output(OutputFile &out);
+
+#endif
