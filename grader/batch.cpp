@@ -27,9 +27,19 @@ struct Child {
 };
 
 // Whether `name` is a temporary beside one of the grader's files, of any
-// process: "NAME.PID.N" (the checker's page) or ".NAME.PID.N" (the others'),
-// left behind when a child was stopped while it wrote.
+// process, left behind when a child was stopped while it wrote: the output
+// writer's ".tavrin-PID-N" (where the system names a new file at once), or
+// an older "NAME.PID.N" or ".NAME.PID.N".
 bool is_temporary(const std::string &name) {
+    const std::string writer = ".tavrin-";
+    if (name.compare(0, writer.size(), writer) == 0) {
+        std::string rest = name.substr(writer.size());
+        std::size_t dash = rest.find('-');
+        if (dash != std::string::npos && dash > 0 && dash + 1 < rest.size() &&
+            rest.find_first_not_of("0123456789-") == std::string::npos &&
+            rest.find('-', dash + 1) == std::string::npos)
+            return true;
+    }
     for (const char *const *file = SUBMISSION_FILES; *file != nullptr; ++file) {
         for (const std::string &stem : {std::string(*file) + ".", "." + std::string(*file) + "."}) {
             if (name.compare(0, stem.size(), stem) != 0) continue;

@@ -1,5 +1,6 @@
-// An output written whole or not at all: into a new file beside its final
-// name, which it takes only once every byte is there.
+// An output written whole or not at all, by common's output writer
+// (output_file.h): a new file beside its final name, which it takes only
+// once every byte is there.
 #ifndef GRADER_WHOLE_FILE_H
 #define GRADER_WHOLE_FILE_H
 
