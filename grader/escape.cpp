@@ -1,35 +1,21 @@
 #include "escape.h"
 
 #include "html_text.h"
+#include "json_string.h"
 
-#include <cstdio>
 
 namespace {
 
 const char REPLACEMENT[] = "\xEF\xBF\xBD"; // U+FFFD
-
-// The length of the valid UTF-8 sequence at `at`, or 0.
-std::size_t utf8_length(const std::string &text, std::size_t at) {
-    unsigned char c = static_cast<unsigned char>(text[at]);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || at + n > text.size()) return 0;
-    unsigned long code = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (std::size_t k = 1; k < n; ++k) {
-        unsigned char next = static_cast<unsigned char>(text[at + k]);
-        if ((next >> 6) != 2) return 0;
-        code = (code << 6) | (next & 0x3F);
-    }
-    static const unsigned long least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < least[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return n;
-}
 
 } // namespace
 
 std::string clean_text(const std::string &text) {
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
-        std::size_t n = utf8_length(text, at);
+        // c_str() ends with a zero byte, so a form cut by the end stops there.
+        auto n = static_cast<std::size_t>(
+            utf8_character_length(reinterpret_cast<const unsigned char *>(text.c_str()) + at));
         unsigned char c = static_cast<unsigned char>(text[at]);
         if (n == 0 || (n == 1 && ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F))) {
             out += REPLACEMENT;
@@ -44,22 +30,7 @@ std::string clean_text(const std::string &text) {
 
 std::string html_text(const std::string &text) { return escape_html(clean_text(text)); }
 
-std::string json_string(const std::string &text) {
-    std::string out = "\"";
-    for (char c : clean_text(text)) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char code[8];
-            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c));
-            out += code;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
+std::string json_string(const std::string &text) { return json_string(clean_text(text).c_str()); }
 
 // A field a spreadsheet would take for a formula ("=HYPERLINK(...)", "+1+2",
 // "@SUM", "-2+3"): it gets a leading apostrophe, which shows it as text.
