@@ -81,7 +81,9 @@ Scored score_submission(const Verdict &verdict, const Submission &student,
         scored.max_score += test.max_score;
         scored.fully_right = scored.fully_right && test.passed;
         if (!test.passed && graded)
-            wrong += (wrong.empty() ? "" : "; ") + test.name + ": " + test.output;
+            // "NAME, not met: what was found", so that a test named for what
+            // it asks ("pipeline agrees") never reads as if it held.
+            wrong += (wrong.empty() ? "" : "; ") + test.name + ", not met: " + test.output;
     }
     if (!graded)
         scored.summary = verdict.problem;

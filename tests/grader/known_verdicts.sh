@@ -69,17 +69,17 @@ verdict() { # verdict NAME PATTERN: NAME's line on standard output matches PATTE
     [[ $line == "$1: "$pattern ]] || fail "$1: expected '$2', got '$line'"
 }
 verdict right '5 of 5: ok'
-verdict wrong '3 of 5: mem[result] = 21: 36 (0x0024)'
-verdict red '4 of 5: no-red-cells: 2 from cycle 7; pipeline agrees: 2 red cells from cycle 7'
-verdict stale '5 of 5: pipeline agrees: memory word 0008 is 0000 after the pipeline, 0015 after the reference'
-verdict loop '*halts: never halts*'
+verdict wrong '3 of 5: mem[result] = 21, not met: 36 (0x0024)'
+verdict red '4 of 5: no-red-cells, not met: 2 from cycle 7; pipeline agrees, not met: 2 red cells from cycle 7'
+verdict stale '5 of 5: pipeline agrees, not met: memory word 0008 is 0000 after the pipeline, 0015 after the reference'
+verdict loop '*halts, not met: never halts*'
 verdict broken '0 of 5: no program: the assembler stopped at line 4: error: undefined label [reslt]'
 verdict empty '0 of 5: no program: empty.asm holds no instructions'
 verdict binary '0 of 5: no program: the assembler stopped at line *'
 verdict huge '5 of 5: ok'
 verdict big '0 of 5: stopped: it wrote a file beyond 64 MB (the file-size bound)'
 verdict link.asm 'not graded: a symbolic link out of the folder (to *outside/elsewhere.asm): not followed'
-verdict faulty '5 of 5: hardware matches: differs: 1 of 10 cycles; first at cycle 6 *'
+verdict faulty '5 of 5: hardware matches, not met: differs: 1 of 10 cycles; first at cycle 6 *'
 verdict text "0 of 5: no program: line 1 of text.hex is not machine code ('hello,')"
 verdict warned '5 of 5: ok'
 verdict ...asm 'not graded: no name before the extension'
