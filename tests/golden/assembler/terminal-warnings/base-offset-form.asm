@@ -1,1 +1,1 @@
-../where-hints/base-offset-form.asm
+../where-hints-more/base-offset-form.asm

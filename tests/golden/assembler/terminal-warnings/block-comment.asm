@@ -1,1 +1,1 @@
-../where-hints/block-comment.asm
+../where-hints-more/block-comment.asm

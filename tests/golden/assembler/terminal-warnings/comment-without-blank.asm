@@ -1,1 +1,1 @@
-../where-hints/comment-without-blank.asm
+../where-hints-more/comment-without-blank.asm

@@ -1,1 +1,1 @@
-../where-hints/constant-as-register.asm
+../where-hints-more/constant-as-register.asm

@@ -1,1 +1,1 @@
-../where-hints/en-dash-pasted.asm
+../where-hints-more/en-dash-pasted.asm

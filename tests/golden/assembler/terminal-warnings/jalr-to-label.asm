@@ -1,1 +1,1 @@
-../where-hints/jalr-to-label.asm
+../where-hints-more/jalr-to-label.asm

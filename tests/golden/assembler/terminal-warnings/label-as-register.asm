@@ -1,1 +1,1 @@
-../where-hints/label-as-register.asm
+../where-hints-more/label-as-register.asm

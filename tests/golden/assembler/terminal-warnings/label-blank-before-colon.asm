@@ -1,1 +1,1 @@
-../where-hints/label-blank-before-colon.asm
+../where-hints-more/label-blank-before-colon.asm

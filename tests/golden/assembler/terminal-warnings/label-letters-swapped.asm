@@ -1,1 +1,1 @@
-../where-hints/label-letters-swapped.asm
+../where-hints-more/label-letters-swapped.asm

@@ -1,1 +1,1 @@
-../where-hints/label-without-colon-used-first.asm
+../where-hints-more/label-without-colon-used-first.asm

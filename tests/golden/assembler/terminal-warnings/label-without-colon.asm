@@ -1,1 +1,1 @@
-../where-hints/label-without-colon.asm
+../where-hints-more/label-without-colon.asm

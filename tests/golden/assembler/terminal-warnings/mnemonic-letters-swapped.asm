@@ -1,1 +1,1 @@
-../where-hints/mnemonic-letters-swapped.asm
+../where-hints-more/mnemonic-letters-swapped.asm

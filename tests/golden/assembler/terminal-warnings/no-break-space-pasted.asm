@@ -1,1 +1,1 @@
-../where-hints/no-break-space-pasted.asm
+../where-hints-more/no-break-space-pasted.asm

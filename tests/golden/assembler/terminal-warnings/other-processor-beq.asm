@@ -1,1 +1,1 @@
-../where-hints/other-processor-beq.asm
+../where-hints-more/other-processor-beq.asm

@@ -1,1 +1,1 @@
-../where-hints/other-processor-j.asm
+../where-hints-more/other-processor-j.asm

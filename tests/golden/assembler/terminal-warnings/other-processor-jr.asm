@@ -1,1 +1,1 @@
-../where-hints/other-processor-jr.asm
+../where-hints-more/other-processor-jr.asm

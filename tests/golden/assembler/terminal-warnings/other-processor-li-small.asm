@@ -1,1 +1,1 @@
-../where-hints/other-processor-li-small.asm
+../where-hints-more/other-processor-li-small.asm

@@ -1,1 +1,1 @@
-../where-hints/other-processor-li.asm
+../where-hints-more/other-processor-li.asm

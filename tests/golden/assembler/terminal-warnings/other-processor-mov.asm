@@ -1,1 +1,1 @@
-../where-hints/other-processor-mov.asm
+../where-hints-more/other-processor-mov.asm

@@ -1,1 +1,1 @@
-../where-hints/other-processor-sub.asm
+../where-hints-more/other-processor-sub.asm

@@ -1,1 +1,1 @@
-../where-hints/slash-comment.asm
+../where-hints-more/slash-comment.asm
