@@ -17,7 +17,7 @@ void redirect(Pipeline &p, int target) {
 void stage_ex(Pipeline &p) {
     const IdRecord &in = p.id_ex;
     ExRecord &x = p.ex_stage;
-    pass_on(x.head, in.head);
+    x.head = in.head; // the instruction moves on from the latch
     int op = field_op(x.head.word), imm7 = field_imm7(x.head.word);
 
     Operands &o = p.operands;

@@ -4,7 +4,7 @@
 void stage_id(Pipeline &p) {
     const IfRecord &in = p.if_id;
     IdRecord &d = p.id_stage;
-    pass_on(d.head, in.head);
+    d.head = in.head; // the instruction moves on from the latch
     d.halt = in.halt;
     d.rs1 = in.rs1;
     d.rs2 = in.rs2;

@@ -4,8 +4,8 @@
 // Every record holds the same head as its first member, the instruction as it
 // moves from stage to stage; the stage's own findings follow it. The head is a
 // plain record of its own: a stage takes it over from the latch in one copy
-// (pass_on), a reader names it (`ex.head.pc`), and the four records share its
-// fields without sharing a type.
+// (`x.head = in.head`), a reader names it (`ex.head.pc`), and the four
+// records share its fields without sharing a type.
 #ifndef SIMULATOR_STAGE_RECORDS_H
 #define SIMULATOR_STAGE_RECORDS_H
 
@@ -21,9 +21,6 @@ struct StageHead {
     Word word;
     int rd; // destination register (0: none)
 };
-
-// The head of a latch, `from`, moves on into the head of a stage record, `to`.
-inline void pass_on(StageHead &to, const StageHead &from) { to = from; }
 
 // `halt` is set for the halt word and every word behind it.
 struct IfRecord {

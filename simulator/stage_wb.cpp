@@ -5,7 +5,7 @@
 void stage_wb(Pipeline &p) {
     const ExRecord &in = p.ex_wb;
     WbRecord &w = p.wb_stage;
-    pass_on(w.head, in.head);
+    w.head = in.head; // the instruction moves on from the latch
     p.result = in.result;
     w.value = p.result;
     write_register(*p.machine, w.head.rd, w.value); // empty records write too; theirs is rd 0
