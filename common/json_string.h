@@ -11,6 +11,10 @@
 // with a zero byte, which is no continuation, so a cut form stops there.
 int utf8_character_length(const unsigned char *s);
 
+// U+FFFD, the replacement character, in UTF-8: what stands for a byte that
+// is no UTF-8, where a text must be valid.
+constexpr char REPLACEMENT_CHARACTER[] = "\xEF\xBF\xBD";
+
 // `text` between double quotes: '"' and '\' escaped with a backslash,
 // control characters (and DEL) as \u00XX, valid UTF-8 as it stands, and each
 // byte that is not part of a valid UTF-8 character (a file name in Latin-1,
@@ -30,7 +34,7 @@ template <typename Put> void put_json_string(const char *text, Put put) {
             int n = std::snprintf(code, sizeof code, "\\u%04x", c);
             put(code, static_cast<std::size_t>(n));
         } else if (length == 0) {
-            put("\xEF\xBF\xBD", 3); // U+FFFD
+            put(REPLACEMENT_CHARACTER, sizeof REPLACEMENT_CHARACTER - 1);
         } else {
             put(reinterpret_cast<const char *>(s), static_cast<std::size_t>(length));
         }

@@ -5,6 +5,7 @@
 #include "checker/options.h"
 #include "command_line.h"
 #include "escape.h"
+#include "json_string.h"
 #include "outputs.h"
 #include "scoring.h"
 
@@ -173,7 +174,7 @@ std::string one_line(const std::string &text) {
     std::string out;
     for (char c : clean) {
         if (c == '\n' || c == '\t')
-            out += "\xEF\xBF\xBD";
+            out += REPLACEMENT_CHARACTER;
         else
             out += c;
     }

@@ -3,13 +3,6 @@
 #include "html_text.h"
 #include "json_string.h"
 
-
-namespace {
-
-const char REPLACEMENT[] = "\xEF\xBF\xBD"; // U+FFFD
-
-} // namespace
-
 std::string clean_text(const std::string &text) {
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
@@ -18,7 +11,7 @@ std::string clean_text(const std::string &text) {
             utf8_character_length(reinterpret_cast<const unsigned char *>(text.c_str()) + at));
         unsigned char c = static_cast<unsigned char>(text[at]);
         if (n == 0 || (n == 1 && ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F))) {
-            out += REPLACEMENT;
+            out += REPLACEMENT_CHARACTER;
             at += n == 0 ? 1 : n;
             continue;
         }
