@@ -39,13 +39,11 @@ bool onto_input(std::FILE *file, const char *name) {
     return true;
 }
 
-// A read that failed part way (a folder, a device error) ends like the end
-// of the file; the stream remembers it.
-int finish_input(std::FILE *file, const char *name) {
-    bool failed = std::ferror(file) != 0;
-    int saved = errno;
+// A read that failed part way (a folder, a device error) ends the reading;
+// the reader holds why.
+int finish_input(std::FILE *file, const char *name, const LineReader &reader) {
     std::fclose(file);
-    return failed ? trouble(name, std::string("cannot be read: ") + std::strerror(saved)) : 0;
+    return reader.error != 0 ? trouble(name, read_error_text(reader)) : 0;
 }
 
 std::string missing_columns(const Columns &columns) {
@@ -110,7 +108,7 @@ int check(const CheckOptions &options) {
     LineReader hex_reader;
     line_reader_open(hex_reader, hex);
     simulate_program(hex_reader, options.forwarding, sim);
-    if (finish_input(hex, options.hex_name) != 0) return CHECK_TROUBLE;
+    if (finish_input(hex, options.hex_name, hex_reader) != 0) return CHECK_TROUBLE;
     if (hex_reader.too_long) return trouble(options.hex_name, line_too_long_text(hex_reader));
     // What the model's memory cannot hold it cannot run: the check would be of another program.
     if (sim.overfull) {
@@ -132,7 +130,7 @@ int check(const CheckOptions &options) {
     Columns columns;
     CheckRequest request{options.align_given, options.align, options.start, options.period};
     TableTrouble read = check_table(input, sim.pipeline, request, columns, run);
-    if (finish_input(table, options.table_name) != 0) return CHECK_TROUBLE;
+    if (finish_input(table, options.table_name, input) != 0) return CHECK_TROUBLE;
     if (input.too_long) return trouble(options.table_name, line_too_long_text(input));
     if (read == TABLE_UNORDERED) {
         return trouble(options.table_name, "line " + std::to_string(run.hardware.unordered_line) +

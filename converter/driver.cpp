@@ -65,6 +65,11 @@ int convert_table(std::FILE *table, const char *table_name, std::FILE *out, cons
     Columns columns;
     write_heading(input, html, columns);
     write_rows(input, html, columns, start, period, listing);
+    if (input.error != 0) {
+        // Said where a table that cannot be opened is.
+        std::printf("file: %s %s\n", table_name, read_error_text(input).c_str());
+        return 1;
+    }
     if (input.too_long) {
         std::fprintf(stderr, "file: %s: %s\n", table_name, line_too_long_text(input).c_str());
         return 1;

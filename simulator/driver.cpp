@@ -84,12 +84,17 @@ bool open_addition(const char *name, const char *other, const SimulatorOptions &
 
 // The run, from an open machine-code file read once (it may be a pipe);
 // false, with the message on `messages`, when a line of it is longer than a
-// line may be (line_reader.h).
+// line may be (line_reader.h), or on `unreadable`, where a file that cannot
+// be opened is said, when a read failed.
 bool run_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *messages,
-                 Simulation &sim) {
+                 std::FILE *unreadable, Simulation &sim) {
     LineReader reader;
     line_reader_open(reader, input);
     simulate_program(reader, forwarding, sim);
+    if (reader.error != 0) {
+        std::fprintf(unreadable, "file: %s %s\n", hex_name, read_error_text(reader).c_str());
+        return false;
+    }
     if (!reader.too_long) return true;
     std::fprintf(messages, "file: %s: %s\n", hex_name, line_too_long_text(reader).c_str());
     return false;
@@ -111,7 +116,7 @@ void warn_of_skipped_fields(const char *hex_name, const Simulation &sim) {
 
 bool report_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *out,
                     std::FILE *messages, Simulation &sim) {
-    if (!run_program(input, hex_name, forwarding, messages, sim)) return false;
+    if (!run_program(input, hex_name, forwarding, messages, messages, sim)) return false;
     write_messages(messages, hex_name, sim);
     write_report(out, sim);
     return true;
@@ -134,7 +139,7 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     // belong to the words it loaded leaves every output untouched.
     std::unique_ptr<Simulation> run(new Simulation); // some hundred KiB: off the stack
     const Simulation &sim = *run;
-    bool read = run_program(input, hex_name, forwarding, stderr, *run);
+    bool read = run_program(input, hex_name, forwarding, stderr, stdout, *run);
     std::fclose(input);
     if (!read) return 1;
     Listing listing;
