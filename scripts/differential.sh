@@ -189,7 +189,7 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
     unreadable='mkdir f && for p in tavrin tavrin-fwd tbl2html tbl2html-cpu; do
             "$old/$p" f 2>&1 | grep -q "^file: f cannot be read: Is a directory" || exit 1; done'
     for unreadable_input in tavrin tavrin-fwd tbl2html tbl2html-cpu; do
-        expect "$unreadable_input/args-[89]" marker:read-error-is-error "$unreadable" \
+        expect "$unreadable_input/args-000[89]" marker:read-error-is-error "$unreadable" \
             'a folder, or any read that fails, given as the input is refused, not read as empty (issue 25)'
     done
 }
