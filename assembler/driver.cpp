@@ -149,6 +149,10 @@ int assembler_main(int argc, char **argv, const char *program_name) {
         return report(ERROR_USAGE, line.argc > 0 ? line.argv[0] : "assembler");
     const char *source_name = line.argv[1];
     const char *output_name = line.argv[2];
+    // Before any message: one on a stream that is the source would land in it.
+    StreamsOnInputs streams = streams_on_inputs(&source_name, 1);
+    if (streams.error_on_input) return 1;
+    if (streams.output_input != nullptr) return report(ERROR_STDOUT_IS_INPUT, source_name);
     std::FILE *source = std::fopen(source_name, "r");
     // Pass two reads the source again, so it must be a file that can be rewound;
     // and a name that opens but cannot be read (a folder) is found out here,

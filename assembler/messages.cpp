@@ -61,5 +61,8 @@ void print_error(std::FILE *stream, const AssemblyError &error) {
         std::fprintf(stream, "error: unrecognized opcode [%s] at address %d\n", text, number16);
         return;
     case ERROR_LINE_TOO_LONG: std::fprintf(stream, "error: %s\n", text); return;
+    case ERROR_STDOUT_IS_INPUT:
+        std::fprintf(stream, "error: standard output is the input file %s\n", text);
+        return;
     }
 }

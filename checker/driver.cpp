@@ -30,12 +30,15 @@ std::FILE *open_input(const char *name) {
     return file;
 }
 
-// The verdict goes to standard output: never onto an input (`>> run.tbl`).
-// True, with the file closed and the trouble said, when it would.
-bool onto_input(std::FILE *file, const char *name) {
-    if (!is_standard_output(file)) return false;
-    std::fclose(file);
-    trouble("standard output", std::string("is the input file ") + name);
+// The verdict goes to standard output and the trouble to standard error:
+// never onto an input (`>> run.tbl`). True, with the trouble said on standard
+// error unless it is the input, when either would.
+bool onto_input(const CheckOptions &options) {
+    const char *const inputs[] = {options.hex_name, options.table_name, options.listing};
+    StreamsOnInputs found = streams_on_inputs(inputs, 3);
+    if (found.error_on_input) return true;
+    if (found.output_input == nullptr) return false;
+    trouble("standard output", std::string("is the input file ") + found.output_input);
     return true;
 }
 
@@ -102,9 +105,9 @@ int check(const CheckOptions &options) {
     std::unique_ptr<CheckRun> checked(new CheckRun);
     Simulation &sim = *simulated;
     CheckRun &run = *checked;
+    if (onto_input(options)) return CHECK_TROUBLE;
     std::FILE *hex = open_input(options.hex_name);
     if (hex == nullptr) return CHECK_TROUBLE;
-    if (onto_input(hex, options.hex_name)) return CHECK_TROUBLE;
     LineReader hex_reader;
     line_reader_open(hex_reader, hex);
     simulate_program(hex_reader, options.forwarding, sim);
@@ -124,7 +127,6 @@ int check(const CheckOptions &options) {
 
     std::FILE *table = open_input(options.table_name);
     if (table == nullptr) return CHECK_TROUBLE;
-    if (onto_input(table, options.table_name)) return CHECK_TROUBLE;
     LineReader input;
     line_reader_open(input, table);
     Columns columns;

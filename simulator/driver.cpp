@@ -124,15 +124,12 @@ bool report_program(std::FILE *input, const char *hex_name, bool forwarding, std
 
 int simulate(const SimulatorOptions &options, bool forwarding) {
     const char *hex_name = options.hex_name, *out_name = options.out_name;
+    // Before any message: one on a stream that is an input would land in it.
+    const char *const inputs[] = {hex_name, options.listing_name};
+    if (refuse_streams_on_inputs(inputs, 2)) return 1;
     std::FILE *input = std::fopen(hex_name, "r");
     if (input == nullptr) {
         std::printf("file: %s not found\n", hex_name);
-        return 1;
-    }
-    bool on_stdout = out_name == nullptr || is_stdout_name(options.summary_name) ||
-                     is_stdout_name(options.cycles_name);
-    if (on_stdout && refuse_standard_output(input, hex_name)) {
-        std::fclose(input);
         return 1;
     }
     // The run comes first, written nowhere yet: a listing that does not
