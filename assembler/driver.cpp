@@ -67,6 +67,10 @@ bool open_output(const char *source_name, const char *output_name, bool where, O
     bool same = is_same_file(source_name, output_name);
     bool replaceable = same || may_replace(output_name, text);
     if (!same && replaceable && begin_output(output, output_name)) return true;
+    if (!output.refusal.empty()) {
+        report(ERROR_NO_TEMPORARY, output.refusal.c_str());
+        return false;
+    }
     report(ERROR_OPEN, output_name);
     if (replaceable || !where) return false;
     std::string name = output_name;
@@ -183,6 +187,8 @@ int assembler_main(int argc, char **argv, const char *program_name) {
     if (listing_name != nullptr &&
         !begin_output(outputs[LISTING], listing_to_stdout ? nullptr : listing_name)) {
         std::fclose(source);
+        if (!outputs[LISTING].refusal.empty())
+            return report(ERROR_NO_TEMPORARY, outputs[LISTING].refusal.c_str());
         return report(ERROR_OPEN, listing_name);
     }
     if (!open_output(source_name, output_name, where, outputs[CODE])) {

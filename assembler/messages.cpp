@@ -61,6 +61,7 @@ void print_error(std::FILE *stream, const AssemblyError &error) {
         std::fprintf(stream, "error: unrecognized opcode [%s] at address %d\n", text, number16);
         return;
     case ERROR_LINE_TOO_LONG: std::fprintf(stream, "error: %s\n", text); return;
+    case ERROR_NO_TEMPORARY: std::fprintf(stream, "error: %s\n", text); return;
     case ERROR_STDOUT_IS_INPUT:
         std::fprintf(stream, "error: standard output is the input file %s\n", text);
         return;

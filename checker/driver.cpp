@@ -87,7 +87,9 @@ int write_report_file(const CheckOptions &options, const CheckContext &check,
     if (written) write_check_report(out.stream, check, report);
     if (written && close_output(out)) return 0;
     int saved = errno;
+    std::string refusal = out.refusal;
     abandon_output(out);
+    if (!refusal.empty()) return trouble(name, refusal);
     return trouble(name, std::string("cannot be written: ") + std::strerror(saved));
 }
 

@@ -122,7 +122,10 @@ int tbl2html_main(int argc, char **argv, const char *program_name) {
                                 (listing_name != nullptr && is_same_file(listing_name, out_name)));
     OutputFile output;
     if (replaces_input || !begin_output(output, out_name)) {
-        std::printf("file: %s could not be created\n", out_name);
+        if (!output.refusal.empty())
+            std::printf("file: %s\n", output.refusal.c_str());
+        else
+            std::printf("file: %s could not be created\n", out_name);
         std::fclose(table);
         return 1;
     }

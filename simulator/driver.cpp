@@ -78,7 +78,10 @@ bool open_addition(const char *name, const char *other, const SimulatorOptions &
     bool clash = is_an_input(chosen, name) || names_same_file(chosen.out_name, name) ||
                  (!is_stdout_name(other) && names_same_file(other, name));
     if (!clash && begin_output(file, name)) return true;
-    std::fprintf(stderr, "file: %s could not be opened\n", name);
+    if (!file.refusal.empty())
+        std::fprintf(stderr, "file: %s\n", file.refusal.c_str());
+    else
+        std::fprintf(stderr, "file: %s could not be opened\n", name);
     return false;
 }
 
@@ -165,7 +168,10 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     }
     if ((out_name != nullptr && is_an_input(options, out_name)) ||
         !begin_output(outputs[REPORT], out_name)) {
-        std::printf("file: %s could not be opened\n", out_name);
+        if (!outputs[REPORT].refusal.empty())
+            std::printf("file: %s\n", outputs[REPORT].refusal.c_str());
+        else
+            std::printf("file: %s could not be opened\n", out_name);
         abandon_output(outputs[SUMMARY]);
         abandon_output(outputs[CYCLES]);
         return 1;
