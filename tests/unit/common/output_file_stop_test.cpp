@@ -2,6 +2,7 @@
 // it over the target: the stop waits until the output is in place, so no
 // temporary is left; one that came before placing leaves the old file.
 #include "output_file.h"
+#include "scratch_files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,44 +17,10 @@
 
 namespace {
 
-struct Scratch {
-    std::string path;
-    Scratch() {
-        char name[] = "/tmp/output_file_stop_test.XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~Scratch() { std::system(("rm -rf '" + path + "'").c_str()); }
-};
-
-std::vector<std::string> entries(const std::string &folder) {
-    std::vector<std::string> names;
-    if (DIR *dir = opendir(folder.c_str())) {
-        while (dirent *entry = readdir(dir)) {
-            std::string entry_name = entry->d_name;
-            if (entry_name != "." && entry_name != "..") names.push_back(entry_name);
-        }
-        closedir(dir);
-    }
-    return names;
-}
-
-std::string contents(const std::string &name) {
-    std::string text;
-    if (std::FILE *file = std::fopen(name.c_str(), "rb")) {
-        for (int c; (c = std::fgetc(file)) != EOF;)
-            text += static_cast<char>(c);
-        std::fclose(file);
-    }
-    return text;
-}
-
 // In a child: replaces `name`'s "old" with "new"; with `stopped_before`, a
 // SIGINT is pending already when the output is placed. The child's status.
 int replace_in_child(const std::string &name, bool stopped_before) {
-    if (std::FILE *file = std::fopen(name.c_str(), "w")) {
-        std::fputs("old", file);
-        std::fclose(file);
-    }
+    put(name, "old");
     pid_t child = fork();
     if (child == 0) {
         OutputFile out;
@@ -78,7 +45,7 @@ int replace_in_child(const std::string &name, bool stopped_before) {
 
 TEST(OutputFileStop, AStopBetweenNamingAndRenamingWaitsForTheRenameAndLeavesNoTemporary) {
     Scratch dir;
-    std::string name = dir.path + "/page.html";
+    std::string name = dir / "page.html";
     int status = replace_in_child(name, false);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"page.html"});
@@ -87,7 +54,7 @@ TEST(OutputFileStop, AStopBetweenNamingAndRenamingWaitsForTheRenameAndLeavesNoTe
 
 TEST(OutputFileStop, AStopBeforePlacingLeavesTheOldFileAndNoTemporary) {
     Scratch dir;
-    std::string name = dir.path + "/page.html";
+    std::string name = dir / "page.html";
     int status = replace_in_child(name, true);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_EQ(entries(dir.path), std::vector<std::string>{"page.html"});
