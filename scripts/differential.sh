@@ -192,6 +192,10 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         expect "$unreadable_input/args-000[89]" marker:read-error-is-error "$unreadable" \
             'a folder, or any read that fails, given as the input is refused, not read as empty (issue 25)'
     done
+    expect 'assembler/lone-colon-*' marker:empty-label \
+        'printf ": nop\n: halt\n" >p.asm && "$old/assembler" p.asm p.hex' \
+        'an empty label (a lone colon) is never entered in the table, so never a duplicate (issue 25)'
+
 }
 
 # The index of the entry in force whose pattern a case id matches, or nothing;

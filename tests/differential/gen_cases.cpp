@@ -420,6 +420,18 @@ void assembler_cases(const CaseList &cases, int count) {
         put_file(c, "prog.asm", text);
         put_command(cases, c, "assembler prog.asm prog.hex");
     }
+    // Lone colons: the empty label, however often it stands.
+    static const char *const LONE_COLONS[] = {": nop", ":\thalt", ":", "  :\taddi r1, r1, 1"};
+    for (int n = 0; n < count / 5 + 1; ++n) {
+        Case c = open_case(cases, "assembler", numbered("lone-colon", n));
+        Source source = valid_source(c.random);
+        for (int k = between(c.random, 2, 4); k > 0; --k) {
+            int at = below(c.random, static_cast<int>(source.lines.size()) + 1);
+            source.lines.insert(source.lines.begin() + at, pick(c.random, LONE_COLONS));
+        }
+        put_file(c, "prog.asm", source_text(c.random, source));
+        put_command(cases, c, "assembler --listing prog.lst prog.asm prog.hex");
+    }
 
     // A machine-code file that exists already: empty or holding machine code
     // it is replaced; holding anything else it is text a person wrote.
