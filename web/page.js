@@ -88,6 +88,8 @@ function clearNotice() {
 // A view shows the runs of one action as a shell would, each command line
 // followed by what the program wrote on its streams, offers the files it
 // wrote for download, and shows the report in its frame.
+// `inputs` counts the changes of what the view's runs are given, so that a
+// result that arrives for an input changed since is dropped.
 function outputView(prefix, frame) {
     return {
         transcript: $(`${prefix}-output`),
@@ -95,7 +97,17 @@ function outputView(prefix, frame) {
         frame: $(frame),
         guide: $(`${prefix}-guide`),
         step: prefix === 'program' ? $('step') : null,
+        inputs: 0,
     };
+}
+
+// Whether the input `view`'s run was given (as counted by `asked`) changed
+// while it ran; if so, says that its result is dropped.
+function changedSince(view, asked) {
+    if (view.inputs === asked) return false;
+    clearView(view);
+    view.transcript.textContent = 'The input changed while it ran: its result is dropped. Run again.';
+    return true;
 }
 
 // Empties `view` for a new run: nothing of a run before stays beside it.
@@ -122,10 +134,12 @@ function showReport(view, bytes) {
 // Marks what `view` shows as out of date, after a change of what its run
 // was given, until the next run empties it.
 function markStale(view) {
+    view.inputs++;
+    // The editor's lines may have moved: its marks of the run would mislead,
+    // and are drawn no more until the next run.
+    if (view.step) step.markStale();
     if (!view.transcript.hasChildNodes() && !view.frame.srcdoc) return;
     for (const element of [view.transcript.parentElement, view.frame, view.step]) if (element) element.dataset.stale = 'true';
-    // The editor's lines may have moved: its marks of the run would mislead.
-    if (view.step) step.hideMarks();
 }
 
 function showRun(view, name, args, result) {
@@ -373,6 +387,8 @@ let ownName = ''; // the name the editor's own program is kept under
 // when the editor holds something else.
 function showName() {
     const shown = unchangedExample();
+    // The menu names the example in the editor, and no example otherwise.
+    $('example').value = shown ? shown.name : '';
     const field = $('program-name');
     field.disabled = Boolean(shown);
     if (shown) field.value = shown.name;
@@ -382,6 +398,7 @@ function showName() {
     restore.hidden = !latest || latest.text === source.value;
     if (latest) restore.textContent = `Restore ${latest.name}`;
     restore.dataset.name = latest ? latest.name : '';
+    describeCheck();
 }
 
 // The editor's text typed: an example edited becomes the student's own
@@ -434,9 +451,11 @@ function editorProgram(view) {
 // Assembles `program` ({ name, text, editor }) into `view`, asking for the
 // location lines beneath each error (FILE:LINE: and the source line), whose
 // line is marked when the program is the editor's. Resolves to the
-// machine-code file's name and bytes, or null after showing the errors.
+// machine-code file's name and bytes, and the count of `view`'s inputs it
+// was asked for (see changedSince), or null after showing the errors.
 async function assemble(view, program, listing = false) {
     clearView(view);
+    const asked = view.inputs;
     if (!program) {
         sourceName(view); // says why there is none
         return null;
@@ -447,6 +466,7 @@ async function assemble(view, program, listing = false) {
     const lst = name.replace(/\.asm$/, '') + '.lst';
     const args = ['--where', ...(listing ? ['--listing', lst] : []), name, hex];
     const result = await run('assembler', args, { [name]: encoder.encode(program.text) });
+    if (changedSince(view, asked)) return null;
     const step = showRun(view, 'assembler', args, result);
     // The location lines name an error's line, or after a run that
     // assembled, the lines it warns about.
@@ -460,7 +480,7 @@ async function assemble(view, program, listing = false) {
     if (result.status !== 0 || !result.files[hex]) return null;
     const words = decoder.decode(result.files[hex]).split('\n').length - 1;
     addNote(step, `${hex}: ${words} ${words === 1 ? 'word' : 'words'}`);
-    return { name: hex, bytes: result.files[hex], listing: listing && result.files[lst] ? [lst, result.files[lst]] : null };
+    return { name: hex, bytes: result.files[hex], listing: listing && result.files[lst] ? [lst, result.files[lst]] : null, asked };
 }
 
 function addNote(step, text) {
@@ -503,6 +523,7 @@ async function simulate(simulator) {
         ];
         const inputs = { [hex.name]: hex.bytes, ...(listed ? { [hex.listing[0]]: hex.listing[1] } : {}) };
         const result = await run(simulator.program, args, inputs);
+        if (changedSince(programView, hex.asked)) return;
         showRun(programView, simulator.program, args, result);
         if (result.files[report]) showReport(programView, result.files[report]);
         offerDownloads(programView, [[hex.name, hex.bytes], ...(hex.listing ? [hex.listing] : []),
@@ -574,9 +595,9 @@ const tableView = outputView('table', 'table-report');
 // is called with its name. A file is read at every run, never kept: the
 // picker is emptied once it has given its file, so that choosing the same
 // file again after an edit is a change the page sees. `onChange` is called
-// on every choice. Returns the function that resolves to the chosen table's
+// on every choice, `onDisk` on a file from disk. Returns the function that resolves to the chosen table's
 // { name, bytes }, { trouble } when the file cannot be read, or null.
-function tablePicker(fileInput, nameShown, select, onChange, onExample = () => {}) {
+function tablePicker(fileInput, nameShown, select, onChange, onExample = () => {}, onDisk = () => {}) {
     let fromDisk = null; // a File
     for (const entry of EXAMPLES) if (entry.name.endsWith('.tbl')) option(select, entry.name);
     option(select, '', '-');
@@ -593,6 +614,7 @@ function tablePicker(fileInput, nameShown, select, onChange, onExample = () => {
         fileInput.value = '';
         nameShown.textContent = file.name;
         select.value = '';
+        onDisk();
         onChange();
     });
     return async () => {
@@ -625,11 +647,13 @@ let tableChosen; // set by start(), with the picker
 
 async function convert(converter) {
     await busy(async () => {
+        const asked = tableView.inputs;
         const table = await startTableRun(tableView, tableChosen);
         if (!table) return;
         const html = table.name.replace(/\.\w*$/, '') + '.html';
         const args = [...endOfOptions(table.name), table.name, html, $('period').value.trim(), $('start').value.trim()];
         const result = await run(converter.program, args, { [table.name]: table.bytes });
+        if (changedSince(tableView, asked)) return;
         showRun(tableView, converter.program, args, result);
         if (result.files[html]) {
             showReport(tableView, result.files[html]);
@@ -647,13 +671,29 @@ function chosenConverter() {
 const checkView = outputView('check', 'check-report');
 let checkChosen; // set by start(), with the picker
 
-// The example table `name`'s program and options, set in the controls.
+// The example table `name`'s program and options, set in the controls; a
+// table from disk (no `name`) is a run of the editor's program, checked with
+// the checker's defaults until the student chooses otherwise.
 function pairCheck(name) {
-    const pair = CHECKS[name];
+    const pair = CHECKS[name] || (name ? null : { program: '', forwarding: false, align: '' });
     if (!pair) return;
     $('check-program').value = pair.program;
     $('check-forwarding').checked = pair.forwarding;
     $('check-align').value = pair.align;
+    describeCheck();
+}
+
+// Says which table the check reads, and which program, built how, it is
+// checked against, as the controls stand.
+function describeCheck() {
+    const table = $('check-file-name').textContent || $('check-example').value;
+    const chosen = $('check-program').value;
+    const editor = unchangedExample() ? unchangedExample().name : $('program-name').value.trim();
+    const against = chosen ? `the example ${chosen}` : `the editor's program, ${editor}`;
+    const how = $('check-forwarding').checked ? 'with forwarding' : 'without forwarding';
+    $('check-against').textContent = table
+        ? `Checks ${table}${$('check-file-name').textContent ? ' (from disk)' : ''} against ${against}, run on the pipeline model ${how}.`
+        : `Choose a table: it is checked against ${against}, run on the pipeline model ${how}.`;
 }
 
 // Assembles the chosen program (the editor's, or an example), then runs the
@@ -678,6 +718,7 @@ async function check() {
         args.push('--report', report, ...endOfOptions(table.name), hex.name, table.name);
         const inputs = { [hex.name]: hex.bytes, [table.name]: table.bytes, ...(hex.listing ? { [hex.listing[0]]: hex.listing[1] } : {}) };
         const result = await run('tavrin-check', args, inputs);
+        if (changedSince(checkView, hex.asked)) return;
         showRun(checkView, 'tavrin-check', args, result);
         if (result.files[report]) showReport(checkView, result.files[report]);
         offerDownloads(checkView, written(result, [report]));
@@ -801,6 +842,7 @@ function start() {
         $('step-slider').focus(); // the arrow keys step at once
     });
     option($('check-program'), '', "the editor's");
+    option($('example'), '', 'none: your own program');
     for (const entry of EXAMPLES.filter(entry => entry.name.endsWith('.asm'))) {
         option($('example'), entry.name);
         option($('check-program'), entry.name);
@@ -834,6 +876,14 @@ function start() {
     $('convert').classList.add('action');
     $('convert').addEventListener('click', () => convert(chosenConverter()));
     $('example').addEventListener('change', () => {
+        if ($('example').value === '') {
+            // Back to the student's own program, the one last in the editor.
+            const kept = stored().programs[ownName];
+            const latest = kept !== undefined ? { name: ownName, text: kept } : latestKept();
+            if (latest) restoreProgram(latest);
+            else showName();
+            return;
+        }
         loadExample($('example').value);
         // The address names the example, for a link to it (not from disk,
         // where the browser may refuse to change it).
@@ -841,8 +891,10 @@ function start() {
         if (location.protocol !== 'file:') history.replaceState(null, '', address);
     });
     tableChosen = tablePicker($('table-file'), $('table-file-name'), $('table-example'), () => markStale(tableView));
-    checkChosen = tablePicker($('check-file'), $('check-file-name'), $('check-example'), () => markStale(checkView),
-        pairCheck);
+    checkChosen = tablePicker($('check-file'), $('check-file-name'), $('check-example'), () => {
+        markStale(checkView);
+        describeCheck();
+    }, pairCheck, () => pairCheck(null));
     // Any other change of what a run is given leaves its result out of date.
     for (const [view, ids] of [
         [programView, ['explain']],
@@ -851,6 +903,8 @@ function start() {
     ]) {
         for (const id of ids) for (const event of ['input', 'change']) $(id).addEventListener(event, () => markStale(view));
     }
+    for (const id of ['check-program', 'check-forwarding', 'program-name', 'source'])
+        for (const event of ['input', 'change']) $(id).addEventListener(event, describeCheck);
     pairCheck($('check-example').value);
     $('check').classList.add('action');
     $('check').addEventListener('click', check);

@@ -195,6 +195,9 @@ function stepView(hooks) {
             $('step-ok').textContent = '';
         }
         drawHazards(row);
+        // Once the source has changed, its lines may have moved: no mark is
+        // drawn on them until the next run.
+        if (run.stale) return;
         hooks.markLines(STAGE_MARKS, marks);
         if (marks.length > 0) hooks.scrollToLine(Math.min(...marks.map(mark => mark.line)));
     }
@@ -219,7 +222,7 @@ function stepView(hooks) {
         // A run to step through: its --cycles record, its listing's text,
         // and its summary's causes (or null). Opens at the first row.
         load(cycles, listing, causes) {
-            run = { cycles, places: parseListing(listing), causes };
+            run = { cycles, places: parseListing(listing), causes, stale: false };
             $('step-slider').max = String(cycles.rows.length);
             $('step-count').textContent = String(cycles.rows.length ? cycles.rows[cycles.rows.length - 1].row : 0);
             show(0);
@@ -235,6 +238,11 @@ function stepView(hooks) {
             if (at >= 0) show(at);
         },
         hideMarks() {
+            hooks.markLines(STAGE_MARKS, []);
+        },
+        // The source changed since the run: its marks go, for good.
+        markStale() {
+            if (run) run.stale = true;
             hooks.markLines(STAGE_MARKS, []);
         },
         redraw() {

@@ -69,6 +69,13 @@ function startBrowser() {
             child.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
             return new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
         },
+        // Calls `listener` with the parameters of every event `method`, until
+        // the function returned is called.
+        listen(method, listener) {
+            const each = message => message.method === method && listener(message.params, message.sessionId);
+            listeners.push(each);
+            return () => listeners.splice(listeners.indexOf(each), 1);
+        },
         event(method) {
             return new Promise(resolve => {
                 const listener = message => {
@@ -97,6 +104,8 @@ async function openTab(browser) {
     await send('Page.enable');
     const tab = {
         send,
+        browser,
+        sessionId,
         async open(url) {
             const loaded = browser.event('Page.loadEventFired');
             await send('Page.navigate', { url });
@@ -523,11 +532,21 @@ async function checkerTab(tab, base) {
             // Left from the first tab wraps around to the last.
             await tab.evaluate(`document.getElementById('tab-program').focus()`);
             await tab.press({ key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 });
+            // An example table chosen first sets another program and
+            // forwarding; the table from disk takes the editor's program,
+            // with the checker's defaults, and says so.
+            await tab.evaluate(`(() => {
+                const select = document.getElementById('check-example');
+                select.value = 'countdown-fault.tbl';
+                select.dispatchEvent(new Event('change'));
+            })()`);
             await tab.chooseFile('#check-file', path.join(disk, files[1]));
             await tab.waitFor(`document.getElementById('check-example').value === ''`, 'take the file');
+            check(`${label}: the editor's program, without forwarding, said`, await tab.evaluate(`[
+                document.getElementById('check-program').value, document.getElementById('check-forwarding').checked,
+                document.getElementById('check-against').textContent]`), ['', false,
+                `Checks ${files[1]} (from disk) against the editor's program, ${files[0]}, run on the pipeline model without forwarding.`]);
             await tab.evaluate(`(() => {
-                document.getElementById('check-program').value = '';
-                document.getElementById('check-forwarding').checked = false;
                 document.getElementById('check-align').value = '${fromDisk.align}';
                 document.getElementById('check-period').value = '${fromDisk.period}';
                 document.getElementById('check').click();
@@ -717,6 +736,39 @@ async function staleResults(tab, base) {
         await tab.evaluate(change);
         check(`the check after ${what}: out of date`, await tab.evaluate(stale('check-report')), true);
     }
+
+    // On a slow connection: the programs' scripts held back while the
+    // student runs one example and then chooses another. What arrives for
+    // the first is dropped, never shown beside the second.
+    await tab.send('Network.enable');
+    await tab.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await tab.send('Fetch.enable', { patterns: [{ urlPattern: '*/programs/*' }] });
+    const held = [];
+    let releasing = false;
+    const stopHolding = tab.browser.listen('Fetch.requestPaused', (paused, session) => {
+        if (session !== tab.sessionId) return;
+        if (releasing) tab.send('Fetch.continueRequest', { requestId: paused.requestId }).catch(() => {});
+        else held.push(paused);
+    });
+    await tab.open(`${base}?example=hazard`);
+    await tab.evaluate(`document.getElementById('run-plain').click()`);
+    await tab.waitFor(`document.body.dataset.state === 'running'`, 'start the run');
+    await tab.evaluate(`(() => {
+        const select = document.getElementById('example');
+        select.value = 'countdown.asm';
+        select.dispatchEvent(new Event('change'));
+    })()`);
+    releasing = true;
+    for (const { requestId } of held) await tab.send('Fetch.continueRequest', { requestId }).catch(() => {});
+    await tab.settle();
+    stopHolding();
+    await tab.send('Fetch.disable');
+    await tab.send('Network.setCacheDisabled', { cacheDisabled: false });
+    check('a slow connection: the scripts were held', held.length > 0, true);
+    check('a slow connection: the result for the example left is dropped', await tab.evaluate(`[
+        document.getElementById('report').srcdoc, document.getElementById('views').hidden,
+        /input changed while it ran/.test(document.getElementById('program-output').textContent),
+        document.getElementById('example').value]`), ['', true, true, 'countdown.asm']);
 }
 
 // --- The student's work kept -----------------------------------------------
@@ -740,6 +792,7 @@ async function workKept(tab, base) {
         text: document.getElementById('source').value,
         name: document.getElementById('program-name').value,
         restore: document.getElementById('restore').hidden ? '' : document.getElementById('restore').textContent,
+        example: document.getElementById('example').value,
     })`);
     check('an unchanged example: named after it', (await shown()).name, 'hazard.asm');
     await type(typed);
@@ -768,17 +821,21 @@ async function workKept(tab, base) {
     check('renamed: the report out of date', await tab.evaluate(stale('report')), true);
     page = await runPlain();
     check('renamed: the new name in every command line', page.steps.map(step => step.command), named('loop'));
+    let now;
     // A reload without an example brings the program back, with its name.
     await tab.open(base);
     await tab.settle();
-    check('a reload: the program and its name kept', await shown(), { text: typed, name: 'loop.asm', restore: '' });
+    check('a reload: the program and its name kept, no example named', await shown(),
+        { text: typed, name: 'loop.asm', restore: '', example: '' });
     // An example chosen over it keeps it, restorable.
     await tab.evaluate(`(() => {
         const select = document.getElementById('example');
         select.value = 'countdown.asm';
         select.dispatchEvent(new Event('change'));
     })()`);
-    check('an example chosen over it: offered back', (await shown()).restore, 'Restore loop.asm');
+    now = await shown();
+    check('an example chosen over it: the example, and the program offered back', [now.text, now.example, now.restore],
+        [fs.readFileSync(path.join(examples, 'countdown.asm'), 'utf8'), 'countdown.asm', 'Restore loop.asm']);
     // An edit of that example is kept under a name of its own.
     await tab.evaluate(`document.getElementById('source').focus()`);
     await tab.send('Input.insertText', { text: '; mine\n' });
@@ -791,13 +848,13 @@ async function workKept(tab, base) {
     // A link to an example opens it, the student's work offered back.
     await tab.open(`${base}?example=fibonacci`);
     await tab.settle();
-    let now = await shown();
+    now = await shown();
     check('a link to an example: the example', [now.text, now.name],
         [fs.readFileSync(path.join(examples, 'fibonacci.asm'), 'utf8'), 'fibonacci.asm']);
     check('a link to an example: the latest work offered back', now.restore, 'Restore program.asm');
     await tab.evaluate(`document.getElementById('restore').click()`);
     now = await shown();
-    check('restored', [now.text.endsWith('; mine\n'), now.name], [true, 'program.asm']);
+    check('restored, no example named', [now.text.endsWith('; mine\n'), now.name, now.example], [true, 'program.asm', '']);
     const kept = await tab.evaluate(`JSON.parse(localStorage.getItem('tavrin-page:programs')).programs['loop.asm']`);
     check('both kept', kept, typed);
     // A name that is no file name runs nothing, and says why.
@@ -1054,12 +1111,21 @@ async function stepThrough(tab, base) {
                 check(`${label}: a red cell opens its row`, await tab.evaluate(`[document.getElementById('step').hidden,
                     document.getElementById('step-cycle').textContent]`), [false, red]);
             }
-            // An edit leaves the view out of date, and no stage marks on
-            // lines that may have moved.
-            await tab.evaluate(`document.getElementById('source').focus()`);
+            // An edit (a line inserted at the top) leaves the view out of
+            // date, and no stage marks on lines that have moved, nor after
+            // a step on.
+            await tab.evaluate(`(() => {
+                document.getElementById('step-slider').value = 4;
+                document.getElementById('step-slider').dispatchEvent(new Event('input'));
+                const source = document.getElementById('source');
+                source.focus();
+                source.setSelectionRange(0, 0);
+            })()`);
             await tab.send('Input.insertText', { text: '\n' });
-            check(`${label}: after an edit, out of date, no marks`, await tab.evaluate(`[document.getElementById('step').dataset.stale,
-                document.querySelectorAll('[data-line]').length]`), ['true', 0]);
+            const afterEdit = `[document.getElementById('step').dataset.stale, document.querySelectorAll('[data-line]').length]`;
+            check(`${label}: after an edit, out of date, no marks`, await tab.evaluate(afterEdit), ['true', 0]);
+            await tab.evaluate(`document.getElementById('step-next').click()`);
+            check(`${label}: after an edit and a step on, still no marks`, await tab.evaluate(afterEdit), ['true', 0]);
         }
     }
 
