@@ -111,6 +111,14 @@ async function openTab(browser) {
             await send('Page.navigate', { url });
             await loaded;
         },
+        async reload() {
+            const loaded = browser.event('Page.loadEventFired');
+            await send('Page.reload');
+            await loaded;
+        },
+        close() {
+            return browser.send('Target.closeTarget', { targetId });
+        },
         // The value of `expression` (awaited, if a promise) in the page.
         async evaluate(expression) {
             const { result, exceptionDetails } = await send('Runtime.evaluate', {
@@ -869,6 +877,149 @@ async function workKept(tab, base) {
     await tab.evaluate(`localStorage.clear()`);
 }
 
+// Every program kept until its student deletes it: examples edited after
+// links, renames onto a taken name, two tabs on one program, a reload, a
+// file opened from disk and the source downloaded, the list's own controls.
+async function programsKept(tab, base) {
+    await tab.open(`${base}?example=hazard`);
+    await tab.evaluate(`localStorage.clear(), sessionStorage.clear()`);
+    const text = name => fs.readFileSync(path.join(examples, name), 'utf8');
+    const typeAtEnd = async (into, words) => {
+        await into.evaluate(`(() => {
+            const source = document.getElementById('source');
+            source.focus();
+            source.setSelectionRange(source.value.length, source.value.length);
+        })()`);
+        await into.send('Input.insertText', { text: words });
+    };
+    // Clicks what `selector` finds, if anything: a control missing fails
+    // the checks after it, not the whole test.
+    const click = (into, selector) => into.evaluate(`(() => {
+        const found = document.querySelector(${JSON.stringify(selector)});
+        if (found) found.click();
+        return Boolean(found);
+    })()`);
+    const kept = into => into.evaluate(`JSON.parse(localStorage.getItem('tavrin-page:programs') || '{"programs":{}}').programs`);
+    const listed = into => into.evaluate(`[...document.querySelectorAll('#kept-list tbody tr')].map(row => row.dataset.name)`);
+    const editor = into => into.evaluate(`({ text: document.getElementById('source').value,
+        name: document.getElementById('program-name').value, example: document.getElementById('example').value,
+        said: (document.getElementById('kept-notice') || {}).textContent || '' })`);
+    // Three examples edited after their links: all three listed, each opened.
+    for (const name of ['hazard', 'countdown', 'fibonacci']) {
+        await tab.open(`${base}?example=${name}`);
+        await tab.settle();
+        await typeAtEnd(tab, `; mine, from ${name}
+`);
+    }
+    check('three examples edited: all three kept and listed', [Object.keys(await kept(tab)).sort(), (await listed(tab)).sort()],
+        [['program-2.asm', 'program-3.asm', 'program.asm'], ['program-2.asm', 'program-3.asm', 'program.asm']]);
+    await click(tab, `#kept-list tr[data-name="program.asm"] button.open`);
+    let now = await editor(tab);
+    check('the list opens a program', [now.name, now.text, now.example], ['program.asm', `${text('hazard.asm')}; mine, from hazard
+`, '']);
+    // A reload brings back the edit, and runs nothing; the link followed
+    // anew opens the example.
+    await tab.open(`${base}?example=countdown&run=plain`);
+    await tab.settle();
+    await typeAtEnd(tab, '; edited after the link\n');
+    const editedName = (await editor(tab)).name;
+    await tab.reload();
+    await tab.settle();
+    now = await editor(tab);
+    check("a reload after the link's example was edited: the edit, not run", [now.name, now.text.endsWith('; edited after the link\n'),
+        await tab.evaluate(`document.querySelectorAll('#program-output .step').length`)], [editedName, true, 0]);
+    await tab.open(`${base}?example=countdown&run=plain`);
+    await tab.settle();
+    now = await editor(tab);
+    check('the link followed anew: its example, run', [now.name, now.text, await tab.evaluate(`document.querySelectorAll('#program-output .step').length`)],
+        ['countdown.asm', text('countdown.asm'), 2]);
+    // A rename onto a kept name replaces nothing: by the Name field, and in
+    // the list; both say why.
+    await click(tab, `#kept-list tr[data-name="program-2.asm"] button.open`);
+    const before = await kept(tab);
+    await tab.evaluate(`(() => {
+        const field = document.getElementById('program-name');
+        field.value = 'program.asm';
+        field.dispatchEvent(new Event('input'));
+    })()`);
+    now = await editor(tab);
+    check('renamed by the Name field onto a kept name: nothing replaced, said', [await kept(tab), /another kept program/.test(now.said)],
+        [before, true]);
+    await tab.evaluate(`document.getElementById('run-plain').click()`);
+    await tab.settle();
+    check('...and nothing run under that name', [await tab.evaluate(`document.querySelectorAll('#program-output .step').length`),
+        /name of another kept program/.test(await tab.evaluate(`document.getElementById('program-output').textContent`))], [0, true]);
+    const renameInList = async (from, to) => tab.evaluate(`(() => {
+        document.querySelector('#kept-list tr[data-name="${from}"] button.rename')?.click();
+        const field = document.querySelector('#kept-list tr[data-name="${from}"] input');
+        if (!field) return;
+        field.value = '${to}';
+        field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter' }));
+    })()`);
+    await renameInList('program-3.asm', 'program.asm');
+    check('renamed in the list onto a kept name: nothing replaced, said', [await kept(tab),
+        /another kept program/.test((await editor(tab)).said)], [before, true]);
+    await renameInList('program-3.asm', 'fib.asm');
+    check('renamed in the list to a free name', Object.keys(await kept(tab)).includes('fib.asm') &&
+        !Object.keys(await kept(tab)).includes('program-3.asm'), true);
+    // Deleted, and back by Undo.
+    await click(tab, `#kept-list tr[data-name="fib.asm"] button.delete`);
+    check('deleted', Object.keys(await kept(tab)).includes('fib.asm'), false);
+    await click(tab, `#kept-notice button`);
+    check('deleted, then undone: kept again as it was', (await kept(tab))['fib.asm'], before['program-3.asm']);
+    // Whether the browser keeps them for good is said.
+    check('the storage asked to last, and the answer said', await tab.evaluate(`document.getElementById('storage-state').textContent !== ''`), true);
+
+    // Two tabs on one program: both texts kept, the later under a new name,
+    // and said in both tabs.
+    await click(tab, `#kept-list tr[data-name="program.asm"] button.open`);
+    const other = await openTab(tab.browser);
+    await other.open(base);
+    await other.settle();
+    await click(other, `#kept-list tr[data-name="program.asm"] button.open`);
+    await typeAtEnd(tab, '; first tab\n');
+    const told = async (into, pattern) => {
+        await into.waitFor(`${pattern}.test((document.getElementById('kept-notice') || {}).textContent)`, 'say it').catch(() => {});
+        return into.evaluate(`${pattern}.test((document.getElementById('kept-notice') || {}).textContent)`);
+    };
+    check('two tabs: the second tab told of the first one\'s edit', await told(other, '/Another tab changed program.asm/'), true);
+    await typeAtEnd(other, '; second tab\n');
+    check('two tabs: the first tab told where the other text is kept', await told(tab, '/Another tab changed program.asm too/'), true);
+    const both = await kept(tab);
+    const second = await editor(other);
+    check("two tabs: the first tab's text kept under the name", both['program.asm'].endsWith('; first tab\n'), true);
+    check('two tabs: the later text kept under a new name, said there', [second.name !== 'program.asm',
+        both[second.name] === second.text, second.text.endsWith('; second tab\n'), second.said.includes(second.name)], [true, true, true, true]);
+    await other.close();
+
+    // An .asm from disk opens as a kept program, under a free variant of
+    // its name where that is taken; the source downloads as NAME.asm.
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'asm-'));
+    const file = path.join(folder, 'program.asm');
+    fs.writeFileSync(file, 'addi r1, r0, 7\nhalt\n');
+    const keptBefore = Object.keys(await kept(tab));
+    await tab.chooseFile('#open-file', file);
+    await tab.waitFor(`document.getElementById('source').value === 'addi r1, r0, 7\\nhalt\\n'`, 'open the file');
+    now = await editor(tab);
+    check('an .asm from disk: a kept program of a free name, said', [keptBefore.includes('program.asm'),
+        !keptBefore.includes(now.name) && /^program-\d+\.asm$/.test(now.name), (await kept(tab))[now.name], /opened as/.test(now.said)],
+        [true, true, 'addi r1, r0, 7\nhalt\n', true]);
+    const saved = path.join(folder, 'downloads');
+    fs.mkdirSync(saved);
+    await tab.browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: saved, eventsEnabled: true });
+    const done = new Promise(resolve => {
+        const stop = tab.browser.listen('Browser.downloadProgress', progress => {
+            if (progress.state !== 'inProgress') stop(), resolve(progress.state);
+        });
+    });
+    await tab.evaluate(`document.getElementById('download-source').click()`);
+    check('the source downloaded', [await done, fs.readdirSync(saved), fs.readFileSync(path.join(saved, now.name), 'utf8')],
+        ['completed', [now.name], 'addi r1, r0, 7\nhalt\n']);
+    await tab.browser.send('Browser.setDownloadBehavior', { behavior: 'default' });
+    fs.rmSync(folder, { recursive: true, force: true });
+    await tab.evaluate(`localStorage.clear(), sessionStorage.clear()`);
+}
+
 // --- Readable at any width, and the small faults ----------------------------
 
 async function smallFaults(tab, base) {
@@ -1198,7 +1349,7 @@ async function main() {
         });
         // ONLY=name,name runs only those parts (while working on one).
         const only = process.env.ONLY ? process.env.ONLY.split(',') : null;
-        for (const part of [exampleLinks, brokenSource, tableLink, checkerTab, staleResults, workKept, smallFaults, stepThrough])
+        for (const part of [exampleLinks, brokenSource, tableLink, checkerTab, staleResults, workKept, programsKept, smallFaults, stepThrough])
             if (!only || only.includes(part.name)) await part(tab, base);
     } finally {
         clearTimeout(watchdog);
