@@ -777,6 +777,7 @@ async function simulate(simulator) {
     // The simulator's script loads while the assembler runs.
     program(simulator.program).catch(() => {});
     await busy(async () => {
+        const ran = source.value; // the lines the step view names
         const hex = await assemble(programView, editorProgram(programView), STEP_OPTIONS);
         if (!hex) return;
         const base = hex.name.replace(/\.hex$/, '') + simulator.suffix;
@@ -795,10 +796,10 @@ async function simulate(simulator) {
         if (result.files[report]) showReport(programView, result.files[report]);
         offerDownloads(programView, [[hex.name, hex.bytes], ...(hex.listing ? [hex.listing] : []),
             ...written(result, [report, summary, cycles])]);
-        if (hex.listing && result.files[cycles]) {
+        if (listed && result.files[cycles]) {
             // No summary (the explanation off): no causes to lead to.
             const causes = result.files[summary] ? JSON.parse(decoder.decode(result.files[summary])).causes || [] : null;
-            step.load(JSON.parse(decoder.decode(result.files[cycles])), decoder.decode(hex.listing[1]), causes);
+            step.load(JSON.parse(decoder.decode(result.files[cycles])), ran, causes);
             $('views').hidden = false;
             if (!$('step').hidden) step.redraw();
             else step.hideMarks();

@@ -1129,29 +1129,23 @@ async function smallFaults(tab, base) {
 
 const hex4 = value => (value >>> 0).toString(16).padStart(4, '0');
 
-// The listing's source line of each address, as the assembler lays it out:
-// "%5d  %04x  %04x..." for a row that makes a word; the label table after
-// the first empty line.
-function listedLines(listing) {
-    const lines = new Map();
-    for (const row of listing.split('\n')) {
-        if (row === '') break;
-        const match = /^ *(\d+)  ([0-9a-f]{4})  [0-9a-f]{4}/.exec(row);
-        if (match) lines.set(parseInt(match[2], 16), Number(match[1]));
-    }
-    return lines;
-}
-
-// What the step view must show in each row, from the --cycles record and
-// the listing alone: the stage boxes' pcs, the editor's marked lines, the
-// hazard marks (EX reads a register that WB writes back, rd > 0), the
-// pipeline's registers.
+// What the step view must show in each row, from the native --cycles record
+// alone (run with the listing, so that each stage names its source line):
+// the stage boxes' pcs, the editor's marked lines, the hazard marks (EX
+// reads a register that WB writes back, rd > 0), the pipeline's registers.
 // A red hazard mark leads to the explanation entry of the cell it made red:
-// the summary's hazard cause read in that row, of that register.
-function expectedSteps(cycles, lines, causes) {
-    return cycles.rows.map(row => {
+// the summary's hazard cause read in that row, of that register. A memory
+// row shows the registers of the cycle row above it, whose EX made the
+// access, and names that instruction, its line and the address.
+function expectedSteps(cycles, causes) {
+    return cycles.rows.map((row, index) => {
         const none = ['', '', '', ''];
-        if (row.kind !== 'cycle') return { row: String(row.row), pcs: none, firstPcs: none, marks: [], hazards: [], registers: null };
+        if (row.kind !== 'cycle') {
+            const above = cycles.rows[index - 1];
+            return { row: String(row.row), pcs: none, firstPcs: none, marks: [`${above.EX.line} MEM`], hazards: [],
+                registers: above.registers.map(hex4),
+                memory: [above.EX.mnemonic, String(above.EX.line), String(row.address), !row.in_range, false] };
+        }
         const stages = ['IF', 'ID', 'EX', 'WB'];
         const valid = stages.filter(stage => row[stage].valid);
         const { EX: ex, WB: wb } = row;
@@ -1165,18 +1159,26 @@ function expectedSteps(cycles, lines, causes) {
             row: String(row.row),
             pcs: stages.map(stage => (row[stage].valid ? hex4(row[stage].pc) : '')),
             firstPcs: stages.map(stage => (row[stage].valid ? hex4(row[stage].pc) : '')),
-            marks: valid.filter(stage => lines.has(row[stage].pc)).map(stage => `${lines.get(row[stage].pc)} ${stage}`).sort(),
+            marks: valid.map(stage => `${row[stage].line} ${stage}`).sort(),
             hazards,
             registers: row.registers.map(hex4),
+            memory: null,
         };
     });
 }
 
-// What the step view shows, row after row, #step-next pressed between them.
-const STEPPED = `(() => {
+// What the step view shows, row after row, #step-next (or with `back`,
+// #step-prev from the last row) pressed between them; a memory row's text
+// as [the instruction, its line, the address, outside the loaded words,
+// "undefined" in it].
+const stepped = (back = false) => `(() => {
     const shown = [];
     const count = document.getElementById('step-slider').max;
+    if (${back}) document.getElementById('step-last').click();
     for (let n = 0; n < count; n++) {
+        const memory = document.getElementById('step-memory');
+        const said = memory.textContent;
+        const access = /the (\\w+) at [0-9a-f]{4}, line (\\d+) .* word (\\d+) /.exec(said);
         const cells = [...document.querySelectorAll('#step-registers tbody tr:first-child td')];
         shown.push({
             row: document.getElementById('step-cycle').textContent,
@@ -1185,11 +1187,12 @@ const STEPPED = `(() => {
             marks: [...document.querySelectorAll('[data-line]')].map(mark => mark.dataset.line + ' ' + mark.dataset.stage).sort(),
             hazards: [...document.querySelectorAll('[data-hazard]')].map(mark => mark.dataset.register + ' ' + mark.dataset.hazard +
                 (mark.querySelector('a') ? ' ' + mark.querySelector('a').getAttribute('href') : '')),
-            registers: document.getElementById('step-memory').hidden ? cells.map(cell => cell.textContent) : null,
+            registers: cells.map(cell => cell.textContent),
+            memory: memory.hidden ? null : [...(access ? access.slice(1) : []), /outside/.test(said), /undefined/.test(said)],
         });
-        document.getElementById('step-next').click();
+        document.getElementById(${back} ? 'step-prev' : 'step-next').click();
     }
-    return shown;
+    return ${back} ? shown.reverse() : shown;
 })()`;
 
 async function stepThrough(tab, base) {
@@ -1213,9 +1216,11 @@ async function stepThrough(tab, base) {
             await tab.evaluate(`document.getElementById('view-step').click()`);
             check(`${label}: opens at row 1`, await tab.evaluate(`[document.getElementById('step-cycle').textContent, document.getElementById('report').hidden]`), ['1', true]);
             const summary = args.includes('--summary') ? JSON.parse(simulated.files[args[args.indexOf('--summary') + 1]]) : {};
-            const expected = expectedSteps(cycles, listedLines(listing), summary.causes);
-            const shown = await tab.evaluate(STEPPED);
-            check(`${label}: every row as the --cycles record and the listing give it`, shown, expected);
+            const expected = expectedSteps(cycles, summary.causes);
+            check(`${label}: every row the same stepping backwards`, await tab.evaluate(stepped(true)), expected);
+            const shown = await tab.evaluate(stepped());
+            check(`${label}: every row as the --cycles record gives it`, shown, expected);
+            if (name === 'fibonacci') check(`${label}: memory rows shown`, shown.some(row => row.memory), true);
             check(`${label}: hazards drawn`, shown.some(row => row.hazards.length > 0), true);
             // A red mark's link shows its entry in the report.
             const linked = shown.find(row => row.hazards.some(hazard => hazard.includes('#cycle-')));
@@ -1279,6 +1284,28 @@ async function stepThrough(tab, base) {
             check(`${label}: after an edit and a step on, still no marks`, await tab.evaluate(afterEdit), ['true', 0]);
         }
     }
+
+    // A load and a store outside the words the program loads: their rows
+    // name them, the same either way, and say how many words it loads.
+    const outside = 'addi r1, r0, 40\nlw r2, r1, 0\nsw r1, r1, 1\nhalt\n';
+    await runOn(tab, outside, 'run-plain');
+    await tab.evaluate(`document.getElementById('view-step').click()`);
+    const ranOutside = await tab.evaluate(PAGE_STATE);
+    const outsideName = ranOutside.steps[0].command.split(' ').slice(-2)[0];
+    const [, outsideRun] = nativeSteps(ranOutside.steps, { [outsideName]: outside });
+    const outsideArgs = ranOutside.steps[1].command.split(' ');
+    const outsideSummary = outsideArgs.includes('--summary') ? outsideRun.files[outsideArgs[outsideArgs.indexOf('--summary') + 1]] : null;
+    const outsideCycles = JSON.parse(outsideRun.files[outsideArgs[outsideArgs.indexOf('--cycles') + 1]]);
+    const outsideExpected = expectedSteps(outsideCycles, outsideSummary && JSON.parse(outsideSummary).causes);
+    check('the step view, accesses outside the loaded words: every row, either way', [await tab.evaluate(stepped()),
+        await tab.evaluate(stepped(true))], [outsideExpected, outsideExpected]);
+    check('the step view, accesses outside the loaded words: a load and a store', outsideCycles.rows
+        .filter(row => row.kind === 'memory' && !row.in_range).map(row => row.access), ['load', 'store']);
+    check('the step view, accesses outside the loaded words: their count said', await tab.evaluate(`(() => {
+        document.getElementById('step-slider').value = ${outsideCycles.rows.findIndex(row => row.kind === 'memory') + 1};
+        document.getElementById('step-slider').dispatchEvent(new Event('input'));
+        return document.getElementById('step-memory').textContent.includes('outside the ${outsideCycles.loaded_words} words the program loads');
+    })()`), true);
 
     // A squash shown on the two stages a taken jump empties.
     await tab.open(`${base}?example=countdown&run=plain`);
