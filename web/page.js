@@ -593,7 +593,7 @@ function renameRow(name, row) {
     const cancel = document.createElement('button');
     cancel.type = 'button';
     cancel.textContent = 'Cancel';
-    cancel.setAttribute('aria-label', `Keep the name ${name}`);
+    cancel.setAttribute('aria-label', `Cancel renaming ${name}`);
     const done = () => {
         const wanted = field.value.trim();
         if (wanted === name) return showKept();
@@ -1094,9 +1094,17 @@ function busy(work) {
     return running;
 }
 
+// A button turned off loses the focus: the one that had it gets it back,
+// so that a keyboard user stays on Run.
+let focusedBefore = null;
 function setBusy(on) {
     document.body.dataset.state = on ? 'running' : 'ready';
+    if (on && document.activeElement && document.activeElement.matches('button.action')) focusedBefore = document.activeElement;
     for (const button of document.querySelectorAll('button.action')) button.disabled = on;
+    if (!on && focusedBefore) {
+        if (document.activeElement === document.body || document.activeElement === null) focusedBefore.focus();
+        focusedBefore = null;
+    }
 }
 
 function option(select, value, text = value) {

@@ -137,13 +137,19 @@ function stepView(hooks) {
         const table = $('step-registers');
         const final = run.cycles.reference.registers;
         const cells = table.querySelectorAll('tbody td');
+        // "Differs" is said in words and by a sign, not by colour alone.
+        const fill = (cell, value, differs) => {
+            cell.textContent = hex4(value);
+            cell.dataset.value = hex4(value);
+            cell.classList.toggle('differs', differs);
+            if (!differs) return;
+            cell.appendChild(element('span', '', ' \u2260')).setAttribute('aria-hidden', 'true');
+            cell.appendChild(element('span', 'unseen', ' differs'));
+        };
         row.registers.forEach((value, n) => {
-            const [pipeline, reference] = [cells[n], cells[7 + n]];
-            pipeline.textContent = hex4(value);
-            reference.textContent = hex4(final[n]);
             const differs = value !== final[n];
-            pipeline.classList.toggle('differs', differs);
-            reference.classList.toggle('differs', differs);
+            fill(cells[n], value, differs);
+            fill(cells[7 + n], final[n], differs);
         });
     }
 

@@ -1020,6 +1020,95 @@ async function programsKept(tab, base) {
     await tab.evaluate(`localStorage.clear(), sessionStorage.clear()`);
 }
 
+// --- For every student ----------------------------------------------------
+
+// The accessibility audit, run in the page as it stands (the reports in
+// their frames are the programs' own bytes, and are left out): every serious
+// or critical violation, as "rule: where".
+const AXE = process.env.AXE || path.join(__dirname, '../../build-web/npm/node_modules/axe-core/axe.min.js');
+async function violations(tab) {
+    if (!(await tab.evaluate(`typeof axe === 'object'`))) await tab.evaluate(fs.readFileSync(AXE, 'utf8'));
+    return tab.evaluate(`axe.run(document, { iframes: false, resultTypes: ['violations'] }).then(results =>
+        results.violations.filter(found => found.impact === 'serious' || found.impact === 'critical')
+            .flatMap(found => found.nodes.map(node => found.id + ': ' + node.target.join(' '))))`);
+}
+
+async function everyStudent(tab, base) {
+    if (!fs.existsSync(AXE)) {
+        check(`the accessibility audit is installed (${AXE}, by NEED_WEB=1 scripts/install-deps.sh)`, false, true);
+        return;
+    }
+    await tab.open(`${base}?example=hazard`);
+    await tab.evaluate(`localStorage.clear(), sessionStorage.clear()`);
+    await tab.open(`${base}?example=hazard`);
+    await tab.settle();
+    check('audit: a first visit', await violations(tab), []);
+    // Enter on Run: the run, and the focus still on Run.
+    await tab.evaluate(`document.getElementById('run-plain').focus()`);
+    const enter = { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 };
+    await tab.send('Input.dispatchKeyEvent', { type: 'keyDown', text: '\r', ...enter });
+    await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', ...enter });
+    await tab.waitFor(`document.body.dataset.state === 'running' || document.getElementById('report').srcdoc`, 'start the run');
+    await tab.settle();
+    check('Enter on Run: a run, the focus still on Run', await tab.evaluate(`[document.getElementById('report').srcdoc !== '',
+        document.activeElement.id]`), [true, 'run-plain']);
+    check('audit: a report', await violations(tab), []);
+    // Every button is named in words.
+    check('every button shown named in words', await tab.evaluate(`[...document.querySelectorAll('button')]
+        .filter(button => button.getClientRects().length > 0).map(button => button.getAttribute('aria-label') || button.textContent.trim())
+        .filter(name => !/[A-Za-z]{3}/.test(name))`), []);
+    // The step view: the register table a table to a screen reader, with
+    // its headings, and "differs" said in words beside the colour.
+    // At each kind of row: the first (the registers differ), a hazard with
+    // its link, a memory row.
+    const goTo = async what => tab.evaluate(`(() => {
+        document.getElementById('view-step').click();
+        document.getElementById('step-first').click();
+        for (let n = 0; n < 300 && !(${what}); n++) document.getElementById('step-next').click();
+        return ${what};
+    })()`);
+    for (const [what, where] of [['row 1', 'true'], ['a hazard', `document.querySelector('[data-hazard] a')`]]) {
+        check(`the step view reaches ${what}`, await goTo(where) !== null, true);
+        check(`audit: the step view at ${what}`, await violations(tab), []);
+    }
+    const { root } = await tab.send('DOM.getDocument');
+    const { nodeId } = await tab.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#step-registers' });
+    const table = [];
+    for (const role of ['table', 'columnheader', 'rowheader', 'cell'])
+        table.push((await tab.send('Accessibility.queryAXTree', { nodeId, role })).nodes.length);
+    check('the register table is a table to a screen reader: 7 columns headed, 2 rows headed, their 14 cells and the corner', table, [1, 7, 2, 15]);
+    const differing = await tab.evaluate(`(() => {
+        const slider = document.getElementById('step-slider');
+        slider.value = 1;
+        slider.dispatchEvent(new Event('input'));
+        return [...document.querySelectorAll('#step-registers td.differs')].map(cell => cell.textContent);
+    })()`);
+    check('differing registers said in words', differing.length > 0 && differing.every(text => /\u2260 differs$/.test(text)), true);
+    // Out of date, and the list of programs open with a rename under way.
+    await tab.evaluate(`document.getElementById('source').focus()`);
+    await tab.send('Input.insertText', { text: '; mine\n' });
+    await tab.evaluate(`(() => {
+        document.getElementById('kept').open = true;
+        document.querySelector('#kept-list button.rename').click();
+    })()`);
+    check('audit: out of date, the programs listed, a rename', await violations(tab), []);
+    // The other tabs, with their results.
+    await tab.open(`${base}?example=cpu-run.tbl&run=cpu`);
+    await tab.settle();
+    check('audit: a table converted', await violations(tab), []);
+    await tab.open(`${base}?example=countdown-fault.tbl&run=check`);
+    await tab.settle();
+    check('audit: a check', await violations(tab), []);
+    // A phone's width.
+    await tab.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 800, deviceScaleFactor: 1, mobile: false });
+    await tab.open(`${base}?example=fibonacci&run=forwarding`);
+    await tab.settle();
+    check('the step view reaches a memory row', await goTo(`!document.getElementById('step-memory').hidden`), true);
+    check('audit: the step view at a memory row, at a phone\'s width', await violations(tab), []);
+    await tab.send('Emulation.setDeviceMetricsOverride', { width: 1100, height: 1000, deviceScaleFactor: 1, mobile: false });
+    await tab.evaluate(`localStorage.clear(), sessionStorage.clear()`);
+}
+
 // --- Readable at any width, and the small faults ----------------------------
 
 async function smallFaults(tab, base) {
@@ -1187,7 +1276,7 @@ const stepped = (back = false) => `(() => {
             marks: [...document.querySelectorAll('[data-line]')].map(mark => mark.dataset.line + ' ' + mark.dataset.stage).sort(),
             hazards: [...document.querySelectorAll('[data-hazard]')].map(mark => mark.dataset.register + ' ' + mark.dataset.hazard +
                 (mark.querySelector('a') ? ' ' + mark.querySelector('a').getAttribute('href') : '')),
-            registers: cells.map(cell => cell.textContent),
+            registers: cells.map(cell => cell.dataset.value),
             memory: memory.hidden ? null : [...(access ? access.slice(1) : []), /outside/.test(said), /undefined/.test(said)],
         });
         document.getElementById(${back} ? 'step-prev' : 'step-next').click();
@@ -1376,7 +1465,7 @@ async function main() {
         });
         // ONLY=name,name runs only those parts (while working on one).
         const only = process.env.ONLY ? process.env.ONLY.split(',') : null;
-        for (const part of [exampleLinks, brokenSource, tableLink, checkerTab, staleResults, workKept, programsKept, smallFaults, stepThrough])
+        for (const part of [exampleLinks, brokenSource, tableLink, checkerTab, staleResults, workKept, programsKept, everyStudent, smallFaults, stepThrough])
             if (!only || only.includes(part.name)) await part(tab, base);
     } finally {
         clearTimeout(watchdog);
