@@ -195,7 +195,11 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
     expect 'assembler/lone-colon-*' marker:empty-label \
         'printf ": nop\n: halt\n" >p.asm && "$old/assembler" p.asm p.hex' \
         'an empty label (a lone colon) is never entered in the table, so never a duplicate (issue 25)'
-
+    # The page's step view and scripts read what the records decide (issues 23, 27).
+    expect 'tavrin*/cycles-*' marker:cycles-reads \
+        'printf "e071\n" >h.hex && for p in tavrin tavrin-fwd; do
+            "$old/$p" --cycles - h.hex r.html | grep -q "\"stale_reads\": \[\]" || exit 1; done' \
+        '--cycles gives each cycle row its hazards and stale_reads, each trace entry the registers after it (issues 23, 27)'
 }
 
 # The index of the entry in force whose pattern a case id matches, or nothing;

@@ -196,7 +196,11 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
         write_summary(outputs[SUMMARY].stream, hex_name, sim, lines);
         close_output(outputs[SUMMARY]);
     }
-    if (options.cycles_name != nullptr) write_cycles(outputs[CYCLES].stream, hex_name, sim, lines);
+    if (options.cycles_name != nullptr) {
+        std::unique_ptr<Explanation> explanation(new Explanation); // large: on the heap
+        explain_run(sim, *explanation);
+        write_cycles(outputs[CYCLES].stream, hex_name, sim, *explanation, lines);
+    }
     return finish_reports(outputs, OUTPUTS);
 }
 
