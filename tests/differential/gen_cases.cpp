@@ -860,7 +860,9 @@ void command_line_cases(const CaseList &cases) {
          "assembler prog.asm ./prog.asm", "assembler prog.asm /dev/null",
          "assembler prog.asm /dev/full", "assembler prog.asm folder",
          "cat prog.asm | assembler /dev/stdin prog.hex", "assembler /dev/stdin prog.hex < prog.asm",
-         "assembler prog.asm /dev/stdout | cat", "assembler '' prog.hex", "assembler prog.asm ''"});
+         "assembler prog.asm /dev/stdout | cat", "assembler '' prog.hex", "assembler prog.asm ''",
+         "assembler --listing - prog.asm prog.hex >> prog.asm",
+         "assembler prog.asm prog.hex 2>> prog.asm"});
     for (const CommandLine &simulator : SIMULATOR) {
         std::string p = simulator.program;
         dash_cases(cases, simulator, 0);
@@ -871,7 +873,9 @@ void command_line_cases(const CaseList &cases) {
                         p + " prog.hex ./prog.hex", p + " prog.hex /dev/full",
                         p + " prog.hex > /dev/full", p + " folder", p + " folder out.html",
                         "cat prog.hex | " + p + " /dev/stdin out.html", p + " prog.hex /dev/null",
-                        p + " prog.hex /dev/stdout | cat", p + " ''", p + " prog.hex folder"});
+                        p + " prog.hex /dev/stdout | cat", p + " ''", p + " prog.hex folder",
+                        p + " prog.hex out.html >> prog.hex", p + " prog.hex 2>> prog.hex",
+                        p + " prog.hex /dev/stdout 1<> prog.hex"});
     }
     for (const CommandLine &converter : CONVERTER) {
         std::string p = converter.program;
@@ -884,7 +888,8 @@ void command_line_cases(const CaseList &cases) {
                         p + " folder out.html", "cat t.tbl | " + p + " /dev/stdin out.html",
                         "cat t.tbl | " + p, p + " t.tbl /dev/null",
                         p + " t.tbl /dev/stdout 10 | cat", p + " ''", p + " t.tbl ''",
-                        p + " t.tbl folder"});
+                        p + " t.tbl folder", p + " t.tbl out.html >> t.tbl",
+                        p + " t.tbl 2>> t.tbl"});
     }
     dash_cases(cases, CHECKER, 0);
 }
