@@ -112,7 +112,7 @@ int check(const CheckOptions &options) {
     if (hex == nullptr) return CHECK_TROUBLE;
     LineReader hex_reader;
     line_reader_open(hex_reader, hex);
-    simulate_program(hex_reader, options.forwarding, sim);
+    simulate_program(hex_reader, options.forwarding, sim, options.listing != nullptr);
     if (finish_input(hex, options.hex_name, hex_reader) != 0) return CHECK_TROUBLE;
     if (hex_reader.too_long) return trouble(options.hex_name, line_too_long_text(hex_reader));
     // What the model's memory cannot hold it cannot run: the check would be of another program.
@@ -123,7 +123,7 @@ int check(const CheckOptions &options) {
     Listing listing;
     if (options.listing != nullptr) {
         std::string problem =
-            read_source_lines(options.listing, sim.loaded, options.hex_name, listing);
+            read_source_lines(options.listing, sim.loaded, options.hex_name, listing, &sim.beyond);
         if (!problem.empty()) return trouble(options.listing, problem);
     }
 
