@@ -27,18 +27,22 @@ MachineCodeFound read_machine_code(LineReader &reader) {
     std::size_t length = 0;
     while (char *line = read_line(reader, &length)) {
         kept.assign(line, std::min(length, SHOWN_MAX));
-        bool whole = std::strlen(line) == length;
         long words = 0;
-        whole = whole && for_each_machine_field(line, [&](const char *field, bool number) {
-                    words += number && *field != '\0' && *field != '\n';
-                    return number;
-                });
+        bool holds_nul = std::strlen(line) != length;
+        bool whole =
+            !holds_nul && for_each_machine_field(line, [&](const char *field, bool number) {
+                if (!number) found.field.assign(field, std::strcspn(field, "\n"));
+                words += number && *field != '\0' && *field != '\n';
+                return number;
+            });
         if (whole) {
             found.words += words;
             continue;
         }
         found.other_line = reader.line_number;
         found.line_text = kept.substr(0, kept.find('\n'));
+        found.holds_nul = holds_nul;
+        if (found.field.size() > SHOWN_MAX) found.field.resize(SHOWN_MAX);
         break;
     }
     return found;

@@ -36,9 +36,11 @@ template <typename OnField> bool for_each_machine_field(char *line, OnField &&on
 }
 
 struct MachineCodeFound {
-    long words = 0;        // the words read, when machine code
-    long other_line = 0;   // the first line that is not machine code, from 1; 0: none
-    std::string line_text; // that line's first bytes (at most 200), without its line end
+    long words = 0;         // the words read, when machine code
+    long other_line = 0;    // the first line that is not machine code, from 1; 0: none
+    std::string line_text;  // that line's first bytes (at most 200), without its line end
+    std::string field;      // its first field not read whole (at most 200 bytes), or ""
+    bool holds_nul = false; // that line holds a NUL
 };
 
 // Reads `reader` to its end (or to the first line that is not machine code).
