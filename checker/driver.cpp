@@ -137,8 +137,14 @@ int check(const CheckOptions &options) {
     if (finish_input(table, options.table_name, input) != 0) return CHECK_TROUBLE;
     if (input.too_long) return trouble(options.table_name, line_too_long_text(input));
     if (read == TABLE_UNORDERED) {
-        return trouble(options.table_name, "line " + std::to_string(run.hardware.unordered_line) +
+        return trouble(options.table_name, "line " +
+                                               std::to_string(run.hardware.times.unordered_line) +
                                                ": the time is smaller than the row before's");
+    }
+    if (read == TABLE_TIME_NOT_FINITE) {
+        return trouble(options.table_name, "line " +
+                                               std::to_string(run.hardware.times.not_finite_line) +
+                                               ": the time is not a finite number");
     }
     if (read != TABLE_READ) {
         return trouble(options.table_name, read == TABLE_WITHOUT_STAGES
