@@ -59,6 +59,10 @@ bool open_output(const char *source_name, const char *output_name, bool where, O
     bool same = is_same_file(source_name, output_name);
     bool replaceable = same || may_replace(output_name, text);
     if (!same && replaceable && begin_output(output, output_name)) return true;
+    if (!output.refusal.empty()) {
+        report(ERROR_NO_TEMPORARY, output.refusal.c_str());
+        return false;
+    }
     report(ERROR_OPEN, output_name);
     if (replaceable || !where) return false;
     std::string name = output_name;
@@ -110,6 +114,10 @@ int assembler_main(int argc, char **argv, const char *program_name) {
         return report(ERROR_USAGE, line.argc > 0 ? line.argv[0] : "assembler");
     const char *source_name = line.argv[1];
     const char *output_name = line.argv[2];
+    // Before any message: one on a stream that is the source would land in it.
+    StreamsOnInputs streams = streams_on_inputs(&source_name, 1);
+    if (streams.error_on_input) return 1;
+    if (streams.output_input != nullptr) return report(ERROR_STDOUT_IS_INPUT, source_name);
     std::FILE *source = std::fopen(source_name, "r");
     // Pass two reads the source again, so it must be a file that can be rewound;
     // and a name that opens but cannot be read (a folder) is found out here,
@@ -140,6 +148,8 @@ int assembler_main(int argc, char **argv, const char *program_name) {
     if (listing_name != nullptr &&
         !begin_output(outputs[LISTING], listing_to_stdout ? nullptr : listing_name)) {
         std::fclose(source);
+        if (!outputs[LISTING].refusal.empty())
+            return report(ERROR_NO_TEMPORARY, outputs[LISTING].refusal.c_str());
         return report(ERROR_OPEN, listing_name);
     }
     if (!open_output(source_name, output_name, where, outputs[CODE])) {

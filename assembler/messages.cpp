@@ -63,6 +63,10 @@ std::string error_message(const AssemblyError &error) {
         append_format(message, "error: unrecognized opcode [%s] at address %d", text, number16);
         break;
     case ERROR_LINE_TOO_LONG: append_format(message, "error: %s", text); break;
+    case ERROR_NO_TEMPORARY: append_format(message, "error: %s", text); break;
+    case ERROR_STDOUT_IS_INPUT:
+        append_format(message, "error: standard output is the input file %s", text);
+        break;
     }
     return message;
 }

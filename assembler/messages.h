@@ -26,6 +26,8 @@ enum ErrorKind {
     ERROR_SPACE_RANGE,      // number: the .space count
     ERROR_UNRECOGNIZED,     // text: the mnemonic, number: the word address
     ERROR_LINE_TOO_LONG,    // text: the file's name and the line_too_long_text
+    ERROR_STDOUT_IS_INPUT,  // text: the input file that standard output is
+    ERROR_NO_TEMPORARY,     // text: the output writer's refusal
 };
 
 struct AssemblyError {
