@@ -342,12 +342,7 @@ void judge(const GradeRequest &request, const Submission &student, const Listing
                 bool met;
                 std::string found;
                 if (e.kind == EXPECT_CYCLES) {
-                    unsigned n = static_cast<unsigned>(b.cycles);
-                    met = e.comparison == COMPARE_LE   ? n <= e.value
-                          : e.comparison == COMPARE_LT ? n < e.value
-                          : e.comparison == COMPARE_EQ ? n == e.value
-                          : e.comparison == COMPARE_GE ? n >= e.value
-                                                       : n > e.value;
+                    met = comparison_holds(e.comparison, static_cast<unsigned>(b.cycles), e.value);
                     found = std::to_string(b.cycles) + " cycles";
                     if (!b.halted) found += " (the pipeline never halts)";
                 } else if (e.kind == EXPECT_NO_RED_CELLS) {
