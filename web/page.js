@@ -268,6 +268,23 @@ function markLines(kinds, wanted) {
     placeMarks();
 }
 
+// Scrolls the editor so that as many of `lines` as fit are in view, the
+// first ones first; where they are already, it stays.
+function keepInView(lines) {
+    const shown = lines.map(line => places[line - 1]).filter(place => place);
+    let fit = 0;
+    let [top, bottom] = [Infinity, -Infinity];
+    const room = source.clientHeight - 20;
+    for (const place of shown) {
+        const [above, below] = [Math.min(top, place.top), Math.max(bottom, place.top + place.height)];
+        if (fit > 0 && below - above > room) break;
+        [top, bottom, fit] = [above, below, fit + 1];
+    }
+    if (fit === 0 || (top >= source.scrollTop && bottom <= source.scrollTop + room)) return;
+    source.scrollTop = Math.max(0, top - Math.max(0, room - (bottom - top)) / 2);
+    placeMarks();
+}
+
 // Scrolls the editor so that `line` is in view.
 function scrollToLine(line) {
     const place = places[line - 1];
@@ -811,7 +828,7 @@ async function simulate(simulator) {
 
 const step = stepView({
     markLines,
-    scrollToLine,
+    keepInView,
     explain: row => {
         showView('report');
         const report = programView.frame.contentDocument;

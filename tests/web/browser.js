@@ -1059,8 +1059,7 @@ async function everyStudent(tab, base) {
         .filter(name => !/[A-Za-z]{3}/.test(name))`), []);
     // The step view: the register table a table to a screen reader, with
     // its headings, and "differs" said in words beside the colour.
-    // At each kind of row: the first (the registers differ), a hazard with
-    // its link, a memory row.
+    // At each kind of row: the first, a hazard with its link, a memory row.
     const goTo = async what => tab.evaluate(`(() => {
         document.getElementById('view-step').click();
         document.getElementById('step-first').click();
@@ -1077,12 +1076,8 @@ async function everyStudent(tab, base) {
     for (const role of ['table', 'columnheader', 'rowheader', 'cell'])
         table.push((await tab.send('Accessibility.queryAXTree', { nodeId, role })).nodes.length);
     check('the register table is a table to a screen reader: 7 columns headed, 2 rows headed, their 14 cells and the corner', table, [1, 7, 2, 15]);
-    const differing = await tab.evaluate(`(() => {
-        const slider = document.getElementById('step-slider');
-        slider.value = 1;
-        slider.dispatchEvent(new Event('input'));
-        return [...document.querySelectorAll('#step-registers td.differs')].map(cell => cell.textContent);
-    })()`);
+    check('the step view reaches registers that differ', await goTo(`document.querySelector('#step-registers td.differs')`) !== null, true);
+    const differing = await tab.evaluate(`[...document.querySelectorAll('#step-registers td.differs')].map(cell => cell.textContent)`);
     check('differing registers said in words', differing.length > 0 && differing.every(text => /\u2260 differs$/.test(text)), true);
     // Out of date, and the list of programs open with a rename under way.
     await tab.evaluate(`document.getElementById('source').focus()`);
@@ -1227,23 +1222,31 @@ const hex4 = value => (value >>> 0).toString(16).padStart(4, '0');
 // row shows the registers of the cycle row above it, whose EX made the
 // access, and names that instruction, its line and the address.
 function expectedSteps(cycles, causes) {
+    // The reference's registers after as many instructions as the pipeline
+    // has retired (an ok cell compared), none before the first.
+    let retired = 0;
+    const trace = cycles.reference.trace;
+    const referenceAt = () => (retired > 0 ? trace[Math.min(retired, trace.length) - 1].registers.map(hex4) : Array(7).fill(''));
     return cycles.rows.map((row, index) => {
         const none = ['', '', '', ''];
         if (row.kind !== 'cycle') {
             const above = cycles.rows[index - 1];
             return { row: String(row.row), pcs: none, firstPcs: none, marks: [`${above.EX.line} MEM`], hazards: [],
-                registers: above.registers.map(hex4),
+                registers: above.registers.map(hex4), reference: referenceAt(), inView: true,
                 memory: [above.EX.mnemonic, String(above.EX.line), String(row.address), !row.in_range, false] };
         }
+        if (row.ok.compared) retired++;
         const stages = ['IF', 'ID', 'EX', 'WB'];
         const valid = stages.filter(stage => row[stage].valid);
-        const { EX: ex, WB: wb } = row;
-        const kind = ex.reads.includes(wb.rd) && cycles.forwarding && [ex.forwarded_a, ex.forwarded_b][ex.reads.indexOf(wb.rd)]
-            ? 'forwarded' : 'stale';
-        const read = (causes || []).filter(cause => cause.read_cycle === row.row && cause.register === wb.rd);
-        const cause = read.find(entry => entry.kind === 'hazard') || read[0];
-        const link = kind === 'stale' && cause && cause.cycle !== null ? ` #cycle-${cause.cycle}` : '';
-        const hazards = ex.valid && wb.rd > 0 && ex.reads.includes(wb.rd) ? [`${wb.rd} ${kind}${link}`] : [];
+        // A hazard: forwarded, a stale read that did no harm, or one that
+        // did, which leads to the explanation of the red cell it caused.
+        const hazards = row.hazards.map(({ register, forwarded }) => {
+            const stale = row.stale_reads.find(read => read.register === register);
+            const kind = forwarded ? 'forwarded' : stale && stale.harmless === true ? 'harmless' : 'stale';
+            const read = (causes || []).filter(cause => cause.read_cycle === row.row && cause.register === register);
+            const cause = read.find(entry => entry.kind === 'hazard') || read[0];
+            return `${register} ${kind}${kind === 'stale' && cause && cause.cycle !== null ? ` #cycle-${cause.cycle}` : ''}`;
+        });
         return {
             row: String(row.row),
             pcs: stages.map(stage => (row[stage].valid ? hex4(row[stage].pc) : '')),
@@ -1251,6 +1254,8 @@ function expectedSteps(cycles, causes) {
             marks: valid.map(stage => `${row[stage].line} ${stage}`).sort(),
             hazards,
             registers: row.registers.map(hex4),
+            reference: referenceAt(),
+            inView: true,
             memory: null,
         };
     });
@@ -1277,6 +1282,12 @@ const stepped = (back = false) => `(() => {
             hazards: [...document.querySelectorAll('[data-hazard]')].map(mark => mark.dataset.register + ' ' + mark.dataset.hazard +
                 (mark.querySelector('a') ? ' ' + mark.querySelector('a').getAttribute('href') : '')),
             registers: cells.map(cell => cell.dataset.value),
+            reference: [...document.querySelectorAll('#step-registers tbody tr:last-child td')].map(cell => cell.dataset.value),
+            inView: (() => {
+                const editor = document.getElementById('source').getBoundingClientRect();
+                return [...document.querySelectorAll('#marks [data-stage="EX"], #marks [data-stage="WB"], #marks [data-stage="MEM"]')]
+                    .every(mark => mark.getBoundingClientRect().top >= editor.top && mark.getBoundingClientRect().bottom <= editor.bottom);
+            })(),
             memory: memory.hidden ? null : [...(access ? access.slice(1) : []), /outside/.test(said), /undefined/.test(said)],
         });
         document.getElementById(${back} ? 'step-prev' : 'step-next').click();
@@ -1310,6 +1321,29 @@ async function stepThrough(tab, base) {
             const shown = await tab.evaluate(stepped());
             check(`${label}: every row as the --cycles record gives it`, shown, expected);
             if (name === 'fibonacci') check(`${label}: memory rows shown`, shown.some(row => row.memory), true);
+            // Next and previous red cell and hazard: each row that has one,
+            // from the first row on, or back from the last; then said.
+            for (const [what, button, holds] of [
+                ['red cell', 'red', row => row.kind === 'cycle' && row.ok.red],
+                ['hazard', 'hazard', row => row.kind === 'cycle' && row.hazards.length > 0],
+            ]) {
+                const wanted = cycles.rows.filter((row, at) => at > 0 && holds(row)).map(row => String(row.row));
+                const back = cycles.rows.filter((row, at) => at < cycles.rows.length - 1 && holds(row)).map(row => String(row.row)).reverse();
+                const led = await tab.evaluate(`['next', 'prev'].map(way => {
+                    document.getElementById(way === 'next' ? 'step-first' : 'step-last').click();
+                    const rows = [];
+                    for (let n = 0; n < 300; n++) {
+                        const before = document.getElementById('step-cycle').textContent;
+                        document.getElementById('step-' + way + '-${button}').click();
+                        const after = document.getElementById('step-cycle').textContent;
+                        if (after === before) break;
+                        rows.push(after);
+                    }
+                    return [rows, /^No ${what} (after|before) row \\d+\\.$/.test(document.getElementById('step-said').textContent)];
+                })`);
+                check(`${label}: next ${what}, and previous, to each row that has one, then said`, led, [[wanted, true], [back, true]]);
+            }
+            await tab.evaluate(`document.getElementById('step-last').click()`);
             check(`${label}: hazards drawn`, shown.some(row => row.hazards.length > 0), true);
             // A red mark's link shows its entry in the report.
             const linked = shown.find(row => row.hazards.some(hazard => hazard.includes('#cycle-')));
@@ -1395,6 +1429,21 @@ async function stepThrough(tab, base) {
         document.getElementById('step-slider').dispatchEvent(new Event('input'));
         return document.getElementById('step-memory').textContent.includes('outside the ${outsideCycles.loaded_words} words the program loads');
     })()`), true);
+
+    // A read of r1 before WB writes it, which does no harm (r1 is written
+    // the value it holds): marked harmless, as --cycles has it.
+    const harmless = 'addi r1, r1, 0\naddi r2, r1, 1\nhalt\n';
+    await runOn(tab, harmless, 'run-plain');
+    await tab.evaluate(`document.getElementById('view-step').click()`);
+    const ranHarmless = await tab.evaluate(PAGE_STATE);
+    const harmlessName = ranHarmless.steps[0].command.split(' ').slice(-2)[0];
+    const [, harmlessRun] = nativeSteps(ranHarmless.steps, { [harmlessName]: harmless });
+    const harmlessArgs = ranHarmless.steps[1].command.split(' ');
+    const harmlessCycles = JSON.parse(harmlessRun.files[harmlessArgs[harmlessArgs.indexOf('--cycles') + 1]]);
+    const harmlessSteps = await tab.evaluate(stepped());
+    check('the step view, a harmless stale read: every row as --cycles gives it', harmlessSteps,
+        expectedSteps(harmlessCycles, JSON.parse(harmlessRun.files[harmlessArgs[harmlessArgs.indexOf('--summary') + 1]]).causes));
+    check('the step view, a harmless stale read: marked so', harmlessSteps.flatMap(row => row.hazards), ['1 harmless']);
 
     // A squash shown on the two stages a taken jump empties.
     await tab.open(`${base}?example=countdown&run=plain`);
