@@ -435,7 +435,7 @@ function session() {
 
 function keepSession(program) {
     try {
-        sessionStorage.setItem(SESSION, JSON.stringify({ program, search: location.search }));
+        sessionStorage.setItem(SESSION, JSON.stringify({ program, address: location.search + location.hash }));
     } catch (error) {
         // Storage off: a reload opens what the address names.
     }
@@ -550,6 +550,56 @@ function adoptProgram(wanted, text) {
     }
     restoreProgram({ name, text });
     return name;
+}
+
+// --- A program shared by a link ------------------------------------------
+
+// The link carries the program in its fragment, which no server sees:
+// #program= and its { name, text } as JSON, compressed (deflate) by the
+// browser's own streams, in base64url.
+const SHARED = '#program=';
+
+async function squeeze(bytes, stream) {
+    return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer());
+}
+
+async function shareLink() {
+    const packed = await squeeze(encoder.encode(JSON.stringify({ name: $('program-name').value.trim(), text: source.value })),
+        new CompressionStream('deflate-raw'));
+    let binary = '';
+    for (const byte of packed) binary += String.fromCharCode(byte);
+    const base64 = btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    return location.href.replace(/[?#].*$/, '') + SHARED + base64;
+}
+
+async function offerLink() {
+    const field = $('share-link');
+    field.value = await shareLink();
+    field.hidden = false;
+    field.focus();
+    field.select();
+    try {
+        await navigator.clipboard.writeText(field.value);
+        say('The link is copied: whoever opens it gets this program as a kept program of their own.');
+    } catch (error) {
+        say('Copy the link beside: whoever opens it gets this program as a kept program of their own.');
+    }
+}
+
+// The program of the address's fragment, if it has one, made a kept
+// program (a free variant of its name where that is taken by another text).
+async function openShared() {
+    if (!location.hash.startsWith(SHARED)) return;
+    try {
+        const base64 = location.hash.slice(SHARED.length).replace(/-/g, '+').replace(/_/g, '/');
+        const packed = Uint8Array.from(atob(base64), char => char.charCodeAt(0));
+        const { name, text } = JSON.parse(decoder.decode(await squeeze(packed, new DecompressionStream('deflate-raw'))));
+        if (typeof name !== 'string' || typeof text !== 'string') throw new Error('no program in it');
+        const kept = adoptProgram(name, text);
+        say(kept === name ? `${name} opened from the link.` : `${name} opened from the link, kept as ${kept}: the name was taken.`);
+    } catch (error) {
+        notice(`The link's program cannot be read (cut short?): ${error.message}.`);
+    }
 }
 
 // --- The list of kept programs --------------------------------------------
@@ -1149,6 +1199,7 @@ function start() {
     $('program-name').addEventListener('input', renameProgram);
     $('new-program').addEventListener('click', newProgram);
     $('download-source').addEventListener('click', downloadSource);
+    $('share').addEventListener('click', offerLink);
     $('open-file').addEventListener('change', async () => {
         const file = $('open-file').files[0];
         if (!file) return;
@@ -1237,7 +1288,8 @@ function start() {
     const again = navigation && (navigation.type === 'reload' || navigation.type === 'back_forward');
     const mine = session();
     const mineKept = mine.program ? stored().programs[mine.program] : undefined;
-    const edited = again && wanted && mine.search === location.search && mineKept !== undefined;
+    const mineAgain = again && mine.address === location.search + location.hash && mineKept !== undefined;
+    const edited = wanted && mineAgain;
     const asm = named && named.name.endsWith('.asm') && !edited ? named : null;
     const tbl = named && named.name.endsWith('.tbl') && !edited ? named : null;
     // The first visit opens the smallest hazard, ready for its first run.
@@ -1247,6 +1299,10 @@ function start() {
     const latest = latestKept();
     if (edited || (!wanted && mineKept !== undefined)) restoreProgram({ name: mine.program, text: mineKept });
     else if (!wanted && latest) restoreProgram(latest);
+    // A shared program opens once, as a kept program of its own: a reload
+    // brings back the tab's program instead.
+    if (!mineAgain) openShared();
+    window.addEventListener('hashchange', openShared);
     document.body.dataset.state = 'ready';
     // A link that runs an example opens the report it always has: without
     // the explanation, unless it asks for it.

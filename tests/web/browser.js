@@ -1017,6 +1017,39 @@ async function programsKept(tab, base) {
         ['completed', [now.name], 'addi r1, r0, 7\nhalt\n']);
     await tab.browser.send('Browser.setDownloadBehavior', { behavior: 'default' });
     fs.rmSync(folder, { recursive: true, force: true });
+
+    // Shared by a link: the source in the fragment, compressed. Opened in
+    // another tab, where its name is taken by another text, it is kept
+    // under a free variant, replacing none; a reload adds none.
+    const shared = 'addi r1, r0, 3 # shared\nhalt\n';
+    await tab.evaluate(`document.getElementById('new-program').click()`);
+    await tab.send('Input.insertText', { text: shared });
+    await tab.evaluate(`(() => {
+        const field = document.getElementById('program-name');
+        field.value = 'loop.asm';
+        field.dispatchEvent(new Event('input'));
+    })()`);
+    await click(tab, '#share');
+    await tab.waitFor(`(document.getElementById('share-link') || {}).value`, 'offer a link').catch(() => {});
+    const link = await tab.evaluate(`(document.getElementById('share-link') || {}).value || ''`);
+    check('a link to share: the page\'s own address, the program only in its fragment, compressed', [link.split('#')[0],
+        /^#program=[A-Za-z0-9_-]+$/.test(link.slice(link.indexOf('#'))), link.includes('shared')], [base, true, false]);
+    await typeAtEnd(tab, '; changed after sharing\n');
+    const keptBeforeLink = await kept(tab);
+    const opener = await openTab(tab.browser);
+    await opener.open(link || base);
+    await opener.settle();
+    await opener.waitFor(`document.getElementById('program-name').value.startsWith('loop-')`, 'open the shared program').catch(() => {});
+    now = await editor(opener);
+    const afterLink = await kept(opener);
+    check('the link opened: a new kept program of a free variant of its name, said, none replaced', [now.name, now.text,
+        afterLink[now.name], /opened from the link/.test(now.said), Object.entries(keptBeforeLink).every(([name, text]) => afterLink[name] === text)],
+        ['loop-2.asm', shared, shared, true, true]);
+    await opener.reload();
+    await opener.settle();
+    check('the link reloaded: the tab\'s program, no other kept', [(await editor(opener)).name, Object.keys(await kept(opener)).length],
+        ['loop-2.asm', Object.keys(afterLink).length]);
+    await opener.close();
     await tab.evaluate(`localStorage.clear(), sessionStorage.clear()`);
 }
 
