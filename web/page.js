@@ -22,10 +22,6 @@ const CONVERTERS = [
 
 const FIRST_EXAMPLE = 'hazard.asm';
 
-// STEP_OPTIONS (examples.js) says whether the programs write what the step
-// view reads: the assembler's --listing and the simulators' --cycles;
-// LISTING_READERS, whether the simulators and the checker take the listing
-// back (--listing) to name the source line of what they show.
 
 const $ = id => document.getElementById(id);
 const encoder = new TextEncoder();
@@ -845,25 +841,23 @@ async function simulate(simulator) {
     program(simulator.program).catch(() => {});
     await busy(async () => {
         const ran = source.value; // the lines the step view names
-        const hex = await assemble(programView, editorProgram(programView), STEP_OPTIONS);
+        const hex = await assemble(programView, editorProgram(programView), true);
         if (!hex) return;
         const base = hex.name.replace(/\.hex$/, '') + simulator.suffix;
         const [report, summary, cycles] = [`${base}.html`, `${base}.json`, `${base}-cycles.json`];
-        const listed = hex.listing && LISTING_READERS;
         const args = [
             ...($('explain').checked ? ['--explain', '--summary', summary] : []),
-            ...(STEP_OPTIONS ? ['--cycles', cycles] : []),
-            ...(listed ? ['--listing', hex.listing[0]] : []),
+            '--cycles', cycles, '--listing', hex.listing[0],
             hex.name, report,
         ];
-        const inputs = { [hex.name]: hex.bytes, ...(listed ? { [hex.listing[0]]: hex.listing[1] } : {}) };
+        const inputs = { [hex.name]: hex.bytes, [hex.listing[0]]: hex.listing[1] };
         const result = await run(simulator.program, args, inputs);
         if (changedSince(programView, hex.asked)) return;
         showRun(programView, simulator.program, args, result);
         if (result.files[report]) showReport(programView, result.files[report]);
-        offerDownloads(programView, [[hex.name, hex.bytes], ...(hex.listing ? [hex.listing] : []),
+        offerDownloads(programView, [[hex.name, hex.bytes], hex.listing,
             ...written(result, [report, summary, cycles])]);
-        if (listed && result.files[cycles]) {
+        if (result.files[cycles]) {
             // No summary (the explanation off): no causes to lead to.
             const causes = result.files[summary] ? JSON.parse(decoder.decode(result.files[summary])).causes || [] : null;
             step.load(JSON.parse(decoder.decode(result.files[cycles])), ran, causes);
@@ -1040,7 +1034,7 @@ async function check() {
         const table = await startTableRun(checkView, checkChosen);
         if (!table) return;
         const chosen = example($('check-program').value);
-        const hex = await assemble(checkView, chosen || editorProgram(checkView), STEP_OPTIONS && LISTING_READERS);
+        const hex = await assemble(checkView, chosen || editorProgram(checkView), true);
         if (!hex) return;
         const args = $('check-forwarding').checked ? ['--forwarding'] : [];
         for (const name of ['align', 'period', 'start']) {
@@ -1049,9 +1043,9 @@ async function check() {
         }
         const report = hex.name.replace(/\.hex$/, '') + '-check.html';
         // A name beginning with "-" would be read as an option.
-        if (hex.listing) args.push('--listing', hex.listing[0]);
+        args.push('--listing', hex.listing[0]);
         args.push('--report', report, ...endOfOptions(table.name), hex.name, table.name);
-        const inputs = { [hex.name]: hex.bytes, [table.name]: table.bytes, ...(hex.listing ? { [hex.listing[0]]: hex.listing[1] } : {}) };
+        const inputs = { [hex.name]: hex.bytes, [table.name]: table.bytes, [hex.listing[0]]: hex.listing[1] };
         const result = await run('tavrin-check', args, inputs);
         if (changedSince(checkView, hex.asked)) return;
         showRun(checkView, 'tavrin-check', args, result);

@@ -287,13 +287,10 @@ async function exampleLinks(tab, base) {
         const summary = args.includes('--summary') ? args[args.indexOf('--summary') + 1] : null;
         // With the step view, the run is also written cycle by cycle, and
         // the assembler writes the listing.
-        const step = await tab.evaluate('STEP_OPTIONS');
-        const listed = await tab.evaluate('LISTING_READERS');
-        const cycles = step ? args[args.indexOf('--cycles') + 1] : null;
+        const cycles = args[args.indexOf('--cycles') + 1];
         check(`${label}: the options`, args.slice(1, -2), [
             ...(explain ? ['--explain', '--summary', summary] : []),
-            ...(step ? ['--cycles', cycles] : []),
-            ...(listed ? ['--listing', 'hazard.lst'] : []),
+            '--cycles', cycles, '--listing', 'hazard.lst',
         ]);
         check(`${label}: the report is the native one`, page.report, simulated.files[report].toString());
         check(`${label}: streams`, page.steps.map(step => step.streams), [
@@ -306,15 +303,15 @@ async function exampleLinks(tab, base) {
         check(`${label}: the explanation in the report`, page.explanation, explain);
         check(`${label}: downloads`, page.downloads, {
             'hazard.hex': assembled.files['hazard.hex'].toString(),
-            ...(step ? { 'hazard.lst': String(assembled.files['hazard.lst']) } : {}),
+            'hazard.lst': String(assembled.files['hazard.lst']),
             [report]: nativeReport,
             ...(summary ? { [summary]: String(simulated.files[summary]) } : {}),
-            ...(step ? { [cycles]: String(simulated.files[cycles]) } : {}),
+            [cycles]: String(simulated.files[cycles]),
         });
         check(`${label}: no notice`, page.notice, '');
-        check(`${label}: the step view offered exactly where the programs write what it reads`,
-            await tab.evaluate(`getComputedStyle(document.getElementById('views')).display !== 'none'`), step);
-        if (explain && listed) {
+        check(`${label}: the step view offered`,
+            await tab.evaluate(`getComputedStyle(document.getElementById('views')).display !== 'none'`), true);
+        if (explain) {
             // A source line the explanation names is shown in the editor,
             // the report left where it is.
             const pointed = await tab.evaluate(`(() => {
@@ -333,7 +330,7 @@ async function exampleLinks(tab, base) {
             check(`${label}: a source line named in the explanation shown in the editor`, pointed && [pointed[0], pointed[2], pointed[3]],
                 pointed && [pointed[1], true, true]);
         }
-        if (explain && simulator === 'tavrin' && step) {
+        if (explain && simulator === 'tavrin') {
             // The explanation's `cycle K` opens the step view at row K.
             const row = await tab.evaluate(`(() => {
                 const link = document.getElementById('report').contentDocument.querySelector('#explanation ~ * a[href^="#cycle-"]');
@@ -342,31 +339,18 @@ async function exampleLinks(tab, base) {
             })()`);
             check(`${label}: the explanation's link opens the step view at its row`, await tab.evaluate(`[
                 document.getElementById('step').hidden, document.getElementById('step-cycle').textContent]`), [false, row]);
-        } else if (explain && simulator === 'tavrin') {
-            const [address, , shown, still] = await followLink(tab, 'report', '#explanation ~ * a[href^="#cycle-"]');
-            check(`${label}: the explanation's link leads to its row, in the frame, the page still`, [address, shown, still],
-                ['about:srcdoc', true, true]);
         }
         if (simulator === 'tavrin') check(`${label}: hazards show red`, page.red > 0, true);
         else check(`${label}: forwardings show yellow, no red`, [page.yellow > 0, page.red], [true, 0]);
         if (address === '?example=hazard&run=forwarding' && screenshot) {
-            // The picture for the README: the program's code and the
-            // pipeline diagram with its forwardings, or where the programs
-            // write what it reads, the step view at the first forwarding.
-            if (step) await tab.evaluate(`(() => {
+            // The picture for the README: the program's code and the step
+            // view at the first forwarding.
+            await tab.evaluate(`(() => {
                 document.getElementById('view-step').click();
                 const slider = document.getElementById('step-slider');
                 slider.value = 4;
                 slider.dispatchEvent(new Event('input'));
                 window.scrollTo(0, 0);
-            })()`);
-            else await tab.evaluate(`(() => {
-                const source = document.getElementById('source');
-                source.scrollTop = source.scrollHeight;
-                const report = document.getElementById('report').contentWindow;
-                const headings = [...report.document.querySelectorAll('h3')];
-                const pipeline = headings.find(heading => heading.textContent === 'Pipeline Results');
-                report.scrollTo(0, pipeline.offsetTop - 8);
             })()`);
             const { data } = await tab.send('Page.captureScreenshot', { format: 'png' });
             fs.writeFileSync(screenshot, Buffer.from(data, 'base64'));
@@ -565,11 +549,9 @@ async function checkerTab(tab, base) {
         check(`${label}: the tab, the programs`, [page.tabShown, page.steps.map(step => step.command.split(' ')[0])],
             [true, ['assembler', 'tavrin-check']]);
         if (page.steps.length !== 2) continue;
-        // Where the checker reads the listing back, it is given the program's.
+        // The checker is given the program's listing, to name source lines.
         const program = files[0].replace(/\.asm$/, '');
-        const listed = await tab.evaluate('LISTING_READERS');
-        check(`${label}: the command`, page.steps[1].command,
-            listed ? command.replace('--report', `--listing ${program}.lst --report`) : command);
+        check(`${label}: the command`, page.steps[1].command, command.replace('--report', `--listing ${program}.lst --report`));
         const inputs = Object.fromEntries(files.map((file, index) =>
             [file, fs.readFileSync(path.join(index === 1 && fromDisk ? disk : examples, file))]));
         const [, checked] = nativeSteps(page.steps, inputs);
@@ -806,16 +788,13 @@ async function workKept(tab, base) {
     await type(typed);
     check('a program typed: named program.asm', (await shown()).name, 'program.asm');
     let page = await runPlain();
-    const step = await tab.evaluate('STEP_OPTIONS');
-    const listed = await tab.evaluate('LISTING_READERS');
     const named = name => [
-        `assembler --where ${step ? `--listing ${name}.lst ` : ''}${name}.asm ${name}.hex`,
-        `tavrin --explain --summary ${name}.json ${step ? `--cycles ${name}-cycles.json ` : ''}` +
-            `${listed ? `--listing ${name}.lst ` : ''}${name}.hex ${name}.html`,
+        `assembler --where --listing ${name}.lst ${name}.asm ${name}.hex`,
+        `tavrin --explain --summary ${name}.json --cycles ${name}-cycles.json --listing ${name}.lst ${name}.hex ${name}.html`,
     ];
     check('a program typed: its name in every command line', page.steps.map(step => step.command), named('program'));
     check('a program typed: its downloads', Object.keys(page.downloads).sort(),
-        ['program.hex', 'program.html', 'program.json', ...(step ? ['program-cycles.json', 'program.lst'] : [])].sort());
+        ['program.hex', 'program.html', 'program.json', 'program-cycles.json', 'program.lst'].sort());
     check('a program typed: the report is the native one', page.report,
         nativeSteps(page.steps, { 'program.asm': typed })[1].files['program.html'].toString());
     check('a program typed: the report\'s heading names it',
@@ -1329,11 +1308,6 @@ const stepped = (back = false) => `(() => {
 })()`;
 
 async function stepThrough(tab, base) {
-    await tab.open(`${base}?example=hazard`);
-    if (!(await tab.evaluate('STEP_OPTIONS'))) {
-        console.log('step view: not tested, the programs built write no --listing or --cycles');
-        return;
-    }
     for (const name of ['hazard', 'fibonacci']) {
         for (const run of ['plain', 'forwarding']) {
             const label = `the step view, ${name} ${run}`;
