@@ -176,7 +176,7 @@ void write_rows(std::FILE *out, const Simulation &sim, const Explanation &e,
 } // namespace
 
 void write_cycles(std::FILE *out, const char *hex_name, const Simulation &sim,
-                  const Explanation &explanation, const Listing *listing) {
+                  const RunAnalysis &analysis, const Listing *listing) {
     std::fputs("{\n  \"program\": ", out);
     write_json_string(out, hex_name);
     // loaded_words counts them, as in the summary; loaded_memory holds them.
@@ -187,7 +187,7 @@ void write_cycles(std::FILE *out, const char *hex_name, const Simulation &sim,
     write_trace(out, sim.reference, listing);
     write_machine(out, sim.after_reference);
     std::fputs(",\n", out);
-    write_rows(out, sim, explanation, listing);
+    write_rows(out, sim, analysis.explanation, listing);
     std::fputs("  \"pipeline\": {\n", out);
     write_machine(out, sim.after_pipeline);
     std::fputs("\n}\n", out);
