@@ -410,7 +410,7 @@ void find_halt_store(Tracker &t) {
         if (entry.kind != ENTRY_ENDED || entry.path_row != 0 || entry.branch_pc >= 0) continue;
         const CycleRecord &c = sim.pipeline.cycles[store];
         entry.halt_store_pc = c.ex_stage.head.pc;
-        entry.halt_store_row = c.number + 1; // its memory row
+        entry.halt_store_row = memory_row_of(c);
         entry.halt_address = pc;
     }
 }
@@ -424,15 +424,23 @@ void list_accesses(Tracker &t) {
         if (!sim.reference.out_of_range[n]) continue;
         const TraceEntry &x = sim.reference.trace[n];
         e.accesses[e.access_count++] =
-            RangeAccess{false, 0, n, x.pc, x.op, x.address, x.value, 0, false};
+            RangeAccess{false, 0, 0, n, x.pc, x.op, x.address, x.value, 0, false};
     }
     const PipelineRun &run = sim.pipeline;
     for (int n = 0; n < run.count; ++n) {
         const CycleRecord &c = run.cycles[n];
         if (!c.out_of_range) continue;
         const ExRecord &ex = c.ex_stage;
-        RangeAccess a{true,       c.number,  -1, ex.head.pc,        field_op(ex.head.word),
-                      ex.address, ex.result, 0,  n == run.count - 1};
+        RangeAccess a{true,
+                      c.number,
+                      memory_row_of(c),
+                      -1,
+                      ex.head.pc,
+                      field_op(ex.head.word),
+                      ex.address,
+                      ex.result,
+                      0,
+                      n == run.count - 1};
         // A load whose own red cell's entry is this very access says it there.
         for (int k = 0; k < e.entry_count; ++k) {
             const Entry &entry = e.entries[k];

@@ -1,6 +1,18 @@
 // Why the ok column is red: the causes of every red cell, read from the run's
 // records and decided by timing, never by values that happen to be equal.
 //
+// The records, in a word each:
+//   root   where a wrong value began: a stale read, a leftover value, a store
+//          behind an early fetch (Root, held once in Explanation::roots);
+//   fault  what went wrong with one instruction in EX, against its trace
+//          entry (Fault, held once in Explanation::faults by its cycle);
+//   entry  one red ok cell, or a run of them a wrong path or the reference's
+//          end stands for, naming its fault by index (Entry);
+//   cause  one line of the summary's `causes`, made from the entries, the
+//          out-of-range accesses and the final state (Cause).
+// This file decides them; explain_html.cpp and explain_causes.cpp only
+// format what it decided.
+//
 // The pipeline retires the instructions of the reference trace in order until
 // the two part ways, so until then the n-th instruction leaving WB is trace
 // entry n. An instruction goes wrong in EX: an operand it read differs from
@@ -168,6 +180,7 @@ struct Entry {
 struct RangeAccess {
     bool pipeline;      // which run; the reference's has no cycle
     int row;            // pipeline: the row of its cycle in EX (the stopping cycle's number)
+    int memory_row;     // pipeline: that cycle's memory row (none for the stopping cycle)
     int trace_index;    // reference: its trace entry
     int pc, op;
     int address;        // base + offset as the model computed it

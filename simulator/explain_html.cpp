@@ -487,7 +487,7 @@ void write_access(const Context &x, const RangeAccess &a, int k) {
             std::fprintf(out,
                          ", although the diagram's memory row (cycle %d) shows what it would have "
                          "written, %04x.",
-                         a.row + 1, hex(a.value));
+                         a.memory_row, hex(a.value));
     } else {
         std::fprintf(out, " The load delivered the previous result, %04x,", hex(a.value));
         if (!a.pipeline)
@@ -496,7 +496,7 @@ void write_access(const Context &x, const RangeAccess &a, int k) {
             std::fputs(" as the value it loaded.", out);
         else
             std::fprintf(out, " which the diagram's memory row (cycle %d) shows as loaded.",
-                         a.row + 1);
+                         a.memory_row);
     }
     write_reserve(out);
     std::fputs("\n", out);
