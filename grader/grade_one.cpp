@@ -4,7 +4,8 @@
 #include "assembler/assemble.h"
 #include "assembler/word_writer.h"
 #include "checker/driver.h"
-#include "explain.h"
+#include "checker/options.h" // its statuses
+#include "explain_html.h"
 #include "line_reader.h"
 #include "listing_reader.h"
 #include "run_counts.h"
@@ -211,7 +212,8 @@ bool run_build(bool forwarding, bool listed, Verdict &verdict, BuildRun &run) {
         return false;
     }
     std::FILE *messages = std::fopen("/dev/null", "w");
-    std::unique_ptr<Simulation> ran(new Simulation()); // some hundred KiB: off the stack
+    std::unique_ptr<Simulation> ran(new Simulation());        // some hundred KiB: off the stack
+    std::unique_ptr<RunAnalysis> analysis(new RunAnalysis()); // the same
     std::string trouble;
     std::string report = build_file("report", forwarding, "html");
     Listing held;
@@ -224,7 +226,8 @@ bool run_build(bool forwarding, bool listed, Verdict &verdict, BuildRun &run) {
             // The source lines, as tavrin --listing holds them against the run.
             if (listed && read_source_lines(LISTING_NAME, ran->loaded, HEX_NAME, held).empty())
                 lines = &held;
-            write_explanation(out, HEX_NAME, *ran, lines);
+            analyse_run(*ran, true, *analysis);
+            write_explanation(out, HEX_NAME, *ran, *analysis, lines);
         },
         trouble);
     std::fclose(input);
@@ -234,17 +237,16 @@ bool run_build(bool forwarding, bool listed, Verdict &verdict, BuildRun &run) {
     std::string summary = build_file("summary", forwarding, "json");
     keep(verdict, summary,
          write_whole_file(
-             summary, [&](std::FILE *out) { write_summary(out, HEX_NAME, sim, lines); }, trouble));
-    RunCounts counts = count_run(sim);
+             summary, [&](std::FILE *out) { write_summary(out, HEX_NAME, sim, *analysis, lines); },
+             trouble));
+    const RunCounts &counts = analysis->counts;
     b.halted = sim.pipeline.halted;
     b.red_cells = counts.mismatches;
     b.first_red = counts.first_mismatch_row;
     b.cycles = counts.last_row;
     b.retired = counts.retired;
     b.agrees = agreement_of(sim, b.disagrees);
-    std::unique_ptr<Explanation> explanation(new Explanation()); // large: on the heap
-    explain_run(sim, *explanation);
-    for_each_cause(sim, *explanation, take_cause, &b);
+    for_each_cause(sim, analysis->explanation, take_cause, &b);
     run.after_reference = sim.after_reference;
     run.reference_halted = sim.reference.halted;
     run.instructions = sim.reference.count;
