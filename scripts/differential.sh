@@ -3,7 +3,7 @@
 # program of both builds on thousands of generated cases and compares, byte
 # for byte, what each case leaves behind: standard output, standard error,
 # exit status and every file in its folder. The cases (assembly sources,
-# machine code, table files, command lines) come from
+# machine code, table files, classes for the grader, command lines) come from
 # tests/differential/gen_cases.cpp and the benchmark generators, the same on
 # every run; COUNT scales them.
 #
@@ -343,7 +343,7 @@ done
 
 # Only the programs both builds have are compared.
 programs=()
-for program in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu tavrin-check; do
+for program in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu tavrin-check tavrin-grade; do
     if [ -x "$old_bin/$program" ] && [ -x "$new_bin/$program" ]; then
         programs+=("$program")
     elif [ -x "$old_bin/$program" ] || [ -x "$new_bin/$program" ]; then
