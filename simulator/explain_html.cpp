@@ -443,15 +443,47 @@ void write_all_agree(std::FILE *out, const RunCounts &counts, bool forwarding) {
     std::fputs("\n", out);
 }
 
-// No cell is red, yet the pipeline does not agree: its final state differs,
-// or it halted short of the reference's end.
-void write_none_red(std::FILE *out, const RunCounts &counts, bool forwarding, bool same) {
+// No cell is red, yet the pipeline did not run the reference's run: its
+// final state differs, a load or store went elsewhere, one run halted and
+// the other did not, or it halted short of the reference's end.
+void write_none_red(const Context &x, const RunCounts &counts) {
+    std::FILE *out = x.out;
+    const Simulation &sim = x.sim;
+    const FinalStateDifferences &d = x.differences;
     std::fputs("<p>No ok cell is red, but the pipeline does not agree with the reference:", out);
-    std::fputs(same ? " it halted short of the reference's end (below)."
-                    : " its registers or memory end otherwise (<a href=\"#final-state\">final "
-                      "state</a>).",
-               out);
-    if (forwarding && counts.forwardings > 0)
+    int said = 0;
+    if (!same_final_state(d)) {
+        std::fputs(" its registers or memory end otherwise (<a href=\"#final-state\">final "
+                   "state</a>)",
+                   out);
+        said += 1;
+    }
+    for (int k = 0; k < d.access_count; ++k) {
+        const AccessDifference &a = d.accesses[k];
+        std::fputs(said++ > 0 ? "; " : " ", out);
+        std::fprintf(out, "the %s at %04x%s, in EX in cycle %d, went to ",
+                     a.op == OP_SW ? "store" : "load", hex(a.pc), line_note(x, a.pc).c_str(),
+                     a.row);
+        write_address(out, a.pipeline);
+        if (a.reference < 0) {
+            std::fputs(", where the reference's instruction accessed no data word", out);
+        } else {
+            std::fputs(" where the reference's went to ", out);
+            write_address(out, a.reference);
+        }
+    }
+    if (!sim.pipeline.halted && sim.reference.halted) {
+        std::fprintf(out, "%sit did not halt within its %d cycles, where the reference halted",
+                     said++ > 0 ? "; " : " ", CYCLE_LIMIT);
+    } else if (sim.pipeline.halted && !sim.reference.halted) {
+        std::fprintf(out,
+                     "%sit halted, where the reference never did (it stopped at its limit of "
+                     "%d instructions)",
+                     said++ > 0 ? "; " : " ", TRACE_CAPACITY);
+    }
+    if (said == 0) std::fputs(" it halted short of the reference's end (below)", out);
+    std::fputs(".", out);
+    if (sim.forwarding && counts.forwardings > 0)
         std::fprintf(out, " Forwarding supplied %d operand%s.", counts.forwardings,
                      counts.forwardings == 1 ? "" : "s");
     std::fputs("\n", out);
@@ -699,10 +731,10 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
                out);
     write_loading(out, sim);
     bool same = same_final_state(analysis.differences);
-    if (counts.mismatches == 0 && same && explanation.early_halt.row == 0)
+    if (counts.mismatches == 0 && analysis.agrees)
         write_all_agree(out, counts, sim.forwarding);
     else if (counts.mismatches == 0)
-        write_none_red(out, counts, sim.forwarding, same);
+        write_none_red(x, counts);
     else
         write_index(x, counts);
     for (int k = 0; k < explanation.entry_count; ++k)
