@@ -489,6 +489,55 @@ void write_none_red(const Context &x, const RunCounts &counts) {
     std::fputs("\n", out);
 }
 
+// The stale read a note stands for, as a root.
+const Root &root_of_note(const Explanation &e, const HazardNote &h) {
+    return e.roots[e.faults[h.cycle_index].operands[h.operand].hazard_root];
+}
+
+// The stale reads no entry tells (`harmless` false), or the harmless ones:
+// each read (its instruction, register and writer) once, with all its
+// cycles, as a loop meets it again on every pass.
+void write_hazard_notes(const Context &x, bool harmless) {
+    std::FILE *out = x.out;
+    const Explanation &e = x.e;
+    bool done[2 * CYCLE_LIMIT] = {};
+    int rows[2 * CYCLE_LIMIT];
+    bool first = true;
+    for (int k = 0; k < e.hazard_note_count; ++k) {
+        if (done[k] || e.hazard_notes[k].harmless != harmless) continue;
+        const Root &r = root_of_note(e, e.hazard_notes[k]);
+        int count = 0;
+        for (int j = k; j < e.hazard_note_count; ++j) {
+            const HazardNote &h = e.hazard_notes[j];
+            if (done[j] || h.harmless != harmless || !same_hazard(r, root_of_note(e, h))) continue;
+            done[j] = true;
+            rows[count++] = root_of_note(e, h).row;
+        }
+        if (first)
+            std::fputs(harmless ? "<p id=\"harmless\"><b>harmless here</b>: "
+                                : "<p id=\"hazards\"><b>hazards no ok cell shows</b>: ",
+                       out);
+        else
+            std::fputs("; ", out);
+        first = false;
+        if (harmless) {
+            std::fprintf(out, "r%d read stale by ", r.reg);
+            write_instruction(x, r.pc, r.op);
+            std::fputs(" in ", out);
+            write_cycles(out, rows, count);
+            std::fputs(" happened to hold the right value: the value being written back and the "
+                       "reference's",
+                       out);
+        } else {
+            write_hazard(x, r, rows, count);
+            if (count == 1)
+                std::fprintf(out, ": it read %04x where the reference had %04x", hex(r.read),
+                             hex(r.wanted));
+        }
+    }
+    if (!first) std::fputs(".\n", out);
+}
+
 // One load or store outside the loaded words.
 void write_access(const Context &x, const RangeAccess &a, int k) {
     std::FILE *out = x.out;
@@ -748,6 +797,8 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
         write_wrong_path(x, explanation.early_halt);
         std::fputs("\n", out);
     }
+    write_hazard_notes(x, false);
+    write_hazard_notes(x, true);
     for (int k = 0; k < explanation.access_count; ++k)
         if (explanation.accesses[k].red_row == 0) write_access(x, explanation.accesses[k], k);
     if (!same) write_final_state(x);
