@@ -96,12 +96,20 @@ function startBrowser() {
     };
 }
 
+const pageErrors = [];
+
 // A tab: opens addresses and evaluates expressions in the page.
 async function openTab(browser) {
     const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
     const send = (method, params) => browser.send(method, params, sessionId);
     await send('Page.enable');
+    // Every error the page's scripts throw, or log, is a failure.
+    await send('Runtime.enable');
+    browser.listen('Runtime.exceptionThrown', ({ exceptionDetails }, from) => from === sessionId &&
+        pageErrors.push(exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text));
+    browser.listen('Runtime.consoleAPICalled', ({ type, args }, from) => from === sessionId && type === 'error' &&
+        pageErrors.push(args.map(arg => arg.description || arg.value).join(' ')));
     const tab = {
         send,
         browser,
@@ -1032,6 +1040,25 @@ async function programsKept(tab, base) {
     await tab.evaluate(`localStorage.clear(), sessionStorage.clear()`);
 }
 
+// Opened from disk, where a browser loads no ES module: the one script the
+// modules are joined into runs the example link, the report the native one,
+// and the step view follows it.
+async function openedFromDisk(tab) {
+    await tab.open(`file://${site}/index.html?example=hazard&run=plain`);
+    await tab.settle();
+    const page = await tab.evaluate(PAGE_STATE);
+    check('from disk: the programs run', page.steps.map(step => step.command.split(' ')[0]), ['assembler', 'tavrin']);
+    if (page.steps.length !== 2) return;
+    const [, simulated] = nativeSteps(page.steps, { 'hazard.asm': fs.readFileSync(path.join(examples, 'hazard.asm')) });
+    check('from disk: the report is the native one, no notice', [page.report, page.notice],
+        [simulated.files['hazard.html'].toString(), '']);
+    check('from disk: the step view', await tab.evaluate(`(() => {
+        document.getElementById('view-step').click();
+        document.getElementById('step-next-hazard').click();
+        return [document.getElementById('step').hidden, document.querySelectorAll('[data-hazard]').length > 0];
+    })()`), [false, true]);
+}
+
 // --- For every student ----------------------------------------------------
 
 // The accessibility audit, run in the page as it stands (the reports in
@@ -1521,7 +1548,7 @@ async function main() {
         });
         // ONLY=name,name runs only those parts (while working on one).
         const only = process.env.ONLY ? process.env.ONLY.split(',') : null;
-        for (const part of [exampleLinks, brokenSource, tableLink, checkerTab, staleResults, workKept, programsKept, everyStudent, smallFaults, stepThrough])
+        for (const part of [exampleLinks, brokenSource, tableLink, checkerTab, staleResults, workKept, programsKept, openedFromDisk, everyStudent, smallFaults, stepThrough])
             if (!only || only.includes(part.name)) await part(tab, base);
     } finally {
         clearTimeout(watchdog);
@@ -1530,11 +1557,13 @@ async function main() {
         server.close();
     }
     check('every address the page asked for was there', missing, []);
+    check('the page threw no error, and logged none', pageErrors, []);
     console.log(`browser: ${passes} passed, ${failures} failed`);
     process.exitCode = failures === 0 ? 0 : 1;
 }
 
 main().catch(error => {
     console.error(error);
+    if (pageErrors.length > 0) console.error(`the page's errors:\n${pageErrors.join('\n')}`);
     process.exitCode = 1;
 });
