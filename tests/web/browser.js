@@ -4,8 +4,11 @@
 // example links' reports with their red and yellow cells, with and without
 // the explanation, a table converted, the hardware tables checked against
 // their programs, and an assembler error for a broken source typed into the
-// editor, its line highlighted when the assembler names it. Takes the
-// screenshot for the README on the way.
+// editor, its line highlighted when the assembler names it; the step view
+// against the native --cycles rows; the student's programs kept across
+// links, renames, two tabs, reloads and shared links; the page from disk;
+// and axe-core's audit of every view. Takes the screenshot for the README
+// on the way.
 //
 // usage: node tests/web/browser.js SITE NATIVE_BIN [SCREENSHOT.png]
 // Chromium is `chromium` on PATH, or the program CHROMIUM names.
@@ -1139,6 +1142,11 @@ async function everyStudent(tab, base) {
     await tab.settle();
     check('the step view reaches a memory row', await goTo(`!document.getElementById('step-memory').hidden`), true);
     check('audit: the step view at a memory row, at a phone\'s width', await violations(tab), []);
+    check('at a phone\'s width, with the programs listed and a link offered: nothing cut off', await tab.evaluate(`(() => {
+        document.getElementById('kept').open = true;
+        document.getElementById('share').click();
+        return new Promise(resolve => setTimeout(() => resolve(document.documentElement.scrollWidth <= window.innerWidth), 200));
+    })()`), true);
     await tab.send('Emulation.setDeviceMetricsOverride', { width: 1100, height: 1000, deviceScaleFactor: 1, mobile: false });
     await tab.evaluate(`localStorage.clear(), sessionStorage.clear()`);
 }
