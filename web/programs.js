@@ -32,9 +32,11 @@ export function loadExample(file) {
     showName();
 }
 
-// A program kept, and the list shown with it.
+// A program kept, and the list shown with it; where the browser refuses to
+// keep it, said.
 function keep(name, text, replacing = name) {
-    keepProgram(name, text, replacing);
+    if (!keepProgram(name, text, replacing))
+        say(`The browser keeps nothing now (its storage is off or full): download ${name} to keep it.`);
     showKept();
 }
 
@@ -357,4 +359,5 @@ export async function askToPersist() {
         ? 'The browser keeps these until you delete them.'
         : 'The browser did not promise to keep these: it may clear them when it runs short of room, or when its data is cleared. Download a program to keep it safe.';
     answer.dataset.persisted = String(granted);
+    $('storage-short').textContent = granted ? '' : ', which may clear them';
 }

@@ -31,11 +31,14 @@ export function stored() {
     return { programs: {}, order: [], edited: {} };
 }
 
+// Whether the browser took it: with its storage off or full, the page works
+// on, keeping nothing, and says so.
 export function store(kept) {
     try {
         localStorage.setItem(STORE, JSON.stringify(kept));
+        return true;
     } catch (error) {
-        // Storage off or full: the page works on, keeping nothing.
+        return false;
     }
 }
 
@@ -47,7 +50,7 @@ export function keepProgram(name, text, replacing = name) {
     kept.programs[name] = text;
     kept.edited[name] = edited || Date.now();
     kept.order = [...kept.order.filter(other => other !== name && other !== replacing), name];
-    store(kept);
+    return store(kept);
 }
 
 export function forgetProgram(name) {

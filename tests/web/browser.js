@@ -957,8 +957,17 @@ async function programsKept(tab, base) {
     check('deleted', Object.keys(await kept(tab)).includes('fib.asm'), false);
     await click(tab, `#kept-notice button`);
     check('deleted, then undone: kept again as it was', (await kept(tab))['fib.asm'], before['program-3.asm']);
-    // Whether the browser keeps them for good is said.
+    // Whether the browser keeps them for good is said; and when it refuses
+    // to keep one (its storage full), that too, where the student types.
     check('the storage asked to last, and the answer said', await tab.evaluate(`document.getElementById('storage-state').textContent !== ''`), true);
+    await tab.evaluate(`(() => {
+        window.setItemBefore = Storage.prototype.setItem;
+        Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+    })()`);
+    await typeAtEnd(tab, '; not kept\n');
+    now = await editor(tab);
+    check('the storage full: said where the student types', /keeps nothing now/.test(now.said) && now.said.includes(now.name), true);
+    await tab.evaluate(`Storage.prototype.setItem = window.setItemBefore`);
 
     // Two tabs on one program: both texts kept, the later under a new name,
     // and said in both tabs.
