@@ -1,5 +1,6 @@
-// The page's state, in one object, and what every part of the page looks
-// its elements up and turns bytes into text with.
+// The page's state, in one object, and the helpers every part of the page
+// uses: `$` looks an element up, `encoder` and `decoder` turn text into
+// bytes and back.
 
 export const $ = id => document.getElementById(id);
 export const encoder = new TextEncoder();
