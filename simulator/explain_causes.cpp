@@ -37,10 +37,9 @@ void fault_causes(const Explanation &e, const Fault &f, int cycle, int pc, const
     for (int k = 0; k < 2; ++k) {
         const OperandFault &o = f.operands[k];
         if (!o.used) continue;
-        // One register read for both operands is one read.
-        if (k == 1 && f.operands[0].used && f.operands[0].reg == o.reg) continue;
+        if (k == 1 && f.one_read) continue; // told with the first
         if (o.hazard) {
-            Cause c = cause_of(CAUSE_HAZARD, cycle, pc);
+            Cause c = cause_of(o.harmless ? CAUSE_HARMLESS : CAUSE_HAZARD, cycle, pc);
             c.reg = o.reg;
             c.read_cycle = f.row;
             c.writer_pc = o.writer_pc;
@@ -88,13 +87,13 @@ void entry_causes(const Explanation &e, const Entry &entry, const Sink &sink) {
     case ENTRY_CODE:
     case ENTRY_OPERANDS:
     case ENTRY_MEMORY:
-    case ENTRY_LEFTOVER: fault_causes(e, entry.fault, cycle, entry.pc, sink); break;
+    case ENTRY_LEFTOVER: fault_causes(e, fault_of(e, entry), cycle, entry.pc, sink); break;
     case ENTRY_UNKNOWN: sink(cause_of(CAUSE_UNKNOWN, cycle, entry.pc)); break;
     case ENTRY_WRONG_PATH: {
         Cause c = cause_of(CAUSE_WRONG_PATH, cycle, entry.branch_pc >= 0 ? entry.branch_pc : entry.pc);
         c.summarised = entry.more;
         sink(c);
-        if (entry.branch_pc >= 0) fault_causes(e, entry.branch_fault, cycle, entry.branch_pc, sink);
+        if (entry.branch_pc >= 0) fault_causes(e, branch_fault_of(e, entry), cycle, entry.branch_pc, sink);
         break;
     }
     case ENTRY_ENDED: {
@@ -108,7 +107,7 @@ void entry_causes(const Explanation &e, const Entry &entry, const Sink &sink) {
         Cause c = cause_of(CAUSE_REFERENCE_ENDED, cycle, entry.pc);
         c.summarised = entry.more;
         sink(c);
-        if (entry.branch_pc >= 0) fault_causes(e, entry.branch_fault, cycle, entry.branch_pc, sink);
+        if (entry.branch_pc >= 0) fault_causes(e, branch_fault_of(e, entry), cycle, entry.branch_pc, sink);
         break;
     }
     }
@@ -144,6 +143,7 @@ const char *cause_kind_name(CauseKind kind) {
     case CAUSE_INSTRUCTION_CHANGED: return "instruction-changed";
     case CAUSE_STATE_DIFFERS: return "state-differs";
     case CAUSE_NO_OPCODE: return "no-opcode";
+    case CAUSE_HARMLESS: return "harmless";
     case CAUSE_UNKNOWN: break;
     }
     return "unknown";
@@ -167,4 +167,16 @@ void for_each_cause(const Simulation &sim, const Explanation &e,
     }
     for (int k = 0; k < e.state_cause_count; ++k)
         sink(state_cause(e.state_causes[k]));
+    for (int k = 0; k < e.hazard_note_count; ++k) {
+        const HazardNote &h = e.hazard_notes[k];
+        if (h.told) continue; // its entry gave it
+        const Fault &f = e.faults[h.cycle_index];
+        const OperandFault &o = f.operands[h.operand];
+        const Root &r = e.roots[o.hazard_root];
+        Cause c = cause_of(h.harmless ? CAUSE_HARMLESS : CAUSE_HAZARD, 0, r.pc);
+        c.reg = o.reg;
+        c.read_cycle = f.row;
+        c.writer_pc = o.writer_pc;
+        sink(c);
+    }
 }

@@ -2,7 +2,7 @@
 // "cycle-K" and linked from the top of the section, a paragraph for every
 // access outside the loaded words and one for the final state, then the
 // run's figures. It follows the report's last table and ends the page.
-#include "explain.h"
+#include "explain_html.h"
 
 #include "final_state.h"
 #include "html_text.h"
@@ -19,6 +19,7 @@ struct Context {
     std::FILE *out;
     const Simulation &sim;
     const Explanation &e;
+    const FinalStateDifferences &differences;
     const Listing *listing; // the source lines; null: pcs alone
 };
 
@@ -268,15 +269,12 @@ void write_fault(const Context &x, const Fault &f, int op) {
                      opcode_name(field_op(f.reference_word)));
         return write_roots(x, f.code_roots, f.code_advice);
     }
-    const OperandFault &first = f.operands[0], &second = f.operands[1];
-    // One register read for both operands (nand r5, r5, r5) is one read.
-    bool one_read = first.used && second.used && first.reg == second.reg;
     char role[64];
     for (int k = 0; k < 2; ++k) {
         const OperandFault &o = f.operands[k];
         if (!o.used || !(o.wrong || o.hazard)) continue;
-        if (one_read) {
-            write_operand(x, first, "both its operands", f.row);
+        if (f.one_read) {
+            write_operand(x, o, "both its operands", f.row);
             break;
         }
         std::snprintf(role, sizeof role, "its %s", operand_role(op, k));
@@ -308,7 +306,7 @@ void write_fault(const Context &x, const Fault &f, int op) {
                      hex(r.read), hex(r.wanted));
         if (op == OP_LW) write_reserve(out);
     }
-    bool explained = first.wrong || second.wrong || f.memory || f.leftover;
+    bool explained = f.operands[0].wrong || f.operands[1].wrong || f.memory || f.leftover;
     if (f.wrong && !explained)
         std::fputs(" Its operands and memory words were the reference's; the records do not show "
                    "why its result differs.",
@@ -343,7 +341,7 @@ void write_branch(const Context &x, const Entry &entry) {
     else
         std::fprintf(out, " where the reference went on at %04x%s.", hex(entry.expected_next_pc),
                      line_note(x, entry.expected_next_pc).c_str());
-    const Fault &f = entry.branch_fault;
+    const Fault &f = branch_fault_of(x.e, entry);
     if (any_wrong(f))
         write_fault(x, f, entry.branch_op);
     else
@@ -400,7 +398,7 @@ void write_entry(const Context &x, const Entry &entry) {
     case ENTRY_CODE:
     case ENTRY_OPERANDS:
     case ENTRY_MEMORY:
-    case ENTRY_LEFTOVER: write_fault(x, entry.fault, entry.op); break;
+    case ENTRY_LEFTOVER: write_fault(x, fault_of(x.e, entry), entry.op); break;
     case ENTRY_WRONG_PATH: write_wrong_path(x, entry); break;
     case ENTRY_ENDED: write_ended(x, entry); break;
     case ENTRY_UNKNOWN:
@@ -445,18 +443,99 @@ void write_all_agree(std::FILE *out, const RunCounts &counts, bool forwarding) {
     std::fputs("\n", out);
 }
 
-// No cell is red, yet the pipeline does not agree: its final state differs,
-// or it halted short of the reference's end.
-void write_none_red(std::FILE *out, const RunCounts &counts, bool forwarding, bool same) {
+// No cell is red, yet the pipeline did not run the reference's run: its
+// final state differs, a load or store went elsewhere, one run halted and
+// the other did not, or it halted short of the reference's end.
+void write_none_red(const Context &x, const RunCounts &counts) {
+    std::FILE *out = x.out;
+    const Simulation &sim = x.sim;
+    const FinalStateDifferences &d = x.differences;
     std::fputs("<p>No ok cell is red, but the pipeline does not agree with the reference:", out);
-    std::fputs(same ? " it halted short of the reference's end (below)."
-                    : " its registers or memory end otherwise (<a href=\"#final-state\">final "
-                      "state</a>).",
-               out);
-    if (forwarding && counts.forwardings > 0)
+    int said = 0;
+    if (!same_final_state(d)) {
+        std::fputs(" its registers or memory end otherwise (<a href=\"#final-state\">final "
+                   "state</a>)",
+                   out);
+        said += 1;
+    }
+    for (int k = 0; k < d.access_count; ++k) {
+        const AccessDifference &a = d.accesses[k];
+        std::fputs(said++ > 0 ? "; " : " ", out);
+        std::fprintf(out, "the %s at %04x%s, in EX in cycle %d, went to ",
+                     a.op == OP_SW ? "store" : "load", hex(a.pc), line_note(x, a.pc).c_str(),
+                     a.row);
+        write_address(out, a.pipeline);
+        if (a.reference < 0) {
+            std::fputs(", where the reference's instruction accessed no data word", out);
+        } else {
+            std::fputs(" where the reference's went to ", out);
+            write_address(out, a.reference);
+        }
+    }
+    if (!sim.pipeline.halted && sim.reference.halted) {
+        std::fprintf(out, "%sit did not halt within its %d cycles, where the reference halted",
+                     said++ > 0 ? "; " : " ", CYCLE_LIMIT);
+    } else if (sim.pipeline.halted && !sim.reference.halted) {
+        std::fprintf(out,
+                     "%sit halted, where the reference never did (it stopped at its limit of "
+                     "%d instructions)",
+                     said++ > 0 ? "; " : " ", TRACE_CAPACITY);
+    }
+    if (said == 0) std::fputs(" it halted short of the reference's end (below)", out);
+    std::fputs(".", out);
+    if (sim.forwarding && counts.forwardings > 0)
         std::fprintf(out, " Forwarding supplied %d operand%s.", counts.forwardings,
                      counts.forwardings == 1 ? "" : "s");
     std::fputs("\n", out);
+}
+
+// The stale read a note stands for, as a root.
+const Root &root_of_note(const Explanation &e, const HazardNote &h) {
+    return e.roots[e.faults[h.cycle_index].operands[h.operand].hazard_root];
+}
+
+// The stale reads no entry tells (`harmless` false), or the harmless ones:
+// each read (its instruction, register and writer) once, with all its
+// cycles, as a loop meets it again on every pass.
+void write_hazard_notes(const Context &x, bool harmless) {
+    std::FILE *out = x.out;
+    const Explanation &e = x.e;
+    bool done[2 * CYCLE_LIMIT] = {};
+    int rows[2 * CYCLE_LIMIT];
+    bool first = true;
+    for (int k = 0; k < e.hazard_note_count; ++k) {
+        if (done[k] || e.hazard_notes[k].harmless != harmless) continue;
+        const Root &r = root_of_note(e, e.hazard_notes[k]);
+        int count = 0;
+        for (int j = k; j < e.hazard_note_count; ++j) {
+            const HazardNote &h = e.hazard_notes[j];
+            if (done[j] || h.harmless != harmless || !same_hazard(r, root_of_note(e, h))) continue;
+            done[j] = true;
+            rows[count++] = root_of_note(e, h).row;
+        }
+        if (first)
+            std::fputs(harmless ? "<p id=\"harmless\"><b>harmless here</b>: "
+                                : "<p id=\"hazards\"><b>hazards no ok cell shows</b>: ",
+                       out);
+        else
+            std::fputs("; ", out);
+        first = false;
+        if (harmless) {
+            std::fprintf(out, "r%d read stale by ", r.reg);
+            write_instruction(x, r.pc, r.op);
+            std::fputs(" in ", out);
+            write_cycles(out, rows, count);
+            std::fputs(" happened to hold the right value: the value being written back and the "
+                       "reference's",
+                       out);
+        } else {
+            write_hazard(x, r, rows, count);
+            if (count == 1)
+                std::fprintf(out, ": it read %04x where the reference had %04x", hex(r.read),
+                             hex(r.wanted));
+        }
+    }
+    if (!first) std::fputs(".\n", out);
 }
 
 // One load or store outside the loaded words.
@@ -489,7 +568,7 @@ void write_access(const Context &x, const RangeAccess &a, int k) {
             std::fprintf(out,
                          ", although the diagram's memory row (cycle %d) shows what it would have "
                          "written, %04x.",
-                         a.row + 1, hex(a.value));
+                         a.memory_row, hex(a.value));
     } else {
         std::fprintf(out, " The load delivered the previous result, %04x,", hex(a.value));
         if (!a.pipeline)
@@ -498,7 +577,7 @@ void write_access(const Context &x, const RangeAccess &a, int k) {
             std::fputs(" as the value it loaded.", out);
         else
             std::fprintf(out, " which the diagram's memory row (cycle %d) shows as loaded.",
-                         a.row + 1);
+                         a.memory_row);
     }
     write_reserve(out);
     std::fputs("\n", out);
@@ -587,7 +666,7 @@ void write_state_cause(const Context &x, const StateCause &s) {
 // and a value, and why each went wrong.
 void write_final_state(const Context &x) {
     std::FILE *out = x.out;
-    const FinalStateDifferences &d = x.e.differences;
+    const FinalStateDifferences &d = x.differences;
     std::fputs("<p id=\"final-state\"><b>final state</b>: the pipeline ended with other values "
                "than the reference in ",
                out);
@@ -690,27 +769,21 @@ void write_source(std::FILE *out, const Listing &listing) {
 
 } // namespace
 
-void write_explanation(std::FILE *out, const char *hex_name, const Simulation &sim) {
-    write_explanation(out, hex_name, sim, nullptr);
-}
-
 void write_explanation(std::FILE *out, const char *hex_name, const Simulation &sim,
-                       const Listing *listing) {
-    std::unique_ptr<Explanation> owned(new Explanation); // large: once a run, on the heap
-    Explanation &explanation = *owned;
-    explain_run(sim, explanation);
-    const Context x{out, sim, explanation, listing};
-    RunCounts counts = count_run(sim);
+                       const RunAnalysis &analysis, const Listing *listing) {
+    const Explanation &explanation = analysis.explanation;
+    const Context x{out, sim, explanation, analysis.differences, listing};
+    const RunCounts &counts = analysis.counts;
     std::fputs("<h3 id=\"explanation\">Explanation</h3>\n<p>", out);
     std::fputs(escape_html(hex_name).c_str(), out);
     std::fputs(sim.forwarding ? ", with forwarding from WB into EX.\n" : ", without forwarding.\n",
                out);
     write_loading(out, sim);
-    bool same = same_final_state(explanation.differences);
-    if (counts.mismatches == 0 && same && explanation.early_halt.row == 0)
+    bool same = same_final_state(analysis.differences);
+    if (counts.mismatches == 0 && analysis.agrees)
         write_all_agree(out, counts, sim.forwarding);
     else if (counts.mismatches == 0)
-        write_none_red(out, counts, sim.forwarding, same);
+        write_none_red(x, counts);
     else
         write_index(x, counts);
     for (int k = 0; k < explanation.entry_count; ++k)
@@ -724,6 +797,8 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
         write_wrong_path(x, explanation.early_halt);
         std::fputs("\n", out);
     }
+    write_hazard_notes(x, false);
+    write_hazard_notes(x, true);
     for (int k = 0; k < explanation.access_count; ++k)
         if (explanation.accesses[k].red_row == 0) write_access(x, explanation.accesses[k], k);
     if (!same) write_final_state(x);
