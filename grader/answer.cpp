@@ -70,8 +70,10 @@ bool solution_expectations(const char *solution, const char *compare,
     bool read = read_listing(lines, listing, bad_line);
     std::fclose(listed);
     if (!read) {
-        trouble = std::string(solution) + ": its listing cannot be read back (line " +
-                  std::to_string(bad_line) + ")";
+        trouble = std::string(solution) +
+                  (bad_line == 0 ? std::string(": its listing is longer than ") + LISTING_LIMIT_TEXT
+                                 : ": its listing cannot be read back (line " +
+                                       std::to_string(bad_line) + ")");
         return false;
     }
     std::string members = compare != nullptr ? compare : "registers,memory,halts";
