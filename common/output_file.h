@@ -25,6 +25,7 @@
 #define COMMON_OUTPUT_FILE_H
 
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
 
 struct OutputFile {
@@ -36,6 +37,7 @@ struct OutputFile {
     bool unnamed = false;        // the temporary has no name yet (O_TMPFILE)
     bool closed = false;         // close_output was called
     bool failed = false;         // a write or the close failed
+    int folder = AT_FDCWD;       // names are relative to it (begin_output_in gives another)
 };
 
 // Opens the output `name`, or standard output when `name` is null. False,
@@ -43,6 +45,14 @@ struct OutputFile {
 // name in a missing or unwritable folder, a file the user may not write, a
 // descriptor that is not open.
 bool begin_output(OutputFile &out, const char *name);
+
+// The no-follow mode, for a program that writes into a folder others may
+// write into too: `entry` is one name (no '/') in the folder open at the
+// descriptor `folder` (AT_FDCWD: the current folder), and nothing is followed.
+// A symbolic link there is replaced by the new file, never written through; a
+// regular file is replaced as begin_output replaces it; a folder (EISDIR), a
+// device or a pipe (EEXIST) is refused.
+bool begin_output_in(OutputFile &out, int folder, const char *entry);
 
 // Flushes and closes the stream; false when any write or the close failed.
 // The output is not yet in place.

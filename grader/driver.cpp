@@ -6,11 +6,16 @@
 #include "command_line.h"
 #include "escape.h"
 #include "json_string.h"
+#include "out_folder.h"
 #include "outputs.h"
+#include "overlap.h"
 #include "scoring.h"
+#include "staging.h"
+#include "stop_signals.h"
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,7 +133,7 @@ bool check_options_valid(const CommandLine &line) {
 
 // The output folder as an absolute path: empty when it is missing and
 // `make` is false (it is made when true). False after a message.
-bool output_folder(const char *name, const std::string &submissions, bool make, std::string &path) {
+bool output_folder(const char *name, bool make, std::string &path) {
     struct stat status;
     path.clear();
     if (stat(name, &status) != 0) {
@@ -146,10 +151,6 @@ bool output_folder(const char *name, const std::string &submissions, bool make, 
         trouble(std::string(name) + ": cannot be written: " + std::strerror(errno));
         return false;
     }
-    if (submissions == resolved) {
-        trouble(std::string(name) + ": the submissions folder itself: give another output folder");
-        return false;
-    }
     path = resolved;
     return true;
 }
@@ -165,8 +166,6 @@ bool names_entry(const char *name, const std::string &entry) {
     return strcasecmp(extension, ".asm") == 0 || strcasecmp(extension, ".hex") == 0 ||
            strcasecmp(extension, ".tbl") == 0;
 }
-
-const char *only_name(const CommandLine &line) { return line.value[OPT_RESULTS_ONLY]; }
 
 // A line of standard output: control characters shown as U+FFFD.
 std::string one_line(const std::string &text) {
@@ -243,22 +242,23 @@ int grade_main(int argc, char **argv) {
     request.period = line.value[OPT_PERIOD];
     request.start = line.value[OPT_START];
 
-    const char *submissions_name = line.argv[1];
+    const char *submissions_name = line.argv[1], *out_name = line.argv[2];
     char resolved[PATH_MAX];
     if (realpath(submissions_name, resolved) == nullptr)
         return trouble(std::string(submissions_name) + ": " + std::strerror(errno));
     request.folder = resolved;
     // The output folder is made only once the submissions are known.
     std::string out;
-    if (!output_folder(line.argv[2], request.folder, false, out)) return 1;
-    std::string skip;
-    if (out.compare(0, request.folder.size() + 1, request.folder + "/") == 0 &&
-        out.find('/', request.folder.size() + 1) == std::string::npos)
-        skip = out.substr(request.folder.size() + 1);
+    if (!output_folder(out_name, false, out)) return 1;
+    std::string out_path = out.empty() ? resolved_path(out_name) : out;
+    if (out_path.empty()) return trouble(std::string(out_name) + ": " + std::strerror(errno));
+    if (!folders_apart(submissions_name, request.folder, out_name, out_path, problem))
+        return trouble(problem);
     SubmissionsFolder folder;
-    if (!scan_submissions(request.folder, skip, folder, problem))
+    if (!scan_submissions(request.folder, "", folder, problem))
         return trouble(std::string(submissions_name) + ": cannot be read: " + problem);
 
+    std::vector<std::string> class_names = entry_names(folder);
     std::string refused_reason; // of the one submission --results-only names
     if (const char *only = line.value[OPT_RESULTS_ONLY]) {
         std::vector<Submission> kept;
@@ -279,9 +279,14 @@ int grade_main(int argc, char **argv) {
         folder.submissions = kept;
         folder.refused.clear();
     }
-    if (out.empty() && !output_folder(line.argv[2], request.folder, true, out)) return 1;
+    if (out.empty() && !output_folder(out_name, true, out)) return 1;
+    OutFolder place;
+    if (!open_out_folder(out_name, out, folder,
+                         line.value[OPT_RESULTS_ONLY] == nullptr ? &class_names : nullptr, place,
+                         problem))
+        return trouble(problem);
 
-    BatchLimits limits{static_cast<int>(jobs), static_cast<int>(seconds), 64, 1024,
+    BatchLimits limits{static_cast<int>(jobs), static_cast<int>(seconds), 1024,
                        isatty(STDERR_FILENO) == 1};
     ClassRun run;
     run.answer = expectations_file != nullptr && solution != nullptr
@@ -291,32 +296,68 @@ int grade_main(int argc, char **argv) {
     run.expectations = request.expectations;
     run.builds = request.builds;
     run.folder = &folder;
+    int status = 0;
+    // Each submission's line as soon as it and every one before it are known,
+    // its results.json written into its new folder first.
+    std::size_t count = folder.submissions.size(), shown = 0;
+    std::vector<bool> known(count, false);
+    std::vector<std::string> staged;
+    auto ready = [&](std::size_t index) {
+        int own = staged[index].empty() ? -1 : open_folder(place.descriptor, staged[index]);
+        if (own < 0 || !write_results(own, run, index, problem)) {
+            if (own < 0) problem = folder.submissions[index].name + "/results.json: not written";
+            status = trouble(problem);
+        }
+        if (own >= 0) close(own);
+        known[index] = true;
+        for (; shown < count && known[shown]; ++shown) {
+            const Submission &student = folder.submissions[shown];
+            Scored scored = score_submission(run.verdicts[shown], student, run.expectations);
+            std::printf("%s: %s of %s: %s\n", one_line(student.name).c_str(),
+                        points_text(scored.score).c_str(), points_text(scored.max_score).c_str(),
+                        one_line(scored.summary).c_str());
+        }
+        std::fflush(stdout);
+    };
+    StopSignals signals;
+    hold_stop_signals(signals);
     if (refused_reason.empty()) {
-        grade_batch(request, folder.submissions, out, limits, run.verdicts);
+        int stopped = grade_batch(request, folder.submissions, {place.descriptor, &signals, ready},
+                                  limits, run.verdicts, staged);
+        if (stopped != 0) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s: stopped by %s: the last results are left as they were\n",
+                         PROGRAM, strsignal(stopped));
+            end_by_signal(stopped);
+        }
     } else {
         run.verdicts.assign(1, Verdict{});
         run.verdicts[0].problem = refused_reason;
-        if (!prepare_submission_folder(out + "/" + only_name(line), problem))
-            return trouble(problem);
+        staged.assign(1, staging_name(0));
+        if (!make_staging(place.descriptor, staged[0], problem)) return trouble(problem);
+        ready(0);
     }
-
-    int status = 0;
-    for (std::size_t i = 0; i < folder.submissions.size(); ++i) {
-        if (!write_results(out, run, i, problem)) status = trouble(problem);
-        const Submission &student = folder.submissions[i];
-        Scored scored = score_submission(run.verdicts[i], student, run.expectations);
-        std::printf("%s: %s of %s: %s\n", one_line(student.name).c_str(),
-                    points_text(scored.score).c_str(), points_text(scored.max_score).c_str(),
-                    one_line(scored.summary).c_str());
-    }
+    // Every new folder in place at once, the class files last.
+    for (std::size_t i = 0; i < count; ++i)
+        if (!staged[i].empty() &&
+            !swap_in(place.descriptor, staged[i], folder.submissions[i].name, problem)) {
+            clear_folder(place.descriptor, staged[i]);
+            status = trouble(problem);
+        }
     for (const Refused &entry : folder.refused)
         std::printf("%s: not graded: %s\n", one_line(entry.entry).c_str(),
                     one_line(entry.reason).c_str());
+    for (const std::string &name : place.left_over)
+        std::printf("%s/: left over from an earlier run: no entry %s in %s; not counted\n",
+                    one_line(name).c_str(), one_line(name).c_str(),
+                    one_line(submissions_name).c_str());
     if (line.value[OPT_RESULTS_ONLY] == nullptr) {
-        if (!write_grades_csv(out, run, problem)) status = trouble(problem);
-        if (!write_class_page(out, run, problem)) status = trouble(problem);
+        if (!write_grades_csv(place.descriptor, run, problem)) status = trouble(problem);
+        if (!write_class_page(place.descriptor, run, problem)) status = trouble(problem);
     }
+    close(place.descriptor);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         status = trouble("standard output: cannot be written");
+    release_stop_signals(signals);
     return status;
 }

@@ -190,12 +190,11 @@ std::string most_common(const std::map<std::string, int> &counts) {
 
 } // namespace
 
-bool write_results(const std::string &out, const ClassRun &run, std::size_t index,
-                   std::string &trouble) {
+bool write_results(int folder, const ClassRun &run, std::size_t index, std::string &trouble) {
     const Submission &student = run.folder->submissions[index];
     Scored scored = score_submission(run.verdicts[index], student, run.expectations);
     return write_whole_file(
-        out + "/" + student.name + "/results.json",
+        "results.json",
         [&](std::FILE *file) {
             std::fprintf(file, "{\n  \"score\": %s,\n  \"output\": %s,\n  \"tests\": [\n",
                          points_text(scored.score).c_str(),
@@ -206,12 +205,12 @@ bool write_results(const std::string &out, const ClassRun &run, std::size_t inde
                 write_json_test(file, scored.tests[k], k + 1 == scored.tests.size());
             std::fputs("  ]\n}\n", file);
         },
-        trouble);
+        trouble, folder);
 }
 
-bool write_grades_csv(const std::string &out, const ClassRun &run, std::string &trouble) {
+bool write_grades_csv(int folder, const ClassRun &run, std::string &trouble) {
     return write_whole_file(
-        out + "/grades.csv",
+        "grades.csv",
         [&](std::FILE *file) {
             std::vector<std::string> names = headers(run);
             std::string line;
@@ -261,10 +260,10 @@ bool write_grades_csv(const std::string &out, const ClassRun &run, std::string &
                              csv_field("not graded: " + entry.reason).c_str());
             }
         },
-        trouble);
+        trouble, folder);
 }
 
-bool write_class_page(const std::string &out, const ClassRun &run, std::string &trouble) {
+bool write_class_page(int out, const ClassRun &run, std::string &trouble) {
     const SubmissionsFolder &folder = *run.folder;
     std::vector<Scored> scores;
     int right = 0;
@@ -285,7 +284,7 @@ bool write_class_page(const std::string &out, const ClassRun &run, std::string &
             if (!scored.tests[k].passed) wrong[run.expectations[k].text] += 1;
     }
     return write_whole_file(
-        out + "/index.html",
+        "index.html",
         [&](std::FILE *file) {
             std::fprintf(file,
                          "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -348,5 +347,5 @@ bool write_class_page(const std::string &out, const ClassRun &run, std::string &
             }
             std::fputs("</body>\n</html>\n", file);
         },
-        trouble);
+        trouble, out);
 }

@@ -9,17 +9,8 @@
 # against what the assembler, tavrin and tavrin-check say when run alone.
 #
 # usage: known_verdicts.sh BIN_DIR EXAMPLES_DIR
-set -u
-bin=$(cd "$1" && pwd)
-examples=$(cd "$2" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-cd "$scratch" || exit 2
-failed=0
-fail() {
-    echo "--- $*"
-    failed=1
-}
+# shellcheck source=tests/grader/scratch.sh
+source "$(dirname "$0")/scratch.sh"
 
 program() { # program FIRST-LINES...: the lab's program with the given body
     printf '%s\n' "$@"
@@ -77,7 +68,7 @@ verdict broken '0 of 5: no program: the assembler stopped at line 4: error: unde
 verdict empty '0 of 5: no program: empty.asm holds no instructions'
 verdict binary '0 of 5: no program: the assembler stopped at line *'
 verdict huge '5 of 5: ok'
-verdict big '0 of 5: stopped: it wrote a file beyond 64 MB (the file-size bound)'
+verdict big '0 of 5: no program: big.hex holds more than 64 MiB (the bound of a file handed in)'
 verdict link.asm 'not graded: a symbolic link out of the folder (to *outside/elsewhere.asm): not followed'
 verdict faulty '5 of 5: hardware matches, not met: differs: 1 of 10 cycles; first at cycle 6 *'
 verdict text "0 of 5: no program: line 1 of text.hex is not machine code ('hello,')"
