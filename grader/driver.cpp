@@ -255,7 +255,7 @@ int grade_main(int argc, char **argv) {
     if (!folders_apart(submissions_name, request.folder, out_name, out_path, problem))
         return trouble(problem);
     SubmissionsFolder folder;
-    if (!scan_submissions(request.folder, "", folder, problem))
+    if (!scan_submissions(request.folder, folder, problem))
         return trouble(std::string(submissions_name) + ": cannot be read: " + problem);
 
     std::vector<std::string> class_names = entry_names(folder);

@@ -256,7 +256,7 @@ bool write_grades_csv(int folder, const ClassRun &run, std::string &trouble) {
                 line = csv_field(entry.entry);
                 for (std::size_t k = 1; k + 3 < fields; ++k)
                     line += ",";
-                std::fprintf(file, "%s,0,%s,%s\r\n", line.c_str(), points_text(max_score).c_str(),
+                std::fprintf(file, "%s,,%s,%s\r\n", line.c_str(), points_text(max_score).c_str(),
                              csv_field("not graded: " + entry.reason).c_str());
             }
         },

@@ -185,6 +185,12 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'printf "addi r1\n" >p.hex && for p in tavrin tavrin-fwd; do
             "$old/$p" --explain p.hex | grep -q "read in part or skipped" || exit 1; done' \
         'the explanation says what fields were not words, or that no word loaded (issue 16)'
+    # The grader accounts for every entry and scores what it says it scores (issue 24).
+    grades='[ ! -x "$old/tavrin-grade" ] || {
+        mkdir c && printf "\thalt\n" >c/a.asm && printf "\thalt\n" >c/a.ASM && printf "halts\n" >x.txt &&
+        "$old/tavrin-grade" --answer x.txt c o | grep -q "two entries for the name a"; }'
+    expect 'tavrin-grade/*' marker:grade-entries "$grades" \
+        'two entries for one name refused together, hidden files and hard links not graded, an empty score for an entry not graded (issue 24)'
 }
 
 # The index of the entry in force whose pattern a case id matches, or nothing;

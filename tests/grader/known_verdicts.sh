@@ -73,7 +73,7 @@ verdict link.asm 'not graded: a symbolic link out of the folder (to *outside/els
 verdict faulty '5 of 5: hardware matches, not met: differs: 1 of 10 cycles; first at cycle 6 *'
 verdict text "0 of 5: no program: line 1 of text.hex is not machine code ('hello,')"
 verdict warned '5 of 5: ok'
-verdict ...asm 'not graded: no name before the extension'
+verdict ...asm 'not graded: a hidden file (its name begins with a dot): not a submission'
 verdict notes.txt 'not graded: neither NAME.asm, NAME.hex, NAME.tbl nor a folder'
 verdict "a b <i>x & \"q\" 'é' �" '5 of 5: ok'
 [ -d "out/$odd" ] || fail "the odd name's folder is not out/ under its own name"
