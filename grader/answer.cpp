@@ -25,8 +25,8 @@ bool add(const std::string &line, std::vector<Expected> &expectations, std::stri
 } // namespace
 
 bool solution_expectations(const char *solution, const char *compare,
-                           std::vector<Expected> &expectations, std::string &trouble,
-                           std::string &note) {
+                           const std::vector<bool> &builds, std::vector<Expected> &expectations,
+                           std::string &trouble, std::string &note) {
     std::FILE *source = std::fopen(solution, "r");
     if (source == nullptr) {
         trouble = std::string(solution) + ": " + std::strerror(errno);
@@ -47,10 +47,16 @@ bool solution_expectations(const char *solution, const char *compare,
         if (!trouble.empty() && trouble.back() == '\n') trouble.pop_back();
         return false;
     }
-    std::rewind(machine_code);
+    // A run on each build that grades, for its own cycles. The registers and
+    // memory are the reference model's, which no build changes.
+    std::vector<int> cycles;
     std::unique_ptr<Simulation> run(new Simulation()); // some hundred KiB: off the stack
     const Simulation &sim = *run;
-    report_program(machine_code, solution, false, nothing, nothing, *run);
+    for (bool forwarding : builds) {
+        std::rewind(machine_code);
+        report_program(machine_code, solution, forwarding, nothing, nothing, *run);
+        cycles.push_back(count_run(sim).last_row);
+    }
     std::fclose(machine_code);
     std::fclose(messages);
     std::fclose(nothing);
@@ -114,7 +120,13 @@ bool solution_expectations(const char *solution, const char *compare,
         } else if (member == "halts" || member == "no-red-cells") {
             ok = add(member, expectations, trouble);
         } else if (member == "cycles") {
-            ok = add("cycles <= " + std::to_string(count_run(sim).last_row), expectations, trouble);
+            for (std::size_t k = 0; k < builds.size() && ok; ++k) {
+                ok = add("cycles <= " + std::to_string(cycles[k]), expectations, trouble);
+                if (!ok || builds.size() < 2) continue;
+                expectations.back().build = builds[k] ? 1 : 0;
+                expectations.back().text +=
+                    builds[k] ? " (with forwarding)" : " (without forwarding)";
+            }
         } else if (member.size() == 2 && member[0] == 'r' && member[1] >= '1' && member[1] <= '7') {
             ok = add(member + " = " + std::to_string(word_of(state.registers[member[1] - '0'])),
                      expectations, trouble);

@@ -229,15 +229,16 @@ int grade_main(int argc, char **argv) {
     if (expectations_file != nullptr &&
         !read_expectations(expectations_file, request.expectations, problem))
         return trouble(problem);
+    request.builds = line.given[OPT_BOTH] ? std::vector<bool>{false, true}
+                                          : std::vector<bool>{line.given[OPT_FORWARDING]};
     std::string note;
-    if (solution != nullptr && !solution_expectations(solution, line.value[OPT_COMPARE],
-                                                      request.expectations, problem, note))
+    if (solution != nullptr &&
+        !solution_expectations(solution, line.value[OPT_COMPARE], request.builds,
+                               request.expectations, problem, note))
         return trouble(problem);
     if (!note.empty()) std::fprintf(stderr, "%s: %s\n", PROGRAM, note.c_str());
     if (request.expectations.empty())
         return trouble("the answer sets no expectation: nothing to grade by");
-    request.builds = line.given[OPT_BOTH] ? std::vector<bool>{false, true}
-                                          : std::vector<bool>{line.given[OPT_FORWARDING]};
     request.align = line.value[OPT_ALIGN];
     request.period = line.value[OPT_PERIOD];
     request.start = line.value[OPT_START];

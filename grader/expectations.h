@@ -44,6 +44,7 @@ struct Expected {
     unsigned value = 0; // the expected word (0..65535), or the cycles bound
     Comparison comparison = COMPARE_EQ;
     double points = 1;
+    int build = -1; // EXPECT_CYCLES: of every build (-1), or of the one with forwarding 1 or 0
 };
 
 // Reads an expectations file. False, with "NAME:LINE: what is wrong" in

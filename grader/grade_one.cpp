@@ -358,6 +358,7 @@ void judge(const GradeRequest &request, const Submission &student, const Listing
             v.met = true;
             for (const BuildRun &run : runs) {
                 const BuildVerdict &b = run.verdict;
+                if (e.build >= 0 && e.build != b.forwarding) continue;
                 bool met;
                 std::string found;
                 if (e.kind == EXPECT_CYCLES) {
@@ -379,8 +380,8 @@ void judge(const GradeRequest &request, const Submission &student, const Listing
                     found = met ? "agrees" : b.disagrees;
                 }
                 v.met = v.met && met;
-                v.found +=
-                    (v.found.empty() ? "" : "; ") + for_build(found, b.forwarding, runs.size() > 1);
+                v.found += (v.found.empty() ? "" : "; ") +
+                           for_build(found, b.forwarding, runs.size() > 1 && e.build < 0);
             }
             break;
         case EXPECT_ASSEMBLES:

@@ -189,8 +189,8 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
     grades='[ ! -x "$old/tavrin-grade" ] || {
         mkdir c && printf "\thalt\n" >c/a.asm && printf "\thalt\n" >c/a.ASM && printf "halts\n" >x.txt &&
         "$old/tavrin-grade" --answer x.txt c o | grep -q "two entries for the name a"; }'
-    expect 'tavrin-grade/*' marker:grade-entries "$grades" \
-        'two entries for one name refused together, hidden files and hard links not graded, an empty score for an entry not graded (issue 24)'
+    expect 'tavrin-grade/*' 'marker:grade-entries marker:grade-build-answer' "$grades" \
+        'two entries for one name refused together, hidden files and hard links not graded, an empty score for an entry not graded; a solution'"'"'s cycles taken from the build that grades (issue 24)'
 }
 
 # The index of the entry in force whose pattern a case id matches, or nothing;
