@@ -6,6 +6,7 @@
 #include "simulator/driver.h"
 #include "whole_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -79,7 +80,8 @@ bool solution_expectations(const char *solution, const char *compare,
                   std::to_string(bad_line) + ")";
         return false;
     }
-    std::string members = compare != nullptr ? compare : "registers,memory,halts";
+    // Registers are compared only when named: students use other scratch registers.
+    std::string members = compare != nullptr ? compare : "memory,halts,pipeline-agrees";
     std::size_t begin = 0;
     while (begin <= members.size()) {
         std::size_t end = members.find(',', begin);
@@ -117,7 +119,7 @@ bool solution_expectations(const char *solution, const char *compare,
             if (!unlabelled.empty())
                 note = std::string(solution) + ": its run changes memory words without a label (" +
                        unlabelled + "): not compared; --compare mem[ADDRESS] compares one";
-        } else if (member == "halts" || member == "no-red-cells") {
+        } else if (member == "halts" || member == "no-red-cells" || member == "pipeline-agrees") {
             ok = add(member, expectations, trouble);
         } else if (member == "cycles") {
             for (std::size_t k = 0; k < builds.size() && ok; ++k) {
@@ -151,15 +153,25 @@ bool solution_expectations(const char *solution, const char *compare,
                          expectations, trouble);
             }
         } else {
-            trouble =
-                "--compare: '" + member +
-                "' is none of registers, memory, r1..r7, mem[...], halts, no-red-cells, cycles";
+            trouble = "--compare: '" + member +
+                      "' is none of registers, memory, r1..r7, mem[...], halts, no-red-cells, "
+                      "pipeline-agrees, cycles";
             return false;
         }
         if (!ok) {
             trouble = "--compare " + member + ": " + trouble;
             return false;
         }
+        if (member == "memory" && compare == nullptr &&
+            std::none_of(expectations.begin(), expectations.end(),
+                         [](const Expected &e) { return e.kind == EXPECT_MEMORY; })) {
+            trouble = std::string(solution) +
+                      ": its run changes no labelled memory word, which is what a solution is "
+                      "compared by: name what to compare with --compare (r1..r7, mem[LABEL], ...)";
+            return false;
+        }
     }
+    for (Expected &e : expectations)
+        e.origin = "the solution " + std::string(solution) + " sets";
     return true;
 }

@@ -44,13 +44,15 @@ const char help[] =
     "                      file (anything else); given twice, one of each\n"
     "  --compare LIST      what of the solution's run is compared, comma-separated:\n"
     "                      registers, memory, r1..r7, mem[LABEL], halts,\n"
-    "                      no-red-cells, cycles (default: registers,memory,halts)\n"
+    "                      no-red-cells, pipeline-agrees, cycles (default:\n"
+    "                      memory,halts,pipeline-agrees: the labelled words it changes)\n"
     "  --forwarding        run the pipeline with forwarding (tavrin-fwd) instead\n"
     "  --both              run both builds, each with its own verdict\n"
     "  --align cycles|order, --period P, --start S\n"
     "                      for the hardware check, as tavrin-check takes them\n"
     "  --jobs N            submissions graded at once (default: the machine's cores)\n"
-    "  --timeout SECONDS   the bound of each submission's time (default 10)\n"
+    "  --timeout SECONDS   the bound of each submission's processor time (default\n"
+    "                      10); one blocked is stopped after ten times as long\n"
     "  --results-only NAME grade NAME alone and write only its folder and\n"
     "                      NAME/results.json\n"
     "  -h, --help          this help\n"
@@ -232,10 +234,11 @@ int grade_main(int argc, char **argv) {
     request.builds = line.given[OPT_BOTH] ? std::vector<bool>{false, true}
                                           : std::vector<bool>{line.given[OPT_FORWARDING]};
     std::string note;
-    if (solution != nullptr &&
-        !solution_expectations(solution, line.value[OPT_COMPARE], request.builds,
-                               request.expectations, problem, note))
+    std::vector<Expected> solved;
+    if (solution != nullptr && !solution_expectations(solution, line.value[OPT_COMPARE],
+                                                      request.builds, solved, problem, note))
         return trouble(problem);
+    if (!merge_answers(request.expectations, solved, problem)) return trouble(problem);
     if (!note.empty()) std::fprintf(stderr, "%s: %s\n", PROGRAM, note.c_str());
     if (request.expectations.empty())
         return trouble("the answer sets no expectation: nothing to grade by");
@@ -320,6 +323,13 @@ int grade_main(int argc, char **argv) {
         }
         std::fflush(stdout);
     };
+    bool sources = false, tables = false;
+    for (const Submission &student : folder.submissions) {
+        sources = sources || !student.source.empty();
+        tables = tables || !student.table.empty();
+    }
+    std::printf("%s\n", one_line(scoring_text(run.expectations, sources, tables)).c_str());
+    std::fflush(stdout);
     StopSignals signals;
     hold_stop_signals(signals);
     if (refused_reason.empty()) {

@@ -75,6 +75,15 @@ bool cut_points(std::string &line, double &points, std::string &trouble) {
         trouble = "'(" + inside + ")' is not a number of points, as in (2 points)";
         return false;
     }
+    // Hundredths at most, so that every sum of points is exact as written.
+    std::size_t dot = inside.find('.');
+    std::size_t digits =
+        dot == std::string::npos ? 0 : inside.find_first_not_of("0123456789", dot + 1);
+    if (dot != std::string::npos &&
+        (digits == std::string::npos ? inside.size() : digits) - dot - 1 > 2) {
+        trouble = "'(" + inside + ")': points are whole numbers or decimals of at most two places";
+        return false;
+    }
     line = trim(line.substr(0, open));
     return true;
 }
@@ -195,6 +204,29 @@ bool parse_expectation(const std::string &raw, std::vector<Expected> &out, std::
     return false;
 }
 
+bool merge_answers(std::vector<Expected> &expectations, const std::vector<Expected> &solution,
+                   std::string &trouble) {
+    std::vector<Expected> added;
+    for (const Expected &e : solution) {
+        const Expected *same = nullptr;
+        for (const Expected &f : expectations)
+            if (f.kind == e.kind && f.reg == e.reg && f.label == e.label &&
+                f.address == e.address && f.build == e.build)
+                same = &f;
+        if (same == nullptr) {
+            added.push_back(e);
+            continue;
+        }
+        if (same->value != e.value || same->comparison != e.comparison) {
+            trouble = "the answers differ: " + same->origin + " says " + same->text + ", " +
+                      e.origin + " " + e.text;
+            return false;
+        }
+    }
+    expectations.insert(expectations.end(), added.begin(), added.end());
+    return true;
+}
+
 bool read_expectations(const char *name, std::vector<Expected> &expectations,
                        std::string &trouble) {
     std::FILE *file = std::fopen(name, "r");
@@ -221,7 +253,11 @@ bool read_expectations(const char *name, std::vector<Expected> &expectations,
         if (c == EOF && line.empty()) break;
         ++number;
         std::string problem;
-        if (!parse_expectation(line, expectations, problem)) {
+        std::size_t before = expectations.size();
+        bool parsed = parse_expectation(line, expectations, problem);
+        if (expectations.size() > before)
+            expectations.back().origin = std::string(name) + ":" + std::to_string(number);
+        if (!parsed) {
             trouble = std::string(name) + ":" + std::to_string(number) + ": " + problem;
             ok = false;
             break;

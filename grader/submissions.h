@@ -11,9 +11,9 @@
 // together, each with a reason naming all of them. Every other entry is
 // listed with the reason it is not graded: nothing is skipped silently. A
 // hidden entry (a leading dot, as a copier's "._NAME.asm") is no submission,
-// and a file with more than one hard link is not read: it may be anyone's. A symbolic link is followed only when it leads to a place
-// inside the folder; one that leads out is listed, not followed. Order is by
-// name, byte by byte, the same on every run.
+// and a file with more than one hard link is not read: it may be anyone's. A symbolic link is
+// followed only when it leads to a place inside the folder; one that leads out is listed, not
+// followed. Order is by name, byte by byte, the same on every run.
 #ifndef GRADER_SUBMISSIONS_H
 #define GRADER_SUBMISSIONS_H
 

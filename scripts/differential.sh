@@ -188,9 +188,10 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
     # The grader accounts for every entry and scores what it says it scores (issue 24).
     grades='[ ! -x "$old/tavrin-grade" ] || {
         mkdir c && printf "\thalt\n" >c/a.asm && printf "\thalt\n" >c/a.ASM && printf "halts\n" >x.txt &&
-        "$old/tavrin-grade" --answer x.txt c o | grep -q "two entries for the name a"; }'
-    expect 'tavrin-grade/*' 'marker:grade-entries marker:grade-build-answer' "$grades" \
-        'two entries for one name refused together, hidden files and hard links not graded, an empty score for an entry not graded; a solution'"'"'s cycles taken from the build that grades (issue 24)'
+        "$old/tavrin-grade" --answer x.txt c o >said.txt && grep -q "two entries for the name a" said.txt &&
+        head -1 said.txt | grep -q "^scored: "; }'
+    expect 'tavrin-grade/*' 'marker:grade-entries marker:grade-build-answer marker:grade-scoring' "$grades" \
+        'two entries for one name refused together, hidden files and hard links not graded, an empty score for an entry not graded; a solution'"'"'s cycles taken from the build that grades; scoring that says what it scores (issue 24)'
 }
 
 # The index of the entry in force whose pattern a case id matches, or nothing;
