@@ -12,6 +12,7 @@
 #include "scoring.h"
 #include "staging.h"
 #include "stop_signals.h"
+#include "verdict_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -182,6 +184,13 @@ std::string one_line(const std::string &text) {
     return out;
 }
 
+// Whether the output folder holds a class run's files.
+bool has_class_files(int out) {
+    struct stat status;
+    return fstatat(out, "grades.csv", &status, AT_SYMLINK_NOFOLLOW) == 0 ||
+           fstatat(out, "index.html", &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 } // namespace
 
 int grade_main(int argc, char **argv) {
@@ -263,7 +272,8 @@ int grade_main(int argc, char **argv) {
         return trouble(std::string(submissions_name) + ": cannot be read: " + problem);
 
     std::vector<std::string> class_names = entry_names(folder);
-    std::string refused_reason; // of the one submission --results-only names
+    SubmissionsFolder whole = folder; // the class, for --results-only's class files
+    std::string refused_reason;       // of the one submission --results-only names
     if (const char *only = line.value[OPT_RESULTS_ONLY]) {
         std::vector<Submission> kept;
         for (const Submission &student : folder.submissions)
@@ -306,9 +316,11 @@ int grade_main(int argc, char **argv) {
     std::size_t count = folder.submissions.size(), shown = 0;
     std::vector<bool> known(count, false);
     std::vector<std::string> staged;
+    std::string key = answer_key(run.expectations, run.builds);
     auto ready = [&](std::size_t index) {
         int own = staged[index].empty() ? -1 : open_folder(place.descriptor, staged[index]);
-        if (own < 0 || !write_results(own, run, index, problem)) {
+        if (own < 0 || !write_results(own, run, index, problem) ||
+            !write_verdict_file(own, key, run.verdicts[index], problem)) {
             if (own < 0) problem = folder.submissions[index].name + "/results.json: not written";
             status = trouble(problem);
         }
@@ -362,7 +374,32 @@ int grade_main(int argc, char **argv) {
         std::printf("%s/: left over from an earlier run: no entry %s in %s; not counted\n",
                     one_line(name).c_str(), one_line(name).c_str(),
                     one_line(submissions_name).c_str());
-    if (line.value[OPT_RESULTS_ONLY] == nullptr) {
+    // After --results-only, the class files of an earlier class run get the
+    // new row, when every other row's verdict is kept and of this answer.
+    bool class_run = line.value[OPT_RESULTS_ONLY] == nullptr;
+    if (!class_run && has_class_files(place.descriptor)) {
+        std::vector<Verdict> verdicts;
+        std::string missing;
+        for (const Submission &student : whole.submissions) {
+            verdicts.emplace_back();
+            if (student.name == folder.submissions[0].name)
+                verdicts.back() = run.verdicts[0];
+            else if (missing.empty() &&
+                     !read_verdict_file(place.descriptor, student.name, key, verdicts.back()))
+                missing = student.name;
+        }
+        class_run = missing.empty();
+        if (class_run) {
+            run.folder = &whole;
+            run.verdicts = verdicts;
+        } else {
+            std::fprintf(stderr,
+                         "%s: index.html and grades.csv are left as they were: %s/ was graded "
+                         "against another answer, or not at all: grade the class again\n",
+                         PROGRAM, one_line(missing).c_str());
+        }
+    }
+    if (class_run) {
         if (!write_grades_csv(place.descriptor, run, problem)) status = trouble(problem);
         if (!write_class_page(place.descriptor, run, problem)) status = trouble(problem);
     }

@@ -1,6 +1,7 @@
 #include "staging.h"
 
 #include "grade_one.h"
+#include "verdict_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +25,7 @@ std::vector<std::string> entries_of(int folder) {
         if (folder >= 0) close(folder);
         return names;
     }
+    rewinddir(dir); // a copy of a descriptor shares its place with the original
     while (dirent *entry = readdir(dir))
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
             names.push_back(entry->d_name);
@@ -63,6 +65,7 @@ bool is_staging_name(const std::string &name) { return is_numbered(name, STAGING
 bool is_grader_file(const std::string &name) {
     for (const char *const *file = SUBMISSION_FILES; *file != nullptr; ++file)
         if (name == *file) return true;
+    if (name == VERDICT_FILE) return true;
     // The output writer's temporary, left by a child stopped while it wrote.
     return is_numbered(name, ".tavrin-");
 }

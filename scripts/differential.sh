@@ -190,8 +190,8 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         mkdir c && printf "\thalt\n" >c/a.asm && printf "\thalt\n" >c/a.ASM && printf "halts\n" >x.txt &&
         "$old/tavrin-grade" --answer x.txt c o >said.txt && grep -q "two entries for the name a" said.txt &&
         head -1 said.txt | grep -q "^scored: "; }'
-    expect 'tavrin-grade/*' 'marker:grade-entries marker:grade-build-answer marker:grade-scoring' "$grades" \
-        'two entries for one name refused together, hidden files and hard links not graded, an empty score for an entry not graded; a solution'"'"'s cycles taken from the build that grades; scoring that says what it scores (issue 24)'
+    expect 'tavrin-grade/*' 'marker:grade-entries marker:grade-build-answer marker:grade-scoring marker:grade-class-files' "$grades" \
+        'two entries for one name refused together, hidden files and hard links not graded, an empty score for an entry not graded; a solution'"'"'s cycles taken from the build that grades; scoring that says what it scores; --results-only brings the class files up to date, left-over folders named (issue 24)'
 }
 
 # The index of the entry in force whose pattern a case id matches, or nothing;
