@@ -65,6 +65,11 @@ int convert_table(std::FILE *table, const char *table_name, std::FILE *out, cons
     Columns columns;
     write_heading(input, html, columns);
     write_rows(input, html, columns, start, period, listing);
+    if (input.error != 0) {
+        // Said where a table that cannot be opened is.
+        std::printf("file: %s %s\n", table_name, read_error_text(input).c_str());
+        return 1;
+    }
     if (input.too_long) {
         std::fprintf(stderr, "file: %s: %s\n", table_name, line_too_long_text(input).c_str());
         return 1;
@@ -91,6 +96,10 @@ int tbl2html_main(int argc, char **argv, const char *program_name) {
         return 1;
     }
     argc = line.argc; // the arguments now lead argv, the options taken out
+    const char *listing_name = cpu ? line.value[0] : nullptr;
+    // Before any message: one on a stream that is an input would land in it.
+    const char *const inputs[] = {argv[1], listing_name};
+    if (refuse_streams_on_inputs(inputs, 2)) return 1;
     std::FILE *table = std::fopen(argv[1], "r");
     if (table == nullptr) {
         std::printf("file: %s not found\n", argv[1]);
@@ -98,7 +107,6 @@ int tbl2html_main(int argc, char **argv, const char *program_name) {
     }
     // The listing is read before the page is created: one that cannot be
     // read leaves no page behind.
-    const char *listing_name = cpu ? line.value[0] : nullptr;
     Listing listing;
     if (listing_name != nullptr) {
         std::string problem = read_listing_file(listing_name, listing);
@@ -109,16 +117,15 @@ int tbl2html_main(int argc, char **argv, const char *program_name) {
         }
     }
     const char *out_name = argc > 2 ? argv[2] : nullptr; // null: standard output
-    if (out_name == nullptr && refuse_standard_output(table, argv[1])) {
-        std::fclose(table);
-        return 1;
-    }
     bool replaces_input =
         out_name != nullptr && (is_same_file(argv[1], out_name) ||
                                 (listing_name != nullptr && is_same_file(listing_name, out_name)));
     OutputFile output;
     if (replaces_input || !begin_output(output, out_name)) {
-        std::printf("file: %s could not be created\n", out_name);
+        if (!output.refusal.empty())
+            std::printf("file: %s\n", output.refusal.c_str());
+        else
+            std::printf("file: %s could not be created\n", out_name);
         std::fclose(table);
         return 1;
     }

@@ -1,35 +1,13 @@
 // The step view: a run followed row by row on the student's source. It
 // draws only what the programs wrote: the simulator's --cycles record of the
-// run (every diagram row with the four stages, EX's reads and operands, the
-// ok cell, the registers), the assembler's listing (which source line made
-// the word at each address) and the summary's causes (which explanation
+// run (every diagram row with the four stages and their source lines, EX's
+// reads and operands, the ok cell, the registers) and the summary's causes (which explanation
 // entry a hazard leads to). Nothing here works out what the pipeline does.
 'use strict';
 
 const STAGES = ['IF', 'ID', 'EX', 'WB'];
 
 const hex4 = value => (value >>> 0).toString(16).padStart(4, '0');
-
-// The assembler's listing: a row per source line, "%5d  %04x  %04x  %s" for
-// a line that makes a word, "%5d  %04x  %04x" for each further word of the
-// same line, "%5d              %s" for one that makes none; then an empty line
-// and the label table. Gives, per address, { line, text } (the text is the
-// source line as written).
-function parseListing(text) {
-    const byAddress = new Map();
-    const lines = new Map();
-    for (const row of text.split('\n')) {
-        if (row === '') break; // the label table follows
-        const match = /^ *(\d+)  ([0-9a-f]{4})  [0-9a-f]{4}(?:  (.*))?$/.exec(row) || /^ *(\d+) {14}()(.*)$/.exec(row);
-        if (!match) continue;
-        const line = Number(match[1]);
-        if (match[3] !== undefined && !lines.has(line)) lines.set(line, match[3]);
-        if (match[2]) byAddress.set(parseInt(match[2], 16), line);
-    }
-    const places = new Map();
-    for (const [address, line] of byAddress) places.set(address, { line, text: lines.get(line) || '' });
-    return places;
-}
 
 // The registers EX reads that WB writes back in the same row: a hazard, or
 // with forwarding, a forwarding. EX's `reads` are its operands a then b.
@@ -50,7 +28,11 @@ function hazardsOf(row) {
 // explain(row), which shows the report at the explanation entry `row`.
 function stepView(hooks) {
     const $ = id => document.getElementById(id);
-    let run = null; // { cycles, places, causes }
+    let run = null; // { cycles, lines (the source's, as run), causes, stale }
+
+    // Where the instruction of a stage (or a trace entry) stands in the
+    // source: its line, as --cycles names it, and that line's text.
+    const placeOf = record => (record.line ? { line: record.line, text: run.lines[record.line - 1] || '' } : null);
     let index = 0;
 
     const boxes = Object.fromEntries(STAGES.map(stage => [stage, document.querySelector(`#step [data-stage="${stage}"]`)]));
@@ -79,7 +61,7 @@ function stepView(hooks) {
             return;
         }
         box.appendChild(element('p', 'what', `${hex4(record.pc)} ${record.halt ? 'halt' : record.mnemonic}`));
-        const place = run.places.get(record.pc);
+        const place = placeOf(record);
         if (place) box.appendChild(element('p', 'source', `line ${place.line}: ${place.text.trim()}`));
         const values = [];
         if (stage === 'IF') values.push(`word ${hex4(record.word)}`);
@@ -155,13 +137,19 @@ function stepView(hooks) {
         const table = $('step-registers');
         const final = run.cycles.reference.registers;
         const cells = table.querySelectorAll('tbody td');
+        // "Differs" is said in words and by a sign, not by colour alone.
+        const fill = (cell, value, differs) => {
+            cell.textContent = hex4(value);
+            cell.dataset.value = hex4(value);
+            cell.classList.toggle('differs', differs);
+            if (!differs) return;
+            cell.appendChild(element('span', '', ' \u2260')).setAttribute('aria-hidden', 'true');
+            cell.appendChild(element('span', 'unseen', ' differs'));
+        };
         row.registers.forEach((value, n) => {
-            const [pipeline, reference] = [cells[n], cells[7 + n]];
-            pipeline.textContent = hex4(value);
-            reference.textContent = hex4(final[n]);
             const differs = value !== final[n];
-            pipeline.classList.toggle('differs', differs);
-            reference.classList.toggle('differs', differs);
+            fill(cells[n], value, differs);
+            fill(cells[7 + n], final[n], differs);
         });
     }
 
@@ -179,22 +167,39 @@ function stepView(hooks) {
             // element of a stage, box or mark, gives the same pc.
             for (const stage of STAGES) {
                 fillStage(stage, row[stage], row);
-                const place = row[stage].valid && run.places.get(row[stage].pc);
+                const place = row[stage].valid && placeOf(row[stage]);
                 if (place)
                     marks.push({ line: place.line, kind: `on-line stage-${stage}`, label: stage,
                         attributes: { 'data-line': place.line, 'data-stage': stage, 'data-pc': hex4(row[stage].pc) } });
             }
             $('step-memory').hidden = true;
+            $('step-stages').hidden = false;
             drawOk(row);
             drawRegisters(row);
         } else {
+            // The access of the instruction in EX in the cycle row above,
+            // which the registers are as of.
+            const above = rows[index - 1];
             for (const stage of STAGES) emptyStage(stage);
+            $('step-stages').hidden = true;
+            const ex = above.EX;
+            const place = placeOf(ex);
             const memory = $('step-memory');
             memory.hidden = false;
-            memory.textContent = `The memory access of the row above: ${row.access === 'load' ? 'a load of' : 'a store of'} ${hex4(row.value)} ${row.access === 'load' ? 'from' : 'to'} word ${row.address} (0x${row.address.toString(16)})${row.in_range ? '' : `, outside the ${run.cycles.loaded_words.length} words the program loads`}.`;
-            $('step-ok').textContent = '';
+            const access = row.access === 'load' ? `loads ${hex4(row.value)} from` : `stores ${hex4(row.value)} to`;
+            memory.textContent = `The memory access of row ${above.row}: the ${ex.mnemonic} at ${hex4(ex.pc)}` +
+                `${place ? `, line ${place.line} (${place.text.trim()}),` : ''} ${access} word ${row.address} (0x${row.address.toString(16)})` +
+                `${row.in_range ? '' : `, outside the ${run.cycles.loaded_words} words the program loads`}.`;
+            if (place)
+                marks.push({ line: place.line, kind: 'on-line stage-MEM', label: ex.mnemonic,
+                    attributes: { 'data-line': place.line, 'data-stage': 'MEM', 'data-pc': hex4(ex.pc) } });
+            $('step-ok').textContent = 'No ok cell: a memory row records an access, not a cycle.';
+            drawRegisters(above);
         }
         drawHazards(row);
+        // Once the source has changed, its lines may have moved: no mark is
+        // drawn on them until the next run.
+        if (run.stale) return;
         hooks.markLines(STAGE_MARKS, marks);
         if (marks.length > 0) hooks.scrollToLine(Math.min(...marks.map(mark => mark.line)));
     }
@@ -216,10 +221,11 @@ function stepView(hooks) {
     });
 
     return {
-        // A run to step through: its --cycles record, its listing's text,
+        // A run to step through: its --cycles record (written with the
+        // listing, so that each stage names its line), the source it ran,
         // and its summary's causes (or null). Opens at the first row.
-        load(cycles, listing, causes) {
-            run = { cycles, places: parseListing(listing), causes };
+        load(cycles, sourceText, causes) {
+            run = { cycles, lines: sourceText.split('\n'), causes, stale: false };
             $('step-slider').max = String(cycles.rows.length);
             $('step-count').textContent = String(cycles.rows.length ? cycles.rows[cycles.rows.length - 1].row : 0);
             show(0);
@@ -237,6 +243,11 @@ function stepView(hooks) {
         hideMarks() {
             hooks.markLines(STAGE_MARKS, []);
         },
+        // The source changed since the run: its marks go, for good.
+        markStale() {
+            if (run) run.stale = true;
+            hooks.markLines(STAGE_MARKS, []);
+        },
         redraw() {
             if (run) show(index);
         },
@@ -247,4 +258,4 @@ function stepView(hooks) {
 }
 
 // The kinds of the editor's marks that the step view puts.
-const STAGE_MARKS = STAGES.map(stage => `on-line stage-${stage}`);
+const STAGE_MARKS = [...STAGES, 'MEM'].map(stage => `on-line stage-${stage}`);
