@@ -1,5 +1,7 @@
 #include "expectations.h"
 
+#include "line_reader.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -234,24 +236,22 @@ bool read_expectations(const char *name, std::vector<Expected> &expectations,
         trouble = std::string(name) + ": " + std::strerror(errno);
         return false;
     }
-    std::string line;
+    LineReader reader;
+    line_reader_open(reader, file);
     long number = 0;
     bool ok = true;
-    int c;
-    do {
-        c = std::getc(file);
-        if (c != '\n' && c != EOF) {
-            if (c == '\0') {
-                trouble = std::string(name) + ":" + std::to_string(number + 1) +
-                          ": a NUL byte: this is not a text file";
-                ok = false;
-                break;
-            }
-            if (c != '\r') line += static_cast<char>(c);
-            continue;
-        }
-        if (c == EOF && line.empty()) break;
+    std::size_t length = 0;
+    while (char *text = read_line(reader, &length)) {
         ++number;
+        if (std::memchr(text, '\0', length) != nullptr) {
+            trouble = std::string(name) + ":" + std::to_string(number) +
+                      ": a NUL byte: this is not a text file";
+            ok = false;
+            break;
+        }
+        std::string line;
+        for (std::size_t k = 0; k < length; ++k)
+            if (text[k] != '\r' && text[k] != '\n') line += text[k];
         std::string problem;
         std::size_t before = expectations.size();
         bool parsed = parse_expectation(line, expectations, problem);
@@ -262,9 +262,12 @@ bool read_expectations(const char *name, std::vector<Expected> &expectations,
             ok = false;
             break;
         }
-        line.clear();
-    } while (c != EOF);
-    if (ok && std::ferror(file)) {
+    }
+    if (ok && reader.too_long) {
+        trouble = std::string(name) + ": " + line_too_long_text(reader);
+        ok = false;
+    }
+    if (ok && (reader.error != 0 || std::ferror(file))) {
         trouble = std::string(name) + ": cannot be read";
         ok = false;
     }

@@ -6,8 +6,8 @@
 # loops, the time bound being on processor time.
 #
 # usage: bounds.sh BIN_DIR EXAMPLES_DIR
-# shellcheck source=tests/grader/scratch.sh
-source "$(dirname "$0")/scratch.sh"
+# shellcheck source=tests/scratch.sh
+source "$(dirname "$0")/../scratch.sh"
 loops=()
 stop_loops() {
     local pid

@@ -9,8 +9,8 @@
 # against what the assembler, tavrin and tavrin-check say when run alone.
 #
 # usage: known_verdicts.sh BIN_DIR EXAMPLES_DIR
-# shellcheck source=tests/grader/scratch.sh
-source "$(dirname "$0")/scratch.sh"
+# shellcheck source=tests/scratch.sh
+source "$(dirname "$0")/../scratch.sh"
 
 program() { # program FIRST-LINES...: the lab's program with the given body
     printf '%s\n' "$@"

@@ -6,8 +6,8 @@
 # link of the class page leading to a file, and no child running on.
 #
 # usage: out_folder.sh BIN_DIR EXAMPLES_DIR
-# shellcheck source=tests/grader/scratch.sh
-source "$(dirname "$0")/scratch.sh"
+# shellcheck source=tests/scratch.sh
+source "$(dirname "$0")/../scratch.sh"
 # The state of a tree: every path with its kind and its bytes' sum.
 state() { (cd "$1" && find . -printf '%y %p %l\n' | sort && find . -type f -exec md5sum {} + | sort); }
 

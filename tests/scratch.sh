@@ -1,4 +1,4 @@
-# Sourced by the grader's tests: `bin` and `examples` from their two
+# Sourced by tests: `bin` and `examples` from their two
 # arguments (BIN_DIR EXAMPLES_DIR), a scratch folder to work in, removed at
 # the end, and `fail`, which says what failed and sets `failed`.
 set -u
