@@ -231,6 +231,7 @@ int grade_batch(const GradeRequest &request, const std::vector<Submission> &stud
             }
             std::size_t index = child.index;
             finish(child, status, used, limits, verdicts[index]);
+            if (verdicts[index].outcome == OUTCOME_STOPPED) clear_strays(place.out, staged[index]);
             running.erase(running.begin() + static_cast<long>(k));
             watched.erase(watched.begin() + static_cast<long>(k));
             settled(index);

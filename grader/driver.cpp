@@ -209,6 +209,11 @@ std::string one_line(const std::string &text) {
     return out;
 }
 
+std::string base_name(const char *path) {
+    std::string text = path;
+    return text.substr(text.rfind('/') + 1);
+}
+
 // Whether the output folder holds a class run's files.
 bool has_class_files(int out) {
     struct stat status;
@@ -332,10 +337,11 @@ int grade_main(int argc, char **argv) {
     BatchLimits limits{static_cast<int>(jobs), static_cast<int>(seconds), 1024,
                        isatty(STDERR_FILENO) == 1};
     ClassRun run;
+    // By their names alone: the page is the students' too.
     run.answer = expectations_file != nullptr && solution != nullptr
-                     ? std::string(solution) + " and " + expectations_file
-                 : solution != nullptr ? solution
-                                       : expectations_file;
+                     ? base_name(solution) + " and " + base_name(expectations_file)
+                 : solution != nullptr ? base_name(solution)
+                                       : base_name(expectations_file);
     run.expectations = request.expectations;
     run.builds = request.builds;
     run.folder = &folder;

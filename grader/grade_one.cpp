@@ -257,7 +257,11 @@ void check_hardware(const GradeRequest &request, const Submission &student, bool
                     BuildVerdict &b, Verdict &verdict) {
     std::string page = build_file("check", b.forwarding, "html");
     std::string said = build_file("check", b.forwarding, "txt");
-    std::string table = request.folder + "/" + student.table;
+    // The table by its own name, through a link beside the files, so that the
+    // checker's texts name no path of the grader's.
+    std::string table = student.table.substr(student.table.rfind('/') + 1);
+    bool linked = symlink((request.folder + "/" + student.table).c_str(), table.c_str()) == 0;
+    if (!linked) table = request.folder + "/" + student.table;
     std::vector<std::string> words = {"tavrin-check"};
     if (b.forwarding) words.push_back("--forwarding");
     if (request.align != nullptr) words.insert(words.end(), {"--align", request.align});
@@ -280,6 +284,7 @@ void check_hardware(const GradeRequest &request, const Submission &student, bool
         dup2(fileno(capture), STDERR_FILENO);
     }
     b.hardware = check_main(static_cast<int>(words.size()), argv.data());
+    if (linked) unlink(table.c_str());
     std::fflush(stdout);
     std::fflush(stderr);
     dup2(saved_out, STDOUT_FILENO);

@@ -90,6 +90,19 @@ void clear_folder(int out, const std::string &name) {
     unlinkat(out, name.c_str(), AT_REMOVEDIR); // only when nothing else is left
 }
 
+void clear_strays(int out, const std::string &name) {
+    int folder = open_folder(out, name);
+    if (folder < 0) return;
+    int listed = dup(folder);
+    for (const std::string &entry : entries_of(listed)) {
+        struct stat status;
+        bool link = fstatat(folder, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISLNK(status.st_mode);
+        if (link || is_numbered(entry, ".tavrin-")) unlinkat(folder, entry.c_str(), 0);
+    }
+    close(folder);
+}
+
 bool swap_in(int out, const std::string &staged, const std::string &name, std::string &trouble) {
     struct stat status;
     if (fstatat(out, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {

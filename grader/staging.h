@@ -35,6 +35,10 @@ int open_folder(int out, const std::string &name);
 // leaves it empty: what a staging folder or an old NAME/ holds.
 void clear_folder(int out, const std::string &name);
 
+// Removes from the staging folder `name` what a child stopped midway leaves:
+// a temporary of the output writer, a link it made to the table.
+void clear_strays(int out, const std::string &name);
+
 // Puts the staging folder `staged` in the place of NAME/: what else the old
 // NAME/ holds (a file of the instructor's) is moved into the new one first,
 // then the two are exchanged in one step, and the old one cleared. False,

@@ -149,8 +149,9 @@ for entry in class/*; do
     expect_test 'cycles <= 12' '.pipeline.cycles <= 12'
     expect_test 'pipeline agrees (not scored)' '.pipeline.agrees'
     if [ -d "$entry" ]; then
-        table=$(cd "$entry" && pwd)/$name.tbl
-        (cd "$alone" && "$bin/tavrin-check" --align order "${listing[@]}" --report check.html -- program.hex "$table" >check.txt 2>&1)
+        # The table named as the student named it: no path of the grader's.
+        ln -s "$(cd "$entry" && pwd)/$name.tbl" "$alone/$name.tbl"
+        (cd "$alone" && "$bin/tavrin-check" --align order "${listing[@]}" --report check.html -- program.hex "$name.tbl" >check.txt 2>&1)
         checked=$?
         for file in check.html check.txt; do
             cmp -s "$alone/$file" "out/$name/$file" || fail "$name: $file differs from tavrin-check's"
@@ -162,6 +163,8 @@ for entry in class/*; do
     fi
 done
 
+# No text a student sees names a path of the grader's.
+grep -rlF -e "$scratch" out >paths.txt && fail "texts name the grader's paths: $(head -3 paths.txt)"
 # The spreadsheet: a header and a row per entry, the ones not graded too.
 [ "$(wc -l <out/grades.csv)" = 18 ] || fail "grades.csv: expected 18 lines, got $(wc -l <out/grades.csv)"
 grep -q '^link.asm,' out/grades.csv || fail "grades.csv: no row for the link not followed"
