@@ -62,6 +62,9 @@ bool parse_expectation(const std::string &line, std::vector<Expected> &out, std:
 bool merge_answers(std::vector<Expected> &expectations, const std::vector<Expected> &solution,
                    std::string &trouble);
 
+// Whether `found` stands in `comparison` to `bound`: COMPARE_LT, found < bound.
+bool comparison_holds(Comparison comparison, unsigned found, unsigned bound);
+
 // A word as the outputs write a value: decimal, and hexadecimal beside it.
 std::string word_text(unsigned long word);
 

@@ -22,10 +22,6 @@ const CONVERTERS = [
 
 const FIRST_EXAMPLE = 'hazard.asm';
 
-// STEP_OPTIONS (examples.js) says whether the programs write what the step
-// view reads: the assembler's --listing and the simulators' --cycles;
-// LISTING_READERS, whether the simulators and the checker take the listing
-// back (--listing) to name the source line of what they show.
 
 const $ = id => document.getElementById(id);
 const encoder = new TextEncoder();
@@ -268,6 +264,23 @@ function markLines(kinds, wanted) {
     placeMarks();
 }
 
+// Scrolls the editor so that as many of `lines` as fit are in view, the
+// first ones first; where they are already, it stays.
+function keepInView(lines) {
+    const shown = lines.map(line => places[line - 1]).filter(place => place);
+    let fit = 0;
+    let [top, bottom] = [Infinity, -Infinity];
+    const room = source.clientHeight - 20;
+    for (const place of shown) {
+        const [above, below] = [Math.min(top, place.top), Math.max(bottom, place.top + place.height)];
+        if (fit > 0 && below - above > room) break;
+        [top, bottom, fit] = [above, below, fit + 1];
+    }
+    if (fit === 0 || (top >= source.scrollTop && bottom <= source.scrollTop + room)) return;
+    source.scrollTop = Math.max(0, top - Math.max(0, room - (bottom - top)) / 2);
+    placeMarks();
+}
+
 // Scrolls the editor so that `line` is in view.
 function scrollToLine(line) {
     const place = places[line - 1];
@@ -418,7 +431,7 @@ function session() {
 
 function keepSession(program) {
     try {
-        sessionStorage.setItem(SESSION, JSON.stringify({ program, search: location.search }));
+        sessionStorage.setItem(SESSION, JSON.stringify({ program, address: location.search + location.hash }));
     } catch (error) {
         // Storage off: a reload opens what the address names.
     }
@@ -533,6 +546,56 @@ function adoptProgram(wanted, text) {
     }
     restoreProgram({ name, text });
     return name;
+}
+
+// --- A program shared by a link ------------------------------------------
+
+// The link carries the program in its fragment, which no server sees:
+// #program= and its { name, text } as JSON, compressed (deflate) by the
+// browser's own streams, in base64url.
+const SHARED = '#program=';
+
+async function squeeze(bytes, stream) {
+    return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer());
+}
+
+async function shareLink() {
+    const packed = await squeeze(encoder.encode(JSON.stringify({ name: $('program-name').value.trim(), text: source.value })),
+        new CompressionStream('deflate-raw'));
+    let binary = '';
+    for (const byte of packed) binary += String.fromCharCode(byte);
+    const base64 = btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    return location.href.replace(/[?#].*$/, '') + SHARED + base64;
+}
+
+async function offerLink() {
+    const field = $('share-link');
+    field.value = await shareLink();
+    field.hidden = false;
+    field.focus();
+    field.select();
+    try {
+        await navigator.clipboard.writeText(field.value);
+        say('The link is copied: whoever opens it gets this program as a kept program of their own.');
+    } catch (error) {
+        say('Copy the link beside: whoever opens it gets this program as a kept program of their own.');
+    }
+}
+
+// The program of the address's fragment, if it has one, made a kept
+// program (a free variant of its name where that is taken by another text).
+async function openShared() {
+    if (!location.hash.startsWith(SHARED)) return;
+    try {
+        const base64 = location.hash.slice(SHARED.length).replace(/-/g, '+').replace(/_/g, '/');
+        const packed = Uint8Array.from(atob(base64), char => char.charCodeAt(0));
+        const { name, text } = JSON.parse(decoder.decode(await squeeze(packed, new DecompressionStream('deflate-raw'))));
+        if (typeof name !== 'string' || typeof text !== 'string') throw new Error('no program in it');
+        const kept = adoptProgram(name, text);
+        say(kept === name ? `${name} opened from the link.` : `${name} opened from the link, kept as ${kept}: the name was taken.`);
+    } catch (error) {
+        notice(`The link's program cannot be read (cut short?): ${error.message}.`);
+    }
 }
 
 // --- The list of kept programs --------------------------------------------
@@ -778,25 +841,23 @@ async function simulate(simulator) {
     program(simulator.program).catch(() => {});
     await busy(async () => {
         const ran = source.value; // the lines the step view names
-        const hex = await assemble(programView, editorProgram(programView), STEP_OPTIONS);
+        const hex = await assemble(programView, editorProgram(programView), true);
         if (!hex) return;
         const base = hex.name.replace(/\.hex$/, '') + simulator.suffix;
         const [report, summary, cycles] = [`${base}.html`, `${base}.json`, `${base}-cycles.json`];
-        const listed = hex.listing && LISTING_READERS;
         const args = [
             ...($('explain').checked ? ['--explain', '--summary', summary] : []),
-            ...(STEP_OPTIONS ? ['--cycles', cycles] : []),
-            ...(listed ? ['--listing', hex.listing[0]] : []),
+            '--cycles', cycles, '--listing', hex.listing[0],
             hex.name, report,
         ];
-        const inputs = { [hex.name]: hex.bytes, ...(listed ? { [hex.listing[0]]: hex.listing[1] } : {}) };
+        const inputs = { [hex.name]: hex.bytes, [hex.listing[0]]: hex.listing[1] };
         const result = await run(simulator.program, args, inputs);
         if (changedSince(programView, hex.asked)) return;
         showRun(programView, simulator.program, args, result);
         if (result.files[report]) showReport(programView, result.files[report]);
-        offerDownloads(programView, [[hex.name, hex.bytes], ...(hex.listing ? [hex.listing] : []),
+        offerDownloads(programView, [[hex.name, hex.bytes], hex.listing,
             ...written(result, [report, summary, cycles])]);
-        if (listed && result.files[cycles]) {
+        if (result.files[cycles]) {
             // No summary (the explanation off): no causes to lead to.
             const causes = result.files[summary] ? JSON.parse(decoder.decode(result.files[summary])).causes || [] : null;
             step.load(JSON.parse(decoder.decode(result.files[cycles])), ran, causes);
@@ -811,7 +872,7 @@ async function simulate(simulator) {
 
 const step = stepView({
     markLines,
-    scrollToLine,
+    keepInView,
     explain: row => {
         showView('report');
         const report = programView.frame.contentDocument;
@@ -973,7 +1034,7 @@ async function check() {
         const table = await startTableRun(checkView, checkChosen);
         if (!table) return;
         const chosen = example($('check-program').value);
-        const hex = await assemble(checkView, chosen || editorProgram(checkView), STEP_OPTIONS && LISTING_READERS);
+        const hex = await assemble(checkView, chosen || editorProgram(checkView), true);
         if (!hex) return;
         const args = $('check-forwarding').checked ? ['--forwarding'] : [];
         for (const name of ['align', 'period', 'start']) {
@@ -982,9 +1043,9 @@ async function check() {
         }
         const report = hex.name.replace(/\.hex$/, '') + '-check.html';
         // A name beginning with "-" would be read as an option.
-        if (hex.listing) args.push('--listing', hex.listing[0]);
+        args.push('--listing', hex.listing[0]);
         args.push('--report', report, ...endOfOptions(table.name), hex.name, table.name);
-        const inputs = { [hex.name]: hex.bytes, [table.name]: table.bytes, ...(hex.listing ? { [hex.listing[0]]: hex.listing[1] } : {}) };
+        const inputs = { [hex.name]: hex.bytes, [table.name]: table.bytes, [hex.listing[0]]: hex.listing[1] };
         const result = await run('tavrin-check', args, inputs);
         if (changedSince(checkView, hex.asked)) return;
         showRun(checkView, 'tavrin-check', args, result);
@@ -1132,6 +1193,7 @@ function start() {
     $('program-name').addEventListener('input', renameProgram);
     $('new-program').addEventListener('click', newProgram);
     $('download-source').addEventListener('click', downloadSource);
+    $('share').addEventListener('click', offerLink);
     $('open-file').addEventListener('change', async () => {
         const file = $('open-file').files[0];
         if (!file) return;
@@ -1220,7 +1282,8 @@ function start() {
     const again = navigation && (navigation.type === 'reload' || navigation.type === 'back_forward');
     const mine = session();
     const mineKept = mine.program ? stored().programs[mine.program] : undefined;
-    const edited = again && wanted && mine.search === location.search && mineKept !== undefined;
+    const mineAgain = again && mine.address === location.search + location.hash && mineKept !== undefined;
+    const edited = wanted && mineAgain;
     const asm = named && named.name.endsWith('.asm') && !edited ? named : null;
     const tbl = named && named.name.endsWith('.tbl') && !edited ? named : null;
     // The first visit opens the smallest hazard, ready for its first run.
@@ -1230,6 +1293,10 @@ function start() {
     const latest = latestKept();
     if (edited || (!wanted && mineKept !== undefined)) restoreProgram({ name: mine.program, text: mineKept });
     else if (!wanted && latest) restoreProgram(latest);
+    // A shared program opens once, as a kept program of its own: a reload
+    // brings back the tab's program instead.
+    if (!mineAgain) openShared();
+    window.addEventListener('hashchange', openShared);
     document.body.dataset.state = 'ready';
     // A link that runs an example opens the report it always has: without
     // the explanation, unless it asks for it.
