@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -138,8 +140,13 @@ bool swap_in(int out, const std::string &staged, const std::string &name, std::s
 
 void clear_old_staging(int out) {
     int folder = dup(out);
-    for (const std::string &entry : entries_of(folder))
-        if (is_staging_name(entry)) clear_folder(out, entry);
+    for (const std::string &entry : entries_of(folder)) {
+        if (!is_staging_name(entry)) continue;
+        // Only a run that is gone: "PID-INDEX" after the stem.
+        long pid = std::strtol(entry.c_str() + std::strlen(STAGING), nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            clear_folder(out, entry);
+    }
 }
 
 std::vector<std::string> left_over_folders(int out, const std::vector<std::string> &names) {
@@ -147,10 +154,12 @@ std::vector<std::string> left_over_folders(int out, const std::vector<std::strin
     int folder = dup(out);
     for (const std::string &entry : entries_of(folder)) {
         if (entry[0] == '.' || std::binary_search(names.begin(), names.end(), entry)) continue;
+        // A folder the grader made: it holds results.json.
+        int folder_of = open_folder(out, entry);
         struct stat status;
-        if (fstatat(out, entry.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISDIR(status.st_mode))
+        if (folder_of >= 0 && fstatat(folder_of, "results.json", &status, AT_SYMLINK_NOFOLLOW) == 0)
             left.push_back(entry);
+        if (folder_of >= 0) close(folder_of);
     }
     return left;
 }

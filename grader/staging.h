@@ -45,11 +45,12 @@ void clear_strays(int out, const std::string &name);
 // with the reason, when it cannot be placed (the staging folder is left).
 bool swap_in(int out, const std::string &staged, const std::string &name, std::string &trouble);
 
-// The staging folders of runs that were killed, cleared.
+// The staging folders of runs that were killed (their process is gone), cleared.
 void clear_old_staging(int out);
 
-// The folders of the output folder that no name of `names` (sorted) takes:
-// left over from entries no longer in the submissions folder.
+// The grader's folders (holding results.json) of the output folder that no
+// name of `names` (sorted) takes: left over from entries no longer in the
+// submissions folder.
 std::vector<std::string> left_over_folders(int out, const std::vector<std::string> &names);
 
 #endif
