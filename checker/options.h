@@ -7,6 +7,8 @@
 
 #include "alignment.h"
 
+#include <string>
+
 // The exit statuses, as cmp and diff have them.
 enum CheckStatus { CHECK_SAME = 0, CHECK_DIFFERS = 1, CHECK_TROUBLE = 2 };
 
@@ -21,6 +23,12 @@ struct CheckOptions {
     const char *hex_name = nullptr;
     const char *table_name = nullptr;
 };
+
+// The values of --align, --period and --start (null: not given) into
+// `options`; "" when they are good, else the refusal as the checker gives
+// it after its name: "--period takes a number, not 2x".
+std::string read_alignment(const char *align, const char *period, const char *start,
+                           CheckOptions &options);
 
 // Reads the command line into `options`. Returns -1 to go on, otherwise the
 // status to end with (help written, or the trouble said on standard error).

@@ -1,6 +1,7 @@
 #include "output_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -181,7 +182,8 @@ int create_beside(OutputFile &out, mode_t mode) {
     // Not in WebAssembly: its descriptors are not the ones /proc shows.
 #if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
     std::string folder = folder_prefix(out.target);
-    int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    int fd = openat(out.folder, folder.empty() ? "." : folder.c_str(),
+                    O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd >= 0 && access("/proc/self/fd", F_OK) == 0) {
         out.unnamed = true;
         return fd;
@@ -190,7 +192,8 @@ int create_beside(OutputFile &out, mode_t mode) {
 #endif
     for (int attempt = 0; attempt < ATTEMPT_LIMIT; ++attempt) {
         out.temporary = temporary_name(out.target, attempt);
-        int fd = open(out.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        int fd = openat(out.folder, out.temporary.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0) return fd;
         if (errno != EEXIST) break;
     }
@@ -204,7 +207,7 @@ bool name_temporary(OutputFile &out) {
     std::string from = "/proc/self/fd/" + std::to_string(fileno(out.stream));
     for (int attempt = 0; attempt < ATTEMPT_LIMIT; ++attempt) {
         std::string name = temporary_name(out.target, attempt);
-        if (linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (linkat(AT_FDCWD, from.c_str(), out.folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             out.temporary = name;
             return true;
         }
@@ -247,7 +250,8 @@ bool begin_on_descriptor(OutputFile &out, int fd) {
 
 bool begin_on_file(OutputFile &out, const struct stat &status) {
     // The test a truncating open would make, without truncating.
-    int probe = open(out.target.c_str(), O_WRONLY | O_CLOEXEC);
+    int no_follow = out.folder == AT_FDCWD ? 0 : O_NOFOLLOW;
+    int probe = openat(out.folder, out.target.c_str(), O_WRONLY | O_CLOEXEC | no_follow);
     if (probe < 0) return false;
     close(probe);
     mode_t mode = status.st_mode & 07777;
@@ -266,6 +270,7 @@ bool begin_on_file(OutputFile &out, const struct stat &status) {
         errno = saved;
         return false;
     }
+    out.replaces = true;
     // The owner first: a change of owner clears the set-id bits.
     if (fchown(fd, status.st_uid, status.st_gid) != 0) {
         // Only the superuser may give a file away; the new file is the user's.
@@ -302,6 +307,35 @@ bool begin_output(OutputFile &out, const char *name) {
     return open_stream(out, fd) || (abandon_output(out), false);
 }
 
+bool begin_output_in(OutputFile &out, int folder, const char *entry) {
+    out = OutputFile{};
+    out.name = entry;
+    out.folder = folder;
+    out.target = entry;
+    if (entry[0] == '\0' || std::strchr(entry, '/') != nullptr) {
+        errno = EINVAL;
+        return false;
+    }
+    struct stat status;
+    if (fstatat(folder, entry, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(status.st_mode)) {
+            errno = EISDIR;
+            return false;
+        }
+        if (S_ISREG(status.st_mode)) return begin_on_file(out, status);
+        // A device or a pipe is no file of the caller's to replace.
+        if (!S_ISLNK(status.st_mode)) {
+            errno = EEXIST;
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        return false;
+    }
+    int fd = create_beside(out, 0666);
+    if (fd < 0) return false;
+    return open_stream(out, fd) || (abandon_output(out), false);
+}
+
 bool close_output(OutputFile &out) {
     if (out.closed || out.stream == nullptr) return !out.failed;
     out.closed = true;
@@ -323,6 +357,29 @@ bool place_outputs(OutputFile *outputs, int count) {
     int saved = 0; // the error of a failed naming or rename
     for (int i = 0; i < count && whole; ++i) {
         OutputFile &out = outputs[i];
+        int fd = out.unnamed ? fileno(out.stream) : -1;
+        if (out.replaces && fd < 0 && !out.temporary.empty())
+            fd = open(out.temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (out.replaces && fd >= 0 && fdatasync(fd) != 0 && errno != EINVAL) {
+            saved = errno;
+            out.failed = true;
+            whole = false;
+        }
+        if (fd >= 0 && !out.unnamed) close(fd);
+    }
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGHUP);
+    sigprocmask(SIG_BLOCK, &stops, &before);
+    sigset_t pending;
+    if (whole && sigpending(&pending) == 0 &&
+        (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1 ||
+         sigismember(&pending, SIGHUP) == 1))
+        whole = false; // the run was stopped: nothing of it is put in place
+    for (int i = 0; i < count && whole; ++i) {
+        OutputFile &out = outputs[i];
         if (out.unnamed) {
             bool named = name_temporary(out);
             if (!named) saved = errno;
@@ -339,7 +396,11 @@ bool place_outputs(OutputFile *outputs, int count) {
             }
         }
         if (out.temporary.empty()) continue;
-        if (std::rename(out.temporary.c_str(), out.target.c_str()) != 0) {
+#ifdef OUTPUT_FILE_RAISE_BEFORE_RENAME
+        // Tests only: a stop between naming and renaming, at a fixed place.
+        std::raise(OUTPUT_FILE_RAISE_BEFORE_RENAME);
+#endif
+        if (renameat(out.folder, out.temporary.c_str(), out.folder, out.target.c_str()) != 0) {
             saved = errno;
             out.failed = true;
             whole = false;
@@ -350,6 +411,8 @@ bool place_outputs(OutputFile *outputs, int count) {
     for (int i = 0; i < count; ++i)
         abandon_output(outputs[i]);
     if (saved != 0) errno = saved;
+    // A stop that came meanwhile takes its course now, with no temporary left.
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     return whole;
 }
 
@@ -360,6 +423,6 @@ void abandon_output(OutputFile &out) {
     out.stream = nullptr;
     out.unnamed = false;
     if (out.temporary.empty()) return;
-    unlink(out.temporary.c_str());
+    unlinkat(out.folder, out.temporary.c_str(), 0);
     out.temporary.clear();
 }

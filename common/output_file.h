@@ -30,6 +30,7 @@
 #define COMMON_OUTPUT_FILE_H
 
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
 
 struct OutputFile {
@@ -39,8 +40,10 @@ struct OutputFile {
     std::string target;          // the file that the temporary replaces
     std::string temporary;       // a named temporary; empty when written in place
     bool unnamed = false;        // the temporary has no name yet (O_TMPFILE)
+    bool replaces = false;       // the target is an existing file (its data is flushed first)
     bool closed = false;         // close_output was called
     bool failed = false;         // a write or the close failed
+    int folder = AT_FDCWD;       // names are relative to it (begin_output_in gives another)
     std::string refusal;         // why an existing file could not be replaced, and what
                                  // to do; empty for any other refusal
 };
@@ -52,13 +55,26 @@ struct OutputFile {
 // new file can be made.
 bool begin_output(OutputFile &out, const char *name);
 
+// The no-follow mode, for a program that writes into a folder others may
+// write into too: `entry` is one name (no '/') in the folder open at the
+// descriptor `folder` (AT_FDCWD: the current folder), and nothing is followed.
+// A symbolic link there is replaced by the new file, never written through; a
+// regular file is replaced as begin_output replaces it; a folder (EISDIR), a
+// device or a pipe (EEXIST) is refused.
+bool begin_output_in(OutputFile &out, int folder, const char *entry);
+
 // Flushes and closes the stream; false when any write or the close failed.
 // The output is not yet in place.
 bool close_output(OutputFile &out);
 
 // Renames every closed temporary of `outputs` over its target, when none of
 // them failed; otherwise, or from the first rename that fails (errno set, the
-// output marked failed), abandons the rest and returns false.
+// output marked failed), abandons the rest and returns false. A temporary
+// that replaces a file has its data flushed first, while it has no name where
+// the system allows: a rename over a file flushes it anyway, and a temporary
+// named that long is one a kill may leave. SIGINT, SIGTERM and SIGHUP wait
+// while the temporaries are named and renamed; one that came before leaves
+// the old files in place and no temporary, and then takes its course.
 bool place_outputs(OutputFile *outputs, int count);
 
 // Closes the stream if still open (standard output too) and removes the

@@ -253,45 +253,45 @@ bool run_build(bool forwarding, bool listed, Verdict &verdict, BuildRun &run) {
     return true;
 }
 
-// The checker on the hardware table against one build, its page written.
+// The checker on the hardware table against one build, its page written, as
+// tavrin-check --report writes it; what it says kept in check.txt.
 void check_hardware(const GradeRequest &request, const Submission &student, bool has_listing,
                     BuildVerdict &b, Verdict &verdict) {
     std::string page = build_file("check", b.forwarding, "html");
     std::string said = build_file("check", b.forwarding, "txt");
-    std::string table = request.folder + "/" + student.table;
-    std::vector<std::string> words = {"tavrin-check"};
-    if (b.forwarding) words.push_back("--forwarding");
-    if (request.align != nullptr) words.insert(words.end(), {"--align", request.align});
-    if (request.period != nullptr) words.insert(words.end(), {"--period", request.period});
-    if (request.start != nullptr) words.insert(words.end(), {"--start", request.start});
-    if (has_listing) words.insert(words.end(), {"--listing", LISTING_NAME});
-    words.insert(words.end(), {"--report", page, "--", HEX_NAME, table});
-    std::vector<char *> argv;
-    for (std::string &word : words)
-        argv.push_back(&word[0]);
-    argv.push_back(nullptr);
-    // Its verdict and its trouble, which it writes on standard output and
-    // error, are kept in check.txt.
-    std::FILE *capture = std::tmpfile();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    int saved_out = dup(STDOUT_FILENO), saved_err = dup(STDERR_FILENO);
-    if (capture != nullptr) {
-        dup2(fileno(capture), STDOUT_FILENO);
-        dup2(fileno(capture), STDERR_FILENO);
+    // The table by its own name, through a link beside the files, so that the
+    // checker's texts name no path of the grader's.
+    std::string table = student.table.substr(student.table.rfind('/') + 1);
+    bool linked = symlink((request.folder + "/" + student.table).c_str(), table.c_str()) == 0;
+    if (!linked) table = request.folder + "/" + student.table;
+    CheckOptions options = request.hardware;
+    options.forwarding = b.forwarding;
+    options.listing = has_listing ? LISTING_NAME : nullptr;
+    options.report = page.c_str();
+    options.hex_name = HEX_NAME;
+    options.table_name = table.c_str();
+    CheckOutcome outcome = check_program(options);
+    if (linked) unlink(table.c_str());
+    std::string trouble = outcome.trouble;
+    bool paged = false;
+    if (outcome.status != CHECK_TROUBLE) {
+        const CheckContext &context = outcome.run->context;
+        ReportContext report = report_context(options, outcome);
+        paged = write_whole_file(
+            page, [&](std::FILE *out) { write_check_report(out, context, report); }, trouble);
     }
-    b.hardware = check_main(static_cast<int>(words.size()), argv.data());
-    std::fflush(stdout);
-    std::fflush(stderr);
-    dup2(saved_out, STDOUT_FILENO);
-    dup2(saved_err, STDERR_FILENO);
-    close(saved_out);
-    close(saved_err);
-    std::string text = capture != nullptr ? read_whole_stream(capture) : "";
-    if (capture != nullptr) std::fclose(capture);
-    b.hardware_text = text.substr(0, text.find('\n'));
-    write_text(verdict, said, text);
-    if (access(page.c_str(), F_OK) == 0) keep(verdict, page, true);
+    b.hardware = paged ? outcome.status : CHECK_TROUBLE;
+    if (b.hardware == CHECK_TROUBLE) {
+        b.hardware_text = check_trouble_line(trouble);
+        write_text(verdict, said, b.hardware_text + "\n");
+        return;
+    }
+    const CheckContext &context = outcome.run->context;
+    b.hardware_text = verdict_line(context);
+    keep(verdict, said,
+         write_whole_file(
+             said, [&](std::FILE *out) { write_verdict(out, context); }, trouble));
+    keep(verdict, page, true);
 }
 
 std::string found_word(Word word) {
@@ -346,15 +346,11 @@ void judge(const GradeRequest &request, const Submission &student, const Listing
             v.met = true;
             for (const BuildRun &run : runs) {
                 const BuildVerdict &b = run.verdict;
+                if (e.build >= 0 && e.build != b.forwarding) continue;
                 bool met;
                 std::string found;
                 if (e.kind == EXPECT_CYCLES) {
-                    unsigned n = static_cast<unsigned>(b.cycles);
-                    met = e.comparison == COMPARE_LE   ? n <= e.value
-                          : e.comparison == COMPARE_LT ? n < e.value
-                          : e.comparison == COMPARE_EQ ? n == e.value
-                          : e.comparison == COMPARE_GE ? n >= e.value
-                                                       : n > e.value;
+                    met = comparison_holds(e.comparison, static_cast<unsigned>(b.cycles), e.value);
                     found = std::to_string(b.cycles) + " cycles";
                     if (!b.halted) found += " (the pipeline never halts)";
                 } else if (e.kind == EXPECT_NO_RED_CELLS) {
@@ -367,8 +363,8 @@ void judge(const GradeRequest &request, const Submission &student, const Listing
                     found = met ? "agrees" : b.disagrees;
                 }
                 v.met = v.met && met;
-                v.found +=
-                    (v.found.empty() ? "" : "; ") + for_build(found, b.forwarding, runs.size() > 1);
+                v.found += (v.found.empty() ? "" : "; ") +
+                           for_build(found, b.forwarding, runs.size() > 1 && e.build < 0);
             }
             break;
         case EXPECT_ASSEMBLES:

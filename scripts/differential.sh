@@ -3,7 +3,7 @@
 # program of both builds on thousands of generated cases and compares, byte
 # for byte, what each case leaves behind: standard output, standard error,
 # exit status and every file in its folder. The cases (assembly sources,
-# machine code, table files, command lines) come from
+# machine code, table files, classes for the grader, command lines) come from
 # tests/differential/gen_cases.cpp and the benchmark generators, the same on
 # every run; COUNT scales them.
 #
@@ -192,6 +192,20 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         expect "$unreadable_input/args-000[89]" marker:read-error-is-error "$unreadable" \
             'a folder, or any read that fails, given as the input is refused, not read as empty (issue 25)'
     done
+    # The change came in 9bda283, a commit without a marker line: named by its hash.
+    onto_input='printf "e071\n" >p.hex && ! "$old/tavrin" p.hex out.html 2>>p.hex &&
+        [ "$(cat p.hex)" = e071 ] && ! "$old/tbl2html" p.hex out.html >>p.hex'
+    for stream_program in tavrin tavrin-fwd; do
+        expect "$stream_program/args-001[567]" commit:9bda283 "$onto_input" \
+            'standard output or standard error on an input of the run is refused (issue 25)'
+    done
+    expect 'tbl2html*/args-001[78]' commit:9bda283 "$onto_input" \
+        'standard output or standard error on an input of the run is refused (issue 25)'
+    expect 'assembler/args-001[67]' commit:9bda283 "$onto_input" \
+        'standard output or standard error on an input of the run is refused (issue 25)'
+    expect 'assembler/lone-colon-*' marker:empty-label \
+        'printf ": nop\n: halt\n" >p.asm && "$old/assembler" p.asm p.hex' \
+        'an empty label (a lone colon) is never entered in the table, so never a duplicate (issue 25)'
     # The page's step view and scripts read what the records decide (issues 23, 27).
     expect 'tavrin*/cycles-*' marker:cycles-reads \
         'printf "e071\n" >h.hex && for p in tavrin tavrin-fwd; do
@@ -225,6 +239,17 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'the summary written beside the cycles gains verdict (issue 26)'
     expect 'tavrin*/cycles-*' marker:same-run "$same_run" \
         'the summary written beside the cycles gains differences.accesses (issue 26)'
+    # The grader accounts for every entry and scores what it says it scores (issue 24).
+    grades='[ ! -x "$old/tavrin-grade" ] || {
+        mkdir c && printf "\thalt\n" >c/a.asm && printf "\thalt\n" >c/a.ASM && printf "halts\n" >x.txt &&
+        "$old/tavrin-grade" --answer x.txt c o >said.txt && grep -q "two entries for the name a" said.txt &&
+        head -1 said.txt | grep -q "^scored: "; }'
+    # A byte-order mark at the start of a text input is skipped (issue 24).
+    expect '*/*bom*' marker:byte-order-mark \
+        'printf "\357\273\277e071\n" >b.hex && "$old/tavrin" --summary - b.hex b.html | grep -q "\"skipped_fields\": 0"' \
+        'a UTF-8 byte-order mark at the start of a source, machine code, a table, a listing or an answer is skipped (issue 24)'
+    expect 'tavrin-grade/*' 'marker:grade-entries marker:grade-build-answer marker:grade-scoring marker:grade-class-files marker:grade-relative-names' "$grades" \
+        'two entries for one name refused together, hidden files and hard links not graded, an empty score for an entry not graded; a solution'"'"'s cycles taken from the build that grades; scoring that says what it scores; --results-only brings the class files up to date, left-over folders named; texts students see name no path of the grader'"'"'s (issue 24)'
 }
 
 # The index of the entry in force whose pattern a case id matches, or nothing;
@@ -357,7 +382,7 @@ done
 
 # Only the programs both builds have are compared.
 programs=()
-for program in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu tavrin-check; do
+for program in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu tavrin-check tavrin-grade; do
     if [ -x "$old_bin/$program" ] && [ -x "$new_bin/$program" ]; then
         programs+=("$program")
     elif [ -x "$old_bin/$program" ] || [ -x "$new_bin/$program" ]; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# No writable static storage in the libraries of the simulator, the checker
-# and common: every run keeps its state in records its caller owns, so one
-# process can run many machines. Reads the symbol tables of their objects
+# No writable static storage in any library: every run keeps its state in
+# records its caller owns, so one process can run many machines, assemble
+# many sources and grade many submissions. Reads the symbol tables of their objects
 # (built without link-time optimisation, so that the real sections show) and
 # fails on any symbol in a writable data section: .data, .bss and their
 # thread-local kin. Relocated constants (.data.rel.ro) are read-only once
@@ -10,8 +10,10 @@
 # usage: static_storage.sh OBJECT_LIST...   (each a ;-separated list of object files)
 set -eu
 # What the C++ runtime itself puts there: the personality routine's
-# reference that unwinding code carries.
-allowed='^DW\.ref\.__gxx_personality_v0$'
+# reference that unwinding code carries; and, under AddressSanitizer, the
+# byte it keeps beside each global constant of external linkage to catch one
+# defined twice (__odr_asan.NAME), written by the sanitizer alone.
+allowed='^(DW\.ref\.__gxx_personality_v0|__odr_asan\..*)$'
 status=0
 for list in "$@"; do
     IFS=';' read -ra objects <<<"$list"

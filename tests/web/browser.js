@@ -4,8 +4,11 @@
 // example links' reports with their red and yellow cells, with and without
 // the explanation, a table converted, the hardware tables checked against
 // their programs, and an assembler error for a broken source typed into the
-// editor, its line highlighted when the assembler names it. Takes the
-// screenshot for the README on the way.
+// editor, its line highlighted when the assembler names it; the step view
+// against the native --cycles rows; the student's programs kept across
+// links, renames, two tabs, reloads and shared links; the page from disk;
+// and axe-core's audit of every view. Takes the screenshot for the README
+// on the way.
 //
 // usage: node tests/web/browser.js SITE NATIVE_BIN [SCREENSHOT.png]
 // Chromium is `chromium` on PATH, or the program CHROMIUM names.
@@ -96,12 +99,20 @@ function startBrowser() {
     };
 }
 
+const pageErrors = [];
+
 // A tab: opens addresses and evaluates expressions in the page.
 async function openTab(browser) {
     const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
     const send = (method, params) => browser.send(method, params, sessionId);
     await send('Page.enable');
+    // Every error the page's scripts throw, or log, is a failure.
+    await send('Runtime.enable');
+    browser.listen('Runtime.exceptionThrown', ({ exceptionDetails }, from) => from === sessionId &&
+        pageErrors.push(exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text));
+    browser.listen('Runtime.consoleAPICalled', ({ type, args }, from) => from === sessionId && type === 'error' &&
+        pageErrors.push(args.map(arg => arg.description || arg.value).join(' ')));
     const tab = {
         send,
         browser,
@@ -287,13 +298,10 @@ async function exampleLinks(tab, base) {
         const summary = args.includes('--summary') ? args[args.indexOf('--summary') + 1] : null;
         // With the step view, the run is also written cycle by cycle, and
         // the assembler writes the listing.
-        const step = await tab.evaluate('STEP_OPTIONS');
-        const listed = await tab.evaluate('LISTING_READERS');
-        const cycles = step ? args[args.indexOf('--cycles') + 1] : null;
+        const cycles = args[args.indexOf('--cycles') + 1];
         check(`${label}: the options`, args.slice(1, -2), [
             ...(explain ? ['--explain', '--summary', summary] : []),
-            ...(step ? ['--cycles', cycles] : []),
-            ...(listed ? ['--listing', 'hazard.lst'] : []),
+            '--cycles', cycles, '--listing', 'hazard.lst',
         ]);
         check(`${label}: the report is the native one`, page.report, simulated.files[report].toString());
         check(`${label}: streams`, page.steps.map(step => step.streams), [
@@ -306,15 +314,15 @@ async function exampleLinks(tab, base) {
         check(`${label}: the explanation in the report`, page.explanation, explain);
         check(`${label}: downloads`, page.downloads, {
             'hazard.hex': assembled.files['hazard.hex'].toString(),
-            ...(step ? { 'hazard.lst': String(assembled.files['hazard.lst']) } : {}),
+            'hazard.lst': String(assembled.files['hazard.lst']),
             [report]: nativeReport,
             ...(summary ? { [summary]: String(simulated.files[summary]) } : {}),
-            ...(step ? { [cycles]: String(simulated.files[cycles]) } : {}),
+            [cycles]: String(simulated.files[cycles]),
         });
         check(`${label}: no notice`, page.notice, '');
-        check(`${label}: the step view offered exactly where the programs write what it reads`,
-            await tab.evaluate(`getComputedStyle(document.getElementById('views')).display !== 'none'`), step);
-        if (explain && listed) {
+        check(`${label}: the step view offered`,
+            await tab.evaluate(`getComputedStyle(document.getElementById('views')).display !== 'none'`), true);
+        if (explain) {
             // A source line the explanation names is shown in the editor,
             // the report left where it is.
             const pointed = await tab.evaluate(`(() => {
@@ -333,7 +341,7 @@ async function exampleLinks(tab, base) {
             check(`${label}: a source line named in the explanation shown in the editor`, pointed && [pointed[0], pointed[2], pointed[3]],
                 pointed && [pointed[1], true, true]);
         }
-        if (explain && simulator === 'tavrin' && step) {
+        if (explain && simulator === 'tavrin') {
             // The explanation's `cycle K` opens the step view at row K.
             const row = await tab.evaluate(`(() => {
                 const link = document.getElementById('report').contentDocument.querySelector('#explanation ~ * a[href^="#cycle-"]');
@@ -342,31 +350,18 @@ async function exampleLinks(tab, base) {
             })()`);
             check(`${label}: the explanation's link opens the step view at its row`, await tab.evaluate(`[
                 document.getElementById('step').hidden, document.getElementById('step-cycle').textContent]`), [false, row]);
-        } else if (explain && simulator === 'tavrin') {
-            const [address, , shown, still] = await followLink(tab, 'report', '#explanation ~ * a[href^="#cycle-"]');
-            check(`${label}: the explanation's link leads to its row, in the frame, the page still`, [address, shown, still],
-                ['about:srcdoc', true, true]);
         }
         if (simulator === 'tavrin') check(`${label}: hazards show red`, page.red > 0, true);
         else check(`${label}: forwardings show yellow, no red`, [page.yellow > 0, page.red], [true, 0]);
         if (address === '?example=hazard&run=forwarding' && screenshot) {
-            // The picture for the README: the program's code and the
-            // pipeline diagram with its forwardings, or where the programs
-            // write what it reads, the step view at the first forwarding.
-            if (step) await tab.evaluate(`(() => {
+            // The picture for the README: the program's code and the step
+            // view at the first forwarding.
+            await tab.evaluate(`(() => {
                 document.getElementById('view-step').click();
                 const slider = document.getElementById('step-slider');
                 slider.value = 4;
                 slider.dispatchEvent(new Event('input'));
                 window.scrollTo(0, 0);
-            })()`);
-            else await tab.evaluate(`(() => {
-                const source = document.getElementById('source');
-                source.scrollTop = source.scrollHeight;
-                const report = document.getElementById('report').contentWindow;
-                const headings = [...report.document.querySelectorAll('h3')];
-                const pipeline = headings.find(heading => heading.textContent === 'Pipeline Results');
-                report.scrollTo(0, pipeline.offsetTop - 8);
             })()`);
             const { data } = await tab.send('Page.captureScreenshot', { format: 'png' });
             fs.writeFileSync(screenshot, Buffer.from(data, 'base64'));
@@ -565,11 +560,9 @@ async function checkerTab(tab, base) {
         check(`${label}: the tab, the programs`, [page.tabShown, page.steps.map(step => step.command.split(' ')[0])],
             [true, ['assembler', 'tavrin-check']]);
         if (page.steps.length !== 2) continue;
-        // Where the checker reads the listing back, it is given the program's.
+        // The checker is given the program's listing, to name source lines.
         const program = files[0].replace(/\.asm$/, '');
-        const listed = await tab.evaluate('LISTING_READERS');
-        check(`${label}: the command`, page.steps[1].command,
-            listed ? command.replace('--report', `--listing ${program}.lst --report`) : command);
+        check(`${label}: the command`, page.steps[1].command, command.replace('--report', `--listing ${program}.lst --report`));
         const inputs = Object.fromEntries(files.map((file, index) =>
             [file, fs.readFileSync(path.join(index === 1 && fromDisk ? disk : examples, file))]));
         const [, checked] = nativeSteps(page.steps, inputs);
@@ -806,16 +799,13 @@ async function workKept(tab, base) {
     await type(typed);
     check('a program typed: named program.asm', (await shown()).name, 'program.asm');
     let page = await runPlain();
-    const step = await tab.evaluate('STEP_OPTIONS');
-    const listed = await tab.evaluate('LISTING_READERS');
     const named = name => [
-        `assembler --where ${step ? `--listing ${name}.lst ` : ''}${name}.asm ${name}.hex`,
-        `tavrin --explain --summary ${name}.json ${step ? `--cycles ${name}-cycles.json ` : ''}` +
-            `${listed ? `--listing ${name}.lst ` : ''}${name}.hex ${name}.html`,
+        `assembler --where --listing ${name}.lst ${name}.asm ${name}.hex`,
+        `tavrin --explain --summary ${name}.json --cycles ${name}-cycles.json --listing ${name}.lst ${name}.hex ${name}.html`,
     ];
     check('a program typed: its name in every command line', page.steps.map(step => step.command), named('program'));
     check('a program typed: its downloads', Object.keys(page.downloads).sort(),
-        ['program.hex', 'program.html', 'program.json', ...(step ? ['program-cycles.json', 'program.lst'] : [])].sort());
+        ['program.hex', 'program.html', 'program.json', 'program-cycles.json', 'program.lst'].sort());
     check('a program typed: the report is the native one', page.report,
         nativeSteps(page.steps, { 'program.asm': typed })[1].files['program.html'].toString());
     check('a program typed: the report\'s heading names it',
@@ -967,8 +957,17 @@ async function programsKept(tab, base) {
     check('deleted', Object.keys(await kept(tab)).includes('fib.asm'), false);
     await click(tab, `#kept-notice button`);
     check('deleted, then undone: kept again as it was', (await kept(tab))['fib.asm'], before['program-3.asm']);
-    // Whether the browser keeps them for good is said.
+    // Whether the browser keeps them for good is said; and when it refuses
+    // to keep one (its storage full), that too, where the student types.
     check('the storage asked to last, and the answer said', await tab.evaluate(`document.getElementById('storage-state').textContent !== ''`), true);
+    await tab.evaluate(`(() => {
+        window.setItemBefore = Storage.prototype.setItem;
+        Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+    })()`);
+    await typeAtEnd(tab, '; not kept\n');
+    now = await editor(tab);
+    check('the storage full: said where the student types', /keeps nothing now/.test(now.said) && now.said.includes(now.name), true);
+    await tab.evaluate(`Storage.prototype.setItem = window.setItemBefore`);
 
     // Two tabs on one program: both texts kept, the later under a new name,
     // and said in both tabs.
@@ -1017,7 +1016,59 @@ async function programsKept(tab, base) {
         ['completed', [now.name], 'addi r1, r0, 7\nhalt\n']);
     await tab.browser.send('Browser.setDownloadBehavior', { behavior: 'default' });
     fs.rmSync(folder, { recursive: true, force: true });
+
+    // Shared by a link: the source in the fragment, compressed. Opened in
+    // another tab, where its name is taken by another text, it is kept
+    // under a free variant, replacing none; a reload adds none.
+    const shared = 'addi r1, r0, 3 # shared\nhalt\n';
+    await tab.evaluate(`document.getElementById('new-program').click()`);
+    await tab.send('Input.insertText', { text: shared });
+    await tab.evaluate(`(() => {
+        const field = document.getElementById('program-name');
+        field.value = 'loop.asm';
+        field.dispatchEvent(new Event('input'));
+    })()`);
+    await click(tab, '#share');
+    await tab.waitFor(`(document.getElementById('share-link') || {}).value`, 'offer a link').catch(() => {});
+    const link = await tab.evaluate(`(document.getElementById('share-link') || {}).value || ''`);
+    check('a link to share: the page\'s own address, the program only in its fragment, compressed', [link.split('#')[0],
+        /^#program=[A-Za-z0-9_-]+$/.test(link.slice(link.indexOf('#'))), link.includes('shared')], [base, true, false]);
+    await typeAtEnd(tab, '; changed after sharing\n');
+    const keptBeforeLink = await kept(tab);
+    const opener = await openTab(tab.browser);
+    await opener.open(link || base);
+    await opener.settle();
+    await opener.waitFor(`document.getElementById('program-name').value.startsWith('loop-')`, 'open the shared program').catch(() => {});
+    now = await editor(opener);
+    const afterLink = await kept(opener);
+    check('the link opened: a new kept program of a free variant of its name, said, none replaced', [now.name, now.text,
+        afterLink[now.name], /opened from the link/.test(now.said), Object.entries(keptBeforeLink).every(([name, text]) => afterLink[name] === text)],
+        ['loop-2.asm', shared, shared, true, true]);
+    await opener.reload();
+    await opener.settle();
+    check('the link reloaded: the tab\'s program, no other kept', [(await editor(opener)).name, Object.keys(await kept(opener)).length],
+        ['loop-2.asm', Object.keys(afterLink).length]);
+    await opener.close();
     await tab.evaluate(`localStorage.clear(), sessionStorage.clear()`);
+}
+
+// Opened from disk, where a browser loads no ES module: the one script the
+// modules are joined into runs the example link, the report the native one,
+// and the step view follows it.
+async function openedFromDisk(tab) {
+    await tab.open(`file://${site}/index.html?example=hazard&run=plain`);
+    await tab.settle();
+    const page = await tab.evaluate(PAGE_STATE);
+    check('from disk: the programs run', page.steps.map(step => step.command.split(' ')[0]), ['assembler', 'tavrin']);
+    if (page.steps.length !== 2) return;
+    const [, simulated] = nativeSteps(page.steps, { 'hazard.asm': fs.readFileSync(path.join(examples, 'hazard.asm')) });
+    check('from disk: the report is the native one, no notice', [page.report, page.notice],
+        [simulated.files['hazard.html'].toString(), '']);
+    check('from disk: the step view', await tab.evaluate(`(() => {
+        document.getElementById('view-step').click();
+        document.getElementById('step-next-hazard').click();
+        return [document.getElementById('step').hidden, document.querySelectorAll('[data-hazard]').length > 0];
+    })()`), [false, true]);
 }
 
 // --- For every student ----------------------------------------------------
@@ -1059,8 +1110,7 @@ async function everyStudent(tab, base) {
         .filter(name => !/[A-Za-z]{3}/.test(name))`), []);
     // The step view: the register table a table to a screen reader, with
     // its headings, and "differs" said in words beside the colour.
-    // At each kind of row: the first (the registers differ), a hazard with
-    // its link, a memory row.
+    // At each kind of row: the first, a hazard with its link, a memory row.
     const goTo = async what => tab.evaluate(`(() => {
         document.getElementById('view-step').click();
         document.getElementById('step-first').click();
@@ -1077,12 +1127,8 @@ async function everyStudent(tab, base) {
     for (const role of ['table', 'columnheader', 'rowheader', 'cell'])
         table.push((await tab.send('Accessibility.queryAXTree', { nodeId, role })).nodes.length);
     check('the register table is a table to a screen reader: 7 columns headed, 2 rows headed, their 14 cells and the corner', table, [1, 7, 2, 15]);
-    const differing = await tab.evaluate(`(() => {
-        const slider = document.getElementById('step-slider');
-        slider.value = 1;
-        slider.dispatchEvent(new Event('input'));
-        return [...document.querySelectorAll('#step-registers td.differs')].map(cell => cell.textContent);
-    })()`);
+    check('the step view reaches registers that differ', await goTo(`document.querySelector('#step-registers td.differs')`) !== null, true);
+    const differing = await tab.evaluate(`[...document.querySelectorAll('#step-registers td.differs')].map(cell => cell.textContent)`);
     check('differing registers said in words', differing.length > 0 && differing.every(text => /\u2260 differs$/.test(text)), true);
     // Out of date, and the list of programs open with a rename under way.
     await tab.evaluate(`document.getElementById('source').focus()`);
@@ -1105,6 +1151,11 @@ async function everyStudent(tab, base) {
     await tab.settle();
     check('the step view reaches a memory row', await goTo(`!document.getElementById('step-memory').hidden`), true);
     check('audit: the step view at a memory row, at a phone\'s width', await violations(tab), []);
+    check('at a phone\'s width, with the programs listed and a link offered: nothing cut off', await tab.evaluate(`(() => {
+        document.getElementById('kept').open = true;
+        document.getElementById('share').click();
+        return new Promise(resolve => setTimeout(() => resolve(document.documentElement.scrollWidth <= window.innerWidth), 200));
+    })()`), true);
     await tab.send('Emulation.setDeviceMetricsOverride', { width: 1100, height: 1000, deviceScaleFactor: 1, mobile: false });
     await tab.evaluate(`localStorage.clear(), sessionStorage.clear()`);
 }
@@ -1227,23 +1278,31 @@ const hex4 = value => (value >>> 0).toString(16).padStart(4, '0');
 // row shows the registers of the cycle row above it, whose EX made the
 // access, and names that instruction, its line and the address.
 function expectedSteps(cycles, causes) {
+    // The reference's registers after as many instructions as the pipeline
+    // has retired (an ok cell compared), none before the first.
+    let retired = 0;
+    const trace = cycles.reference.trace;
+    const referenceAt = () => (retired > 0 ? trace[Math.min(retired, trace.length) - 1].registers.map(hex4) : Array(7).fill(''));
     return cycles.rows.map((row, index) => {
         const none = ['', '', '', ''];
         if (row.kind !== 'cycle') {
             const above = cycles.rows[index - 1];
             return { row: String(row.row), pcs: none, firstPcs: none, marks: [`${above.EX.line} MEM`], hazards: [],
-                registers: above.registers.map(hex4),
+                registers: above.registers.map(hex4), reference: referenceAt(), inView: true,
                 memory: [above.EX.mnemonic, String(above.EX.line), String(row.address), !row.in_range, false] };
         }
+        if (row.ok.compared) retired++;
         const stages = ['IF', 'ID', 'EX', 'WB'];
         const valid = stages.filter(stage => row[stage].valid);
-        const { EX: ex, WB: wb } = row;
-        const kind = ex.reads.includes(wb.rd) && cycles.forwarding && [ex.forwarded_a, ex.forwarded_b][ex.reads.indexOf(wb.rd)]
-            ? 'forwarded' : 'stale';
-        const read = (causes || []).filter(cause => cause.read_cycle === row.row && cause.register === wb.rd);
-        const cause = read.find(entry => entry.kind === 'hazard') || read[0];
-        const link = kind === 'stale' && cause && cause.cycle !== null ? ` #cycle-${cause.cycle}` : '';
-        const hazards = ex.valid && wb.rd > 0 && ex.reads.includes(wb.rd) ? [`${wb.rd} ${kind}${link}`] : [];
+        // A hazard: forwarded, a stale read that did no harm, or one that
+        // did, which leads to the explanation of the red cell it caused.
+        const hazards = row.hazards.map(({ register, forwarded }) => {
+            const stale = row.stale_reads.find(read => read.register === register);
+            const kind = forwarded ? 'forwarded' : stale && stale.harmless === true ? 'harmless' : 'stale';
+            const read = (causes || []).filter(cause => cause.read_cycle === row.row && cause.register === register);
+            const cause = read.find(entry => entry.kind === 'hazard') || read[0];
+            return `${register} ${kind}${kind === 'stale' && cause && cause.cycle !== null ? ` #cycle-${cause.cycle}` : ''}`;
+        });
         return {
             row: String(row.row),
             pcs: stages.map(stage => (row[stage].valid ? hex4(row[stage].pc) : '')),
@@ -1251,6 +1310,8 @@ function expectedSteps(cycles, causes) {
             marks: valid.map(stage => `${row[stage].line} ${stage}`).sort(),
             hazards,
             registers: row.registers.map(hex4),
+            reference: referenceAt(),
+            inView: true,
             memory: null,
         };
     });
@@ -1277,6 +1338,12 @@ const stepped = (back = false) => `(() => {
             hazards: [...document.querySelectorAll('[data-hazard]')].map(mark => mark.dataset.register + ' ' + mark.dataset.hazard +
                 (mark.querySelector('a') ? ' ' + mark.querySelector('a').getAttribute('href') : '')),
             registers: cells.map(cell => cell.dataset.value),
+            reference: [...document.querySelectorAll('#step-registers tbody tr:last-child td')].map(cell => cell.dataset.value),
+            inView: (() => {
+                const editor = document.getElementById('source').getBoundingClientRect();
+                return [...document.querySelectorAll('#marks [data-stage="EX"], #marks [data-stage="WB"], #marks [data-stage="MEM"]')]
+                    .every(mark => mark.getBoundingClientRect().top >= editor.top && mark.getBoundingClientRect().bottom <= editor.bottom);
+            })(),
             memory: memory.hidden ? null : [...(access ? access.slice(1) : []), /outside/.test(said), /undefined/.test(said)],
         });
         document.getElementById(${back} ? 'step-prev' : 'step-next').click();
@@ -1285,11 +1352,6 @@ const stepped = (back = false) => `(() => {
 })()`;
 
 async function stepThrough(tab, base) {
-    await tab.open(`${base}?example=hazard`);
-    if (!(await tab.evaluate('STEP_OPTIONS'))) {
-        console.log('step view: not tested, the programs built write no --listing or --cycles');
-        return;
-    }
     for (const name of ['hazard', 'fibonacci']) {
         for (const run of ['plain', 'forwarding']) {
             const label = `the step view, ${name} ${run}`;
@@ -1310,6 +1372,29 @@ async function stepThrough(tab, base) {
             const shown = await tab.evaluate(stepped());
             check(`${label}: every row as the --cycles record gives it`, shown, expected);
             if (name === 'fibonacci') check(`${label}: memory rows shown`, shown.some(row => row.memory), true);
+            // Next and previous red cell and hazard: each row that has one,
+            // from the first row on, or back from the last; then said.
+            for (const [what, button, holds] of [
+                ['red cell', 'red', row => row.kind === 'cycle' && row.ok.red],
+                ['hazard', 'hazard', row => row.kind === 'cycle' && row.hazards.length > 0],
+            ]) {
+                const wanted = cycles.rows.filter((row, at) => at > 0 && holds(row)).map(row => String(row.row));
+                const back = cycles.rows.filter((row, at) => at < cycles.rows.length - 1 && holds(row)).map(row => String(row.row)).reverse();
+                const led = await tab.evaluate(`['next', 'prev'].map(way => {
+                    document.getElementById(way === 'next' ? 'step-first' : 'step-last').click();
+                    const rows = [];
+                    for (let n = 0; n < 300; n++) {
+                        const before = document.getElementById('step-cycle').textContent;
+                        document.getElementById('step-' + way + '-${button}').click();
+                        const after = document.getElementById('step-cycle').textContent;
+                        if (after === before) break;
+                        rows.push(after);
+                    }
+                    return [rows, /^No ${what} (after|before) row \\d+\\.$/.test(document.getElementById('step-said').textContent)];
+                })`);
+                check(`${label}: next ${what}, and previous, to each row that has one, then said`, led, [[wanted, true], [back, true]]);
+            }
+            await tab.evaluate(`document.getElementById('step-last').click()`);
             check(`${label}: hazards drawn`, shown.some(row => row.hazards.length > 0), true);
             // A red mark's link shows its entry in the report.
             const linked = shown.find(row => row.hazards.some(hazard => hazard.includes('#cycle-')));
@@ -1396,6 +1481,21 @@ async function stepThrough(tab, base) {
         return document.getElementById('step-memory').textContent.includes('outside the ${outsideCycles.loaded_words} words the program loads');
     })()`), true);
 
+    // A read of r1 before WB writes it, which does no harm (r1 is written
+    // the value it holds): marked harmless, as --cycles has it.
+    const harmless = 'addi r1, r1, 0\naddi r2, r1, 1\nhalt\n';
+    await runOn(tab, harmless, 'run-plain');
+    await tab.evaluate(`document.getElementById('view-step').click()`);
+    const ranHarmless = await tab.evaluate(PAGE_STATE);
+    const harmlessName = ranHarmless.steps[0].command.split(' ').slice(-2)[0];
+    const [, harmlessRun] = nativeSteps(ranHarmless.steps, { [harmlessName]: harmless });
+    const harmlessArgs = ranHarmless.steps[1].command.split(' ');
+    const harmlessCycles = JSON.parse(harmlessRun.files[harmlessArgs[harmlessArgs.indexOf('--cycles') + 1]]);
+    const harmlessSteps = await tab.evaluate(stepped());
+    check('the step view, a harmless stale read: every row as --cycles gives it', harmlessSteps,
+        expectedSteps(harmlessCycles, JSON.parse(harmlessRun.files[harmlessArgs[harmlessArgs.indexOf('--summary') + 1]]).causes));
+    check('the step view, a harmless stale read: marked so', harmlessSteps.flatMap(row => row.hazards), ['1 harmless']);
+
     // A squash shown on the two stages a taken jump empties.
     await tab.open(`${base}?example=countdown&run=plain`);
     await tab.settle();
@@ -1465,7 +1565,7 @@ async function main() {
         });
         // ONLY=name,name runs only those parts (while working on one).
         const only = process.env.ONLY ? process.env.ONLY.split(',') : null;
-        for (const part of [exampleLinks, brokenSource, tableLink, checkerTab, staleResults, workKept, programsKept, everyStudent, smallFaults, stepThrough])
+        for (const part of [exampleLinks, brokenSource, tableLink, checkerTab, staleResults, workKept, programsKept, openedFromDisk, everyStudent, smallFaults, stepThrough])
             if (!only || only.includes(part.name)) await part(tab, base);
     } finally {
         clearTimeout(watchdog);
@@ -1474,11 +1574,13 @@ async function main() {
         server.close();
     }
     check('every address the page asked for was there', missing, []);
+    check('the page threw no error, and logged none', pageErrors, []);
     console.log(`browser: ${passes} passed, ${failures} failed`);
     process.exitCode = failures === 0 ? 0 : 1;
 }
 
 main().catch(error => {
     console.error(error);
+    if (pageErrors.length > 0) console.error(`the page's errors:\n${pageErrors.join('\n')}`);
     process.exitCode = 1;
 });

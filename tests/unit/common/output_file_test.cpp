@@ -1,4 +1,5 @@
 #include "output_file.h"
+#include "scratch_files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,45 +17,7 @@
 
 namespace {
 
-// A scratch folder of its own for each test, removed with what it holds.
-struct Scratch {
-    std::string path;
-    Scratch() {
-        char name[] = "/tmp/output_file_test.XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~Scratch() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string operator/(const std::string &entry) const { return path + "/" + entry; }
-};
 
-std::string contents(const std::string &name) {
-    std::string text;
-    if (std::FILE *file = std::fopen(name.c_str(), "rb")) {
-        for (int c; (c = std::fgetc(file)) != EOF;)
-            text += static_cast<char>(c);
-        std::fclose(file);
-    }
-    return text;
-}
-
-void put(const std::string &name, const std::string &text, mode_t mode = 0644) {
-    std::FILE *file = std::fopen(name.c_str(), "w");
-    std::fputs(text.c_str(), file);
-    std::fclose(file);
-    chmod(name.c_str(), mode);
-}
-
-std::vector<std::string> entries(const std::string &folder) {
-    std::vector<std::string> names;
-    DIR *dir = opendir(folder.c_str());
-    while (dirent *entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 mode_t mode_of(const std::string &name) {
     struct stat status;
@@ -247,4 +210,41 @@ TEST(OutputFile, NamesAsLongAsANameMayBeGetATemporary) {
     }
     EXPECT_FALSE(write_whole(dir / std::string(256, 'n'), "none"));
     EXPECT_EQ(errno, ENAMETOOLONG);
+}
+
+// The no-follow mode: a link where the output goes is replaced and what it
+// leads to is untouched; a regular file is replaced; a pipe or a folder, and
+// a name of more than one entry, are refused with nothing created.
+TEST(OutputFile, TheNoFollowModeReplacesALinkAndNeverWritesThroughIt) {
+    Scratch dir;
+    put(dir / "victim", "keep");
+    put(dir / "old.html", "old");
+    ASSERT_EQ(symlink("victim", (dir / "page.html").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((dir / "sub").c_str(), 0700), 0);
+    int folder = open(dir.path.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    for (const char *name : {"page.html", "old.html", "new.html"}) {
+        OutputFile out;
+        ASSERT_TRUE(begin_output_in(out, folder, name)) << name;
+        std::fputs("new", out.stream);
+        ASSERT_TRUE(close_output(out));
+        ASSERT_TRUE(place_outputs(&out, 1)) << name;
+        EXPECT_FALSE(is_link(dir / name)) << name;
+        EXPECT_EQ(contents(dir / name), "new") << name;
+    }
+    EXPECT_EQ(contents(dir / "victim"), "keep");
+    const struct {
+        const char *name;
+        int error;
+    } refused[] = {{"pipe", EEXIST}, {"sub", EISDIR}, {"sub/x", EINVAL}, {"", EINVAL}};
+    for (const auto &one : refused) {
+        OutputFile out;
+        EXPECT_FALSE(begin_output_in(out, folder, one.name)) << one.name;
+        EXPECT_EQ(errno, one.error) << one.name;
+    }
+    close(folder);
+    EXPECT_EQ(entries(dir.path),
+              (Names{"new.html", "old.html", "page.html", "pipe", "sub", "victim"}));
+    EXPECT_EQ(entries(dir / "sub"), Names{});
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,21 +56,26 @@ TEST(Expectations, ReadsEachForm) {
     }
 }
 
+// Each comparison read, then judged one below, at and one above its bound.
 TEST(Expectations, CyclesTakesEveryComparison) {
     const struct {
         const char *text;
         Comparison comparison;
-    } lines[] = {{"cycles <= 4", COMPARE_LE},
-                 {"cycles < 4", COMPARE_LT},
-                 {"cycles = 4", COMPARE_EQ},
-                 {"cycles >= 4", COMPARE_GE},
-                 {"cycles>4", COMPARE_GT}};
+        bool below, at, above; // met by 3, 4 and 5 cycles
+    } lines[] = {{"cycles <= 4", COMPARE_LE, true, true, false},
+                 {"cycles < 4", COMPARE_LT, true, false, false},
+                 {"cycles = 4", COMPARE_EQ, false, true, false},
+                 {"cycles >= 4", COMPARE_GE, false, true, true},
+                 {"cycles>4", COMPARE_GT, false, false, true}};
     for (const auto &line : lines) {
         std::vector<Expected> out;
         std::string trouble;
         ASSERT_TRUE(parse_expectation(line.text, out, trouble)) << line.text;
         EXPECT_EQ(out[0].comparison, line.comparison) << line.text;
         EXPECT_EQ(out[0].value, 4u) << line.text;
+        EXPECT_EQ(comparison_holds(out[0].comparison, 3, out[0].value), line.below) << line.text;
+        EXPECT_EQ(comparison_holds(out[0].comparison, 4, out[0].value), line.at) << line.text;
+        EXPECT_EQ(comparison_holds(out[0].comparison, 5, out[0].value), line.above) << line.text;
     }
 }
 
@@ -173,8 +179,9 @@ TEST(VerdictRecord, CrossesWholeAndRefusesPart) {
     EXPECT_FALSE(deserialize(record + "1:x", back));
 }
 
-// A child that never ends (its source a pipe nobody writes) is stopped at
-// the time bound with a verdict of its own; the others are graded meanwhile.
+// A child that never ends, blocked (its source a pipe nobody writes), is
+// stopped at the wall-clock bound, ten times the time bound, with a verdict
+// of its own; the others are graded meanwhile.
 TEST(Batch, StopsAChildAtItsBoundAndGoesOn) {
     char folder[] = "/tmp/grader-test-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -196,10 +203,21 @@ TEST(Batch, StopsAChildAtItsBoundAndGoesOn) {
     students[1].name = "halt";
     students[1].source = "halt.asm";
     std::vector<Verdict> verdicts;
-    grade_batch(request, students, root + "/out", BatchLimits{2, 1, 64, 1024, false}, verdicts);
+    std::vector<std::string> staged;
+    StopSignals signals;
+    hold_stop_signals(signals);
+    int out = open((root + "/out").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(out, 0);
+    EXPECT_EQ(grade_batch(request, students, {out, &signals, nullptr},
+                          BatchLimits{2, 1, 1024, false}, verdicts, staged),
+              0);
+    release_stop_signals(signals);
+    close(out);
     ASSERT_EQ(verdicts.size(), 2u);
     EXPECT_EQ(verdicts[0].outcome, OUTCOME_STOPPED);
-    EXPECT_EQ(verdicts[0].problem, "stopped: still running after 1 s (the time bound)");
+    EXPECT_EQ(verdicts[0].problem,
+              "stopped: blocked, still running after 10 s of wall-clock time (ten times the time "
+              "bound)");
     EXPECT_EQ(verdicts[1].outcome, OUTCOME_GRADED);
     ASSERT_EQ(verdicts[1].expectations.size(), 1u);
     EXPECT_TRUE(verdicts[1].expectations[0].met);
