@@ -237,6 +237,15 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'causes name every stale read, those that did no harm as harmless, without advice (issue 26)'
     expect 'tavrin*/cycles-*' marker:every-hazard "$harmless" \
         'the summary written beside the cycles names every stale read (issue 26)'
+    # One verdict first (issue 26).
+    verdict='printf "e071\n" >h.hex && for p in tavrin tavrin-fwd; do
+            "$old/$p" --summary - h.hex r.html | grep -q "\"verdict\": " || exit 1; done'
+    expect 'tavrin*/explain-*' marker:verdict "$verdict" \
+        'the explanation opens with the verdict; the final state says where each difference comes from, the stopping cycle'"'"'s writes included (issue 26)'
+    expect 'tavrin*/summary-*' marker:verdict "$verdict" \
+        'the summary gains verdict (issue 26)'
+    expect 'tavrin*/cycles-*' marker:verdict "$verdict" \
+        'the summary written beside the cycles gains verdict (issue 26)'
     expect 'tavrin*/cycles-*' marker:same-run "$same_run" \
         'the summary written beside the cycles gains differences.accesses (issue 26)'
     # The grader accounts for every entry and scores what it says it scores (issue 24).
