@@ -244,6 +244,15 @@ export function stepView(hooks) {
     $('step-prev-red').addEventListener('click', () => seek(-1, red, 'red cell'));
     $('step-next-hazard').addEventListener('click', () => seek(1, hazard, 'hazard'));
     $('step-prev-hazard').addEventListener('click', () => seek(-1, hazard, 'hazard'));
+    // R and H anywhere in the view, for a hand on the keyboard (Shift: back).
+    $('step').addEventListener('keydown', event => {
+        if (event.ctrlKey || event.altKey || event.metaKey) return;
+        const way = event.shiftKey ? -1 : 1;
+        if (event.key.toLowerCase() === 'r') seek(way, red, 'red cell');
+        else if (event.key.toLowerCase() === 'h') seek(way, hazard, 'hazard');
+        else return;
+        event.preventDefault();
+    });
 
     $('step-first').addEventListener('click', () => show(0));
     $('step-prev').addEventListener('click', () => move(-1));
