@@ -230,6 +230,17 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'the summary written beside the cycles names every stale read (issue 26)'
     expect 'tavrin*/cycles-*' marker:same-run "$same_run" \
         'the summary written beside the cycles gains differences.accesses (issue 26)'
+    # The grader accounts for every entry and scores what it says it scores (issue 24).
+    grades='[ ! -x "$old/tavrin-grade" ] || {
+        mkdir c && printf "\thalt\n" >c/a.asm && printf "\thalt\n" >c/a.ASM && printf "halts\n" >x.txt &&
+        "$old/tavrin-grade" --answer x.txt c o >said.txt && grep -q "two entries for the name a" said.txt &&
+        head -1 said.txt | grep -q "^scored: "; }'
+    # A byte-order mark at the start of a text input is skipped (issue 24).
+    expect '*/*bom*' marker:byte-order-mark \
+        'printf "\357\273\277e071\n" >b.hex && "$old/tavrin" --summary - b.hex b.html | grep -q "\"skipped_fields\": 0"' \
+        'a UTF-8 byte-order mark at the start of a source, machine code, a table, a listing or an answer is skipped (issue 24)'
+    expect 'tavrin-grade/*' 'marker:grade-entries marker:grade-build-answer marker:grade-scoring marker:grade-class-files marker:grade-relative-names' "$grades" \
+        'two entries for one name refused together, hidden files and hard links not graded, an empty score for an entry not graded; a solution'"'"'s cycles taken from the build that grades; scoring that says what it scores; --results-only brings the class files up to date, left-over folders named; texts students see name no path of the grader'"'"'s (issue 24)'
 }
 
 # The index of the entry in force whose pattern a case id matches, or nothing;
