@@ -238,7 +238,11 @@ void check_hardware(const GradeRequest &request, const Submission &student, bool
                     BuildVerdict &b, Verdict &verdict) {
     std::string page = build_file("check", b.forwarding, "html");
     std::string said = build_file("check", b.forwarding, "txt");
-    std::string table = request.folder + "/" + student.table;
+    // The table by its own name, through a link beside the files, so that the
+    // checker's texts name no path of the grader's.
+    std::string table = student.table.substr(student.table.rfind('/') + 1);
+    bool linked = symlink((request.folder + "/" + student.table).c_str(), table.c_str()) == 0;
+    if (!linked) table = request.folder + "/" + student.table;
     CheckOptions options = request.hardware;
     options.forwarding = b.forwarding;
     options.listing = has_listing ? LISTING_NAME : nullptr;
@@ -246,6 +250,7 @@ void check_hardware(const GradeRequest &request, const Submission &student, bool
     options.hex_name = HEX_NAME;
     options.table_name = table.c_str();
     CheckOutcome outcome = check_program(options);
+    if (linked) unlink(table.c_str());
     std::string trouble = outcome.trouble;
     bool paged = false;
     if (outcome.status != CHECK_TROUBLE) {
@@ -320,6 +325,7 @@ void judge(const GradeRequest &request, const Submission &student, const Listing
             v.met = true;
             for (const BuildRun &run : runs) {
                 const BuildVerdict &b = run.verdict;
+                if (e.build >= 0 && e.build != b.forwarding) continue;
                 bool met;
                 std::string found;
                 if (e.kind == EXPECT_CYCLES) {
@@ -336,8 +342,8 @@ void judge(const GradeRequest &request, const Submission &student, const Listing
                     found = met ? "agrees" : b.disagrees;
                 }
                 v.met = v.met && met;
-                v.found +=
-                    (v.found.empty() ? "" : "; ") + for_build(found, b.forwarding, runs.size() > 1);
+                v.found += (v.found.empty() ? "" : "; ") +
+                           for_build(found, b.forwarding, runs.size() > 1 && e.build < 0);
             }
             break;
         case EXPECT_ASSEMBLES:

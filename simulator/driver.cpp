@@ -11,6 +11,7 @@
 #include "same_file.h"
 #include "source_lines.h"
 #include "summary.h"
+#include "verdict.h"
 
 #include <cstring>
 #include <memory>
@@ -160,8 +161,11 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     // builds no explanation.
     std::unique_ptr<RunAnalysis> analysed(new RunAnalysis); // large: off the stack
     const RunAnalysis &analysis = *analysed;
-    bool explain =
-        options.explain || options.summary_name != nullptr || options.cycles_name != nullptr;
+    // On a terminal the verdict, which names the first cause, goes to
+    // standard error.
+    bool terminal = isatty(STDERR_FILENO) == 1;
+    bool explain = options.explain || options.summary_name != nullptr ||
+                   options.cycles_name != nullptr || terminal;
     analyse_run(sim, explain, *analysed);
     // The report, the summary and the cycles are put in place together, or
     // none is (output_file.h).
@@ -194,6 +198,8 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     std::setvbuf(stderr, message_buffer.get(), _IOFBF, MESSAGE_BUFFER_SIZE);
     write_messages(stderr, hex_name, sim);
     write_report(out, sim);
+    // The verdict first, before the warning on what the file holds.
+    if (terminal) std::fprintf(stderr, "%s: %s\n", hex_name, verdict_of(sim, analysis).c_str());
     warn_of_skipped_fields(hex_name, sim);
     if (options.explain) write_explanation(out, hex_name, sim, analysis, lines);
     // The buffer goes with this call: standard error writes unbuffered again.
