@@ -257,7 +257,7 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
     expect '*/*bom*' marker:byte-order-mark \
         'printf "\357\273\277e071\n" >b.hex && "$old/tavrin" --summary - b.hex b.html | grep -q "\"skipped_fields\": 0"' \
         'a UTF-8 byte-order mark at the start of a source, machine code, a table, a listing or an answer is skipped (issue 24)'
-    expect 'tavrin-grade/*' 'marker:grade-entries marker:grade-build-answer marker:grade-scoring marker:grade-class-files marker:grade-relative-names' "$grades" \
+    expect 'tavrin-grade/*' 'marker:grade-entries marker:grade-build-answer marker:grade-scoring marker:grade-class-files marker:grade-relative-names marker:grade-not-scored-columns' "$grades" \
         'two entries for one name refused together, hidden files and hard links not graded, an empty score for an entry not graded; a solution'"'"'s cycles taken from the build that grades; scoring that says what it scores; --results-only brings the class files up to date, left-over folders named; texts students see name no path of the grader'"'"'s (issue 24)'
 }
 
