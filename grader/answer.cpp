@@ -4,8 +4,7 @@
 #include "assembler/word_writer.h"
 #include "listing_reader.h"
 #include "run_counts.h"
-#include "simulator/driver.h"
-#include "whole_file.h"
+#include "simulation.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -41,34 +40,38 @@ bool solution_expectations(const char *solution, const char *compare,
         if (!trouble.empty() && trouble.back() == '\n') trouble.pop_back();
         return false;
     }
-    std::FILE *machine_code = std::tmpfile(), *listed = std::tmpfile();
-    std::FILE *nothing = std::fopen("/dev/null", "w");
-    if (machine_code == nullptr || listed == nullptr || nothing == nullptr) {
+    // The machine code and the listing as the assembler writes them, read
+    // back by the simulator's loader and by the listing reader.
+    std::string code = machine_code_text(assembled.words);
+    std::string listed = assembled.listing;
+    if (code.empty()) code = "\n"; // a memory stream of nothing cannot be opened; no word either
+    std::FILE *machine_code = fmemopen(&code[0], code.size(), "r");
+    std::FILE *listing_text = fmemopen(&listed[0], listed.size(), "r");
+    if (machine_code == nullptr || listing_text == nullptr) {
         trouble = std::string("no room for the solution's machine code: ") + std::strerror(errno);
+        if (machine_code != nullptr) std::fclose(machine_code);
+        if (listing_text != nullptr) std::fclose(listing_text);
         return false;
     }
-    write_words(machine_code, assembled.words);
-    std::fwrite(assembled.listing.data(), 1, assembled.listing.size(), listed);
-    std::rewind(machine_code);
     std::unique_ptr<Simulation> run(new Simulation()); // some hundred KiB: off the stack
     const Simulation &sim = *run;
-    report_program(machine_code, solution, false, nothing, nothing, *run);
+    LineReader words;
+    line_reader_open(words, machine_code);
+    simulate_program(words, false, *run);
     std::fclose(machine_code);
-    std::fclose(nothing);
+    // Its labels, from its listing, as a submission's are found.
+    Listing listing;
+    LineReader lines;
+    line_reader_open(lines, listing_text);
+    long bad_line = 0;
+    bool read = read_listing(lines, listing, bad_line);
+    std::fclose(listing_text);
     if (!sim.reference.halted) {
         trouble = std::string(solution) + ": the solution never halts (" +
                   std::to_string(sim.reference.count) + " instructions run)";
         return false;
     }
     const Machine &state = sim.after_reference;
-    // Its labels, from its listing, as a submission's are found.
-    Listing listing;
-    LineReader lines;
-    std::rewind(listed);
-    line_reader_open(lines, listed);
-    long bad_line = 0;
-    bool read = read_listing(lines, listing, bad_line);
-    std::fclose(listed);
     if (!read) {
         trouble = std::string(solution) + ": its listing cannot be read back (line " +
                   std::to_string(bad_line) + ")";

@@ -36,12 +36,3 @@ bool write_whole_file_if(const std::string &name, const std::function<bool(std::
     abandon_output(out);
     return false;
 }
-
-std::string read_whole_stream(std::FILE *file) {
-    std::string text;
-    std::rewind(file);
-    char block[4096];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;)
-        text.append(block, n);
-    return text;
-}
