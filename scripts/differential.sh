@@ -211,6 +211,25 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'printf "e071\n" >h.hex && for p in tavrin tavrin-fwd; do
             "$old/$p" --cycles - h.hex r.html | grep -q "\"stale_reads\": \[\]" || exit 1; done' \
         '--cycles gives each cycle row its hazards and stale_reads, each trace entry the registers after it (issues 23, 27)'
+    # agrees means the same run (issue 26).
+    same_run='printf "2405\n2814\n8500\ne071\n" >p.hex && for p in tavrin tavrin-fwd; do
+            "$old/$p" --summary - p.hex r.html | grep -q "\"accesses\": \[" || exit 1; done &&
+        "$old/tavrin" --explain p.hex | grep -q "went to mem\[0x2222\]"'
+    expect 'tavrin*/summary-*' marker:same-run "$same_run" \
+        'differences gains accesses; agrees needs the same halting and every access to the reference'"'"'s address (issue 26)'
+    expect 'tavrin*/explain-*' marker:same-run "$same_run" \
+        'with no red cell, the explanation says why the run is not the reference'"'"'s: an access elsewhere, a halt in one run only (issue 26)'
+    # Every hazard named, harmless ones apart (issue 26).
+    harmless='printf "2480\n2883\ne071\n" >p.hex &&
+        "$old/tavrin" --summary - p.hex r.html | grep -q "\"kind\": \"harmless\""'
+    expect 'tavrin*/explain-*' marker:every-hazard "$harmless" \
+        'every stale read on the reference'"'"'s path is named, those that did no harm apart and without advice (issue 26)'
+    expect 'tavrin*/summary-*' marker:every-hazard "$harmless" \
+        'causes name every stale read, those that did no harm as harmless, without advice (issue 26)'
+    expect 'tavrin*/cycles-*' marker:every-hazard "$harmless" \
+        'the summary written beside the cycles names every stale read (issue 26)'
+    expect 'tavrin*/cycles-*' marker:same-run "$same_run" \
+        'the summary written beside the cycles gains differences.accesses (issue 26)'
 }
 
 # The index of the entry in force whose pattern a case id matches, or nothing;

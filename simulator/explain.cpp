@@ -526,6 +526,44 @@ void explain_state(Tracker &t) {
     }
 }
 
+// ---- The stale reads no entry tells ----
+
+// Whether the stale read of operand `k` of the fault of cycle `n` is told
+// already: in an entry of its own instruction, as a root an entry follows
+// back to, or as the cause of a differing word.
+bool told(const Explanation &e, int n, int k) {
+    int root = e.faults[n].operands[k].hazard_root;
+    for (int j = 0; j < e.entry_count; ++j) {
+        const Entry &entry = e.entries[j];
+        if (entry.fault == n || entry.branch_fault == n) return true;
+        for (int f : {entry.fault, entry.branch_fault})
+            if (f >= 0 && root >= 0 && e.faults[f].roots.bits[root / 64] >> (root % 64) & 1)
+                return true;
+    }
+    if (e.early_halt.row != 0 && e.early_halt.branch_fault == n) return true;
+    for (int j = 0; j < e.state_cause_count; ++j) {
+        const StateCause &s = e.state_causes[j];
+        if (s.memory && s.pc >= 0 && s.cycle_index == n && s.operand == k && s.operand_stale)
+            return true;
+    }
+    return false;
+}
+
+void note_hazards(Tracker &t) {
+    Explanation &e = *t.explanation;
+    for (int n = 0; n < CYCLE_LIMIT; ++n) {
+        const Fault &f = e.faults[n];
+        if (!f.compared) continue;
+        for (int k = 0; k < 2; ++k) {
+            const OperandFault &o = f.operands[k];
+            if (!o.hazard || o.hazard_root < 0 || (k == 1 && f.one_read)) continue;
+            bool in_entry = told(e, n, k);
+            if (!o.harmless && in_entry) continue;
+            e.hazard_notes[e.hazard_note_count++] = HazardNote{n, k, o.harmless, in_entry};
+        }
+    }
+}
+
 // ---- Advice, checked by running the model again ----
 
 void rerun(Tracker &t, Rerun &r, bool forwarding, int hold) {
@@ -598,7 +636,7 @@ Advice root_advice(Tracker &t, const RootSet &roots, int index) {
 
 void advise(Tracker &t, Fault &f, int index) {
     for (OperandFault &o : f.operands) {
-        if (o.hazard)
+        if (o.hazard && !o.harmless) // what did no harm needs no mending
             o.hazard_advice =
                 advice_for(t, f.cycle_index, o.writer_pc,
                            t.sim->pipeline.cycles[f.cycle_index].ex_stage.head.pc, index);
@@ -719,5 +757,6 @@ void explain_run(const Simulation &sim, const FinalStateDifferences &differences
     find_halt_store(t);
     list_accesses(t);
     explain_state(t);
+    note_hazards(t);
     advise_all(t);
 }

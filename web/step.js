@@ -1,3 +1,5 @@
+import { $ } from './state.js';
+
 // The step view: a run followed row by row on the student's source. It
 // draws only what the programs wrote: the simulator's --cycles record of the
 // run (every diagram row with the four stages and their source lines, EX's
@@ -5,8 +7,6 @@
 // EX's stale reads did no harm, the reference's registers after each of its
 // instructions) and the summary's causes (which explanation entry a hazard
 // leads to). Nothing here works out what the pipeline does.
-'use strict';
-
 const STAGES = ['IF', 'ID', 'EX', 'WB'];
 
 const hex4 = value => (value >>> 0).toString(16).padStart(4, '0');
@@ -15,8 +15,7 @@ const hex4 = value => (value >>> 0).toString(16).padStart(4, '0');
 // markLines(kinds, marks) and keepInView(lines) for the editor (the lines
 // first in the list kept in view first), and explain(row), which shows the
 // report at the explanation entry `row`.
-function stepView(hooks) {
-    const $ = id => document.getElementById(id);
+export function stepView(hooks) {
     let run = null; // { cycles, lines (the source's, as run), causes, stale }
 
     // Where the instruction of a stage (or a trace entry) stands in the
