@@ -480,6 +480,7 @@ void explain_state(Tracker &t) {
         s.op = w.op;
         s.row = w.row;
         s.cycle_index = w.cycle_index;
+        s.stopping = w.cycle_index >= 0 && w.cycle_index == sim.pipeline.count - 1;
         s.entry_row = w.pc >= 0 ? entry_row_for(e, w.row) : 0;
         e.state_causes[e.state_cause_count++] = s;
     }
@@ -504,6 +505,7 @@ void explain_state(Tracker &t) {
             s.op = field_op(c.ex_stage.head.word);
             s.row = c.number;
             s.cycle_index = n;
+            s.stopping = n == sim.pipeline.count - 1;
             s.other_address = c.out_of_range ? -1 : c.ex_stage.address;
             int index = f.retired_index;
             bool reached = index >= 0 && index < sim.reference.count &&
@@ -551,7 +553,9 @@ bool told(const Explanation &e, int n, int k) {
 
 void note_hazards(Tracker &t) {
     Explanation &e = *t.explanation;
-    for (int n = 0; n < CYCLE_LIMIT; ++n) {
+    // The stopping cycle's reads matter only for what it stores: the final
+    // state tells that.
+    for (int n = 0; n < rows_of(t.sim->pipeline); ++n) {
         const Fault &f = e.faults[n];
         if (!f.compared) continue;
         for (int k = 0; k < 2; ++k) {
@@ -744,6 +748,24 @@ void explain_run(const Simulation &sim, const FinalStateDifferences &differences
         t.explanation->faults[n] = check_instruction(t, c, n, retired, expected);
         if (field_op(x.head.word) == OP_SW)
             store(t, c, n, expected, !reference.out_of_range[retired], t.explanation->faults[n]);
+    }
+    // The stopping cycle has no row but does its work: its write-back and,
+    // at the limit, the store of the instruction in EX.
+    if (run.count > 0 && aligned) {
+        int n = run.count - 1;
+        const CycleRecord &c = run.cycles[n];
+        const WbRecord &w = c.wb_stage;
+        bool on_path = retired < reference.count && w.head.pc == reference.trace[retired].pc;
+        if (w.head.valid && w.head.rd > 0 && on_path)
+            t.register_writer[w.head.rd] = Writer{w.head.pc, field_op(w.head.word), c.number, n};
+        const ExRecord &x = c.ex_stage;
+        int next = retired + (w.head.valid ? 1 : 0);
+        if (x.head.valid && next < reference.count && x.head.pc == reference.trace[next].pc) {
+            explanation.faults[n] = check_instruction(t, c, n, next, reference.trace[next]);
+            if (field_op(x.head.word) == OP_SW)
+                store(t, c, n, reference.trace[next], !reference.out_of_range[next],
+                      explanation.faults[n]);
+        }
     }
     if (aligned && run.halted && retired < reference.count)
         end_early(t, previous, reference.trace[retired].pc);

@@ -194,9 +194,10 @@ struct StateCause {
     bool memory;
     int reg, address;
     Word reference, pipeline;
-    // The instruction behind it (pc -1: the records do not trace it).
+    // The instruction behind it (pc -1: none on the reference's path).
     int pc, op, row;
-    int cycle_index;    // of its cycle in EX
+    int cycle_index;    // a register: of its cycle in WB; a word: of its cycle in EX
+    bool stopping;      // that cycle is the stopping one, which has no row
     int other_address;  // a store to the wrong word: the one it wrote (-1: none, or skipped)
     int wanted_address; // ... and the one the reference's wrote
     int entry_row;      // the red cell whose entry says why, 0: none

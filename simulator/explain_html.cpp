@@ -9,6 +9,7 @@
 #include "run_counts.h"
 #include "source_lines.h"
 #include "text_layout.h"
+#include "verdict.h"
 
 #include <memory>
 
@@ -592,16 +593,28 @@ void write_state_cause(const Context &x, const StateCause &s) {
         std::fprintf(out, " mem[0x%x] (word %d):", hex(s.address), s.address);
     else
         std::fprintf(out, " r%d:", s.reg);
+    const Simulation &sim = x.sim;
+    // The pipeline stopped at its limit: the reference wrote on after its
+    // last cycle, or the pipeline's last write came in the stopping cycle.
+    bool cut_short = !sim.pipeline.halted && sim.reference.halted;
     if (s.pc < 0) {
+        // While the runs keep to one path they run the same instructions:
+        // neither wrote it before they parted, or before the pipeline ended.
         if (e.path_row > 0)
             std::fprintf(out,
-                         " the pipeline left the reference's path in <a href=\"#cycle-%d\">cycle "
-                         "%d</a>; what it wrote from there on is not traced.",
+                         " neither run wrote it before they parted ways in <a "
+                         "href=\"#cycle-%d\">cycle %d</a>; their writes to it come after that, "
+                         "on different paths.",
                          e.path_row, e.path_row);
         else if (e.early_halt.row != 0)
             std::fputs(" the pipeline halted short of the reference's end.", out);
+        else if (cut_short)
+            std::fprintf(out,
+                         " the pipeline stopped at its %d-cycle limit before it retired the "
+                         "reference's write to it.",
+                         CYCLE_LIMIT);
         else
-            std::fputs(" the records do not trace it.", out);
+            std::fputs(" the records do not show why.", out);
         return;
     }
     if (!s.memory) {
@@ -610,21 +623,29 @@ void write_state_cause(const Context &x, const StateCause &s) {
                    out);
         write_instruction(x, s.pc, s.op);
         std::fprintf(out, " leaving WB in cycle %d,", s.row);
-        if (s.entry_row > 0)
+        if (s.stopping)
+            std::fputs(" the stopping cycle, which has no row and no ok cell", out);
+        else if (s.entry_row > 0)
             std::fprintf(out, " was wrong (see <a href=\"#cycle-%d\">cycle %d</a>)", s.entry_row,
                          s.entry_row);
         else
             std::fputs(" agreed", out);
+        // A write that agreed leaves the two alike: what differs was written
+        // later, in one run or the other.
         if (e.path_row > 0)
-            std::fprintf(out,
-                         "; the pipeline then left the reference's path in <a "
-                         "href=\"#cycle-%d\">cycle %d</a>, and what it wrote from there on is "
-                         "not traced.",
-                         e.path_row, e.path_row);
+            std::fprintf(out, "; the pipeline then left the reference's path in <a "
+                              "href=\"#cycle-%d\">cycle %d</a>%s.",
+                         e.path_row, e.path_row,
+                         s.entry_row == 0 ? ", and the write that differs comes after that" : "");
         else if (e.early_halt.row != 0 && s.entry_row == 0)
             std::fputs("; the pipeline then halted short of the reference's end.", out);
-        else if (s.entry_row == 0)
-            std::fputs("; the write that differs is not traced.", out);
+        else if (cut_short && s.entry_row == 0 && !s.stopping)
+            std::fprintf(out,
+                         "; the reference wrote it again after that, and the pipeline stopped "
+                         "at its %d-cycle limit before it retired that write.",
+                         CYCLE_LIMIT);
+        else if (s.entry_row == 0 && !s.stopping)
+            std::fputs("; the records do not show why it differs.", out);
         else
             std::fputs(".", out);
         return;
@@ -775,6 +796,8 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
     const Context x{out, sim, explanation, analysis.differences, listing};
     const RunCounts &counts = analysis.counts;
     std::fputs("<h3 id=\"explanation\">Explanation</h3>\n<p>", out);
+    std::fputs(escape_html(verdict_of(sim, analysis)).c_str(), out);
+    std::fputs("\n<p>", out);
     std::fputs(escape_html(hex_name).c_str(), out);
     std::fputs(sim.forwarding ? ", with forwarding from WB into EX.\n" : ", without forwarding.\n",
                out);

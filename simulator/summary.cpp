@@ -2,6 +2,7 @@
 
 #include "json.h"
 #include "source_lines.h"
+#include "verdict.h"
 
 #include <memory>
 
@@ -120,6 +121,8 @@ void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim,
     const RunCounts &counts = analysis.counts;
     std::fputs("{\n  \"program\": ", out);
     write_json_string(out, hex_name);
+    std::fputs(",\n  \"verdict\": ", out);
+    write_json_string(out, verdict_of(sim, analysis).c_str());
     std::fprintf(out, ",\n  \"skipped_fields\": %d,\n  \"load_note\": ", sim.skipped.count);
     std::fputs(sim.loaded.length == 0 ? "\"the file holds no program\"" : "null", out);
     std::fprintf(out, ",\n  \"forwarding\": %s,\n", json_bool(sim.forwarding));
