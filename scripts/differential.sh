@@ -203,6 +203,15 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'standard output or standard error on an input of the run is refused (issue 25)'
     expect 'assembler/args-001[67]' commit:9bda283 "$onto_input" \
         'standard output or standard error on an input of the run is refused (issue 25)'
+    machine_code='printf "E071\r\n0000 0xe071\n" >p.hex && printf "\thalt\n" >p.asm &&
+        "$old/assembler" p.asm p.hex && [ "$(cat p.hex)" = e071 ]'
+    expect 'assembler/out-text-[ul]*' marker:machine-code-one-test "$machine_code" \
+        'an existing file the simulators load whole as machine code (upper case, five digits) is replaced (issue 25)'
+    times='printf "e071\n" >p.hex &&
+        printf "%%\n%%\nOUTPUTS IF ID EX;\nPATTERN\n   30> = 1 1 1\n  nan> = 1 1 1\n" >t.tbl &&
+        "$old/tavrin-check" p.hex t.tbl 2>&1 | grep -q "line 6: the time is not a finite number"'
+    expect 'tavrin-check/*' marker:checker-times "$times" \
+        'a row earlier than one before it, sampled or not, or a time not finite, is trouble (issue 25)'
     expect 'assembler/lone-colon-*' marker:empty-label \
         'printf ": nop\n: halt\n" >p.asm && "$old/assembler" p.asm p.hex' \
         'an empty label (a lone colon) is never entered in the table, so never a duplicate (issue 25)'

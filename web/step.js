@@ -143,9 +143,11 @@ export function stepView(hooks) {
         const retired = run.retired[at];
         const trace = run.cycles.reference.trace;
         const reference = retired > 0 && trace.length > 0 ? trace[Math.min(retired, trace.length) - 1].registers : null;
-        $('step-retired').textContent = reference
-            ? `the reference's after as many instructions as the pipeline has retired, ${retired}`
-            : 'no reference yet: the pipeline has retired no instruction';
+        $('step-retired').textContent = !reference
+            ? 'no reference yet: the pipeline has retired no instruction'
+            : retired <= trace.length
+              ? `the reference's after as many instructions as the pipeline has retired, ${retired}`
+              : `the reference's at the end of its run, after ${trace.length} instructions (the pipeline has retired ${retired})`;
         const cells = table.querySelectorAll('tbody td');
         // "Differs" is said in words and by a sign, not by colour alone.
         const fill = (cell, value, differs) => {
@@ -242,6 +244,15 @@ export function stepView(hooks) {
     $('step-prev-red').addEventListener('click', () => seek(-1, red, 'red cell'));
     $('step-next-hazard').addEventListener('click', () => seek(1, hazard, 'hazard'));
     $('step-prev-hazard').addEventListener('click', () => seek(-1, hazard, 'hazard'));
+    // R and H anywhere in the view, for a hand on the keyboard (Shift: back).
+    $('step').addEventListener('keydown', event => {
+        if (event.ctrlKey || event.altKey || event.metaKey) return;
+        const way = event.shiftKey ? -1 : 1;
+        if (event.key.toLowerCase() === 'r') seek(way, red, 'red cell');
+        else if (event.key.toLowerCase() === 'h') seek(way, hazard, 'hazard');
+        else return;
+        event.preventDefault();
+    });
 
     $('step-first').addEventListener('click', () => show(0));
     $('step-prev').addEventListener('click', () => move(-1));

@@ -1393,6 +1393,13 @@ async function stepThrough(tab, base) {
                     return [rows, /^No ${what} (after|before) row \\d+\\.$/.test(document.getElementById('step-said').textContent)];
                 })`);
                 check(`${label}: next ${what}, and previous, to each row that has one, then said`, led, [[wanted, true], [back, true]]);
+                // The same by its key, on the slider.
+                const key = button === 'red' ? 'r' : 'h';
+                await tab.evaluate(`document.getElementById('step-first').click(), document.getElementById('step-slider').focus()`);
+                await tab.send('Input.dispatchKeyEvent', { type: 'keyDown', key, code: `Key${key.toUpperCase()}`, text: key });
+                await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code: `Key${key.toUpperCase()}` });
+                check(`${label}: next ${what} by its key`, await tab.evaluate(`document.getElementById('step-cycle').textContent`),
+                    wanted.length > 0 ? wanted[0] : '1');
             }
             await tab.evaluate(`document.getElementById('step-last').click()`);
             check(`${label}: hazards drawn`, shown.some(row => row.hazards.length > 0), true);
