@@ -253,6 +253,10 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'reserving advice only inside memory past the loaded words; a stale base named; one paragraph for the accesses of one instruction (issue 26)'
     expect 'tavrin*/cycles-*' marker:range-told "$range_told" \
         'the explanation written beside the cycles tells out-of-range accesses as they are (issue 26)'
+    expect 'tavrin*/summary-*' marker:range-told "$range_told" \
+        'the explanation written beside the summary tells out-of-range accesses as they are (issue 26)'
+    expect 'tavrin-grade/*' marker:range-told "$range_told" \
+        'the reports the grader writes tell out-of-range accesses as they are (issue 26)'
     expect 'tavrin*/cycles-*' marker:same-run "$same_run" \
         'the summary written beside the cycles gains differences.accesses (issue 26)'
     # The grader accounts for every entry and scores what it says it scores (issue 24).
