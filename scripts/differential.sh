@@ -246,6 +246,24 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'the summary gains verdict (issue 26)'
     expect 'tavrin*/cycles-*' marker:verdict "$verdict" \
         'the summary written beside the cycles gains verdict (issue 26)'
+    # Out-of-range accesses told as they are (issue 26).
+    range_told='printf "2405\n2814\n8500\ne071\n" >p.hex &&
+        "$old/tavrin" --explain p.hex | grep -q "no reservation helps"'
+    expect 'tavrin*/explain-*' marker:range-told "$range_told" \
+        'reserving advice only inside memory past the loaded words; a stale base named; one paragraph for the accesses of one instruction (issue 26)'
+    expect 'tavrin*/cycles-*' marker:range-told "$range_told" \
+        'the explanation written beside the cycles tells out-of-range accesses as they are (issue 26)'
+    expect 'tavrin*/summary-*' marker:range-told "$range_told" \
+        'the explanation written beside the summary tells out-of-range accesses as they are (issue 26)'
+    expect 'tavrin-grade/*' marker:range-told "$range_told" \
+        'the reports the grader writes tell out-of-range accesses as they are (issue 26)'
+    # Squashes counted as the diagram shows them (issue 26).
+    squash_rows='printf "2401\n0000\n0000\nc400\ne071\n" >p.hex &&
+        "$old/tavrin" --explain p.hex r.html && grep -q "rows lost to squashes<td>2" r.html'
+    for pattern in 'tavrin*/explain-*' 'tavrin*/summary-*' 'tavrin*/cycles-*' 'tavrin-grade/*'; do
+        expect "$pattern" marker:squash-rows "$squash_rows" \
+            'rows lost to squashes: two a taken branch or jump, whatever IF and ID held, as the diagram shows them (issue 26)'
+    done
     expect 'tavrin*/cycles-*' marker:same-run "$same_run" \
         'the summary written beside the cycles gains differences.accesses (issue 26)'
     # The grader accounts for every entry and scores what it says it scores (issue 24).
