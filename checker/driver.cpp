@@ -8,6 +8,7 @@
 #include "same_file.h"
 #include "simulation.h"
 #include "source_lines.h"
+#include "vcd_table.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -129,11 +130,14 @@ int check(const CheckOptions &options) {
     if (onto_input(table, options.table_name)) return CHECK_TROUBLE;
     LineReader input;
     line_reader_open(input, table);
+    std::unique_ptr<VcdTable> dump(new VcdTable);
+    bool is_dump = open_dump_as_table(input, *dump, options.dump);
     Columns columns;
     CheckRequest request{options.align_given, options.align, options.start, options.period};
     TableTrouble read = check_table(input, sim.pipeline, request, columns, run);
     if (finish_input(table, options.table_name) != 0) return CHECK_TROUBLE;
     if (input.too_long) return trouble(options.table_name, line_too_long_text(input));
+    if (is_dump && !dump->fault.empty()) return trouble(options.table_name, dump->fault);
     if (read == TABLE_UNORDERED) {
         return trouble(options.table_name, "line " + std::to_string(run.hardware.unordered_line) +
                                                ": the time is smaller than the row before's");

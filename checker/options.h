@@ -1,11 +1,13 @@
 // tavrin-check's command line.
 //
 //   tavrin-check [--forwarding] [--align cycles|order] [--period P]
-//                [--start S] [--report FILE] [--listing FILE] HEXFILE TBLFILE
+//                [--start S] [--report FILE] [--listing FILE]
+//                [--signal ROLE=NAME] [--states NAME=VALUE,...] HEXFILE TBLFILE
 #ifndef CHECKER_OPTIONS_H
 #define CHECKER_OPTIONS_H
 
 #include "alignment.h"
+#include "vcd_options.h"
 
 // The exit statuses, as cmp and diff have them.
 enum CheckStatus { CHECK_SAME = 0, CHECK_DIFFERS = 1, CHECK_TROUBLE = 2 };
@@ -20,6 +22,7 @@ struct CheckOptions {
     const char *listing = nullptr; // the assembler's listing of the machine code
     const char *hex_name = nullptr;
     const char *table_name = nullptr;
+    VcdOptions dump; // --signal and --states, for a table that is a value change dump
 };
 
 // Reads the command line into `options`. Returns -1 to go on, otherwise the

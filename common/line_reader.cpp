@@ -21,8 +21,11 @@ void fill(LineReader &reader) {
     }
     if (reader.end == capacity(reader))
         reader.buffer.resize(std::min(2 * capacity(reader), reader.limit + 1) + 1);
-    std::size_t got = std::fread(reader.buffer.data() + reader.end, 1,
-                                 capacity(reader) - reader.end, reader.file);
+    char *to = reader.buffer.data() + reader.end;
+    std::size_t room = capacity(reader) - reader.end;
+    std::size_t got = reader.source.read != nullptr
+                          ? reader.source.read(reader.source.context, to, room)
+                          : std::fread(to, 1, room, reader.file);
     if (got == 0) reader.at_eof = true;
     reader.end += got;
 }
@@ -106,6 +109,16 @@ char *read_line(LineReader &reader, std::size_t *length) {
         if (!read_more(reader, length, last)) return last;
         data = reader.buffer.data();
     }
+}
+
+const char *line_reader_peek(LineReader &reader, std::size_t &size) {
+    if (reader.has_saved) { // the byte under the last line's terminator
+        reader.buffer[reader.saved_at] = reader.saved;
+        reader.has_saved = false;
+    }
+    if (reader.begin == reader.end && !reader.at_eof) fill(reader);
+    size = reader.end - reader.begin;
+    return reader.buffer.data() + reader.begin;
 }
 
 std::string line_too_long_text(const LineReader &reader) {

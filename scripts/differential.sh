@@ -185,6 +185,12 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'printf "addi r1\n" >p.hex && for p in tavrin tavrin-fwd; do
             "$old/$p" --explain p.hex | grep -q "read in part or skipped" || exit 1; done' \
         'the explanation says what fields were not words, or that no word loaded (issue 16)'
+    # Issue 28: value change dumps read as tables, and written by the simulators.
+    reads_dumps='knows tbl2html --signal && knows tbl2html-cpu --signal && knows tavrin-check --signal'
+    expect 'tbl2html*/dash*-h*' marker:vcd-reading "$reads_dumps" \
+        '--help names --signal and --states, and the value change dump (issue 28)'
+    expect 'tavrin-check/dash*-h*' marker:vcd-reading "$reads_dumps" \
+        '--help names --signal and --states, and the value change dump (issue 28)'
 }
 
 # The index of the entry in force whose pattern a case id matches, or nothing;
