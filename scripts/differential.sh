@@ -191,6 +191,11 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         '--help names --signal and --states, and the value change dump (issue 28)'
     expect 'tavrin-check/dash*-h*' marker:vcd-reading "$reads_dumps" \
         '--help names --signal and --states, and the value change dump (issue 28)'
+    writes_dumps='knows tavrin --vcd && knows tavrin-fwd --vcd'
+    expect 'tavrin/dash*-h*' marker:vcd-writing "$writes_dumps" \
+        '--help names --vcd (issue 28)'
+    expect 'tavrin-fwd/dash*-h*' marker:vcd-writing "$writes_dumps" \
+        '--help names --vcd (issue 28)'
 }
 
 # The index of the entry in force whose pattern a case id matches, or nothing;

@@ -117,7 +117,7 @@ void write_rows(std::FILE *out, const Simulation &sim, const Listing *listing) {
                             x.head.rd,    c.operands.rs1, c.operands.rs2};
         StageFacts wb_facts{w.head.valid, ex_before.halt, w.head.pc,    w.head.word,
                             w.head.rd,    ex_before.rs1,  ex_before.rs2};
-        if (w.head.rd > 0) registers[w.head.rd] = w.value;
+        write_back(c, registers);
 
         std::fprintf(out, "%s\n    {\"row\": %d, \"kind\": \"cycle\",\n", n > 0 ? "," : "",
                      c.number);
