@@ -1,16 +1,11 @@
 #include "driver.h"
 
+#include "assemble.h"
 #include "command_line.h"
-#include "label_table.h"
-#include "line_reader.h"
-#include "listing.h"
 #include "machine_code_file.h"
 #include "messages.h"
 #include "output_file.h"
-#include "pass_one.h"
-#include "pass_two.h"
 #include "same_file.h"
-#include "warnings.h"
 #include "where.h"
 #include "word_writer.h"
 
@@ -43,15 +38,12 @@ const char help[] = "Assembles a source for the 16-bit teaching processor into m
 constexpr int OPTION_WHERE = 0, OPTION_LISTING = 1;
 constexpr OptionSpec options[] = {{"--where", false}, {"--listing", true}};
 constexpr int OPTION_COUNT = sizeof options / sizeof options[0];
-// Large enough to live outside the stack; reset by every run.
-LabelTable labels;
-WordWriter words;
 
 // A failure of the command line or the files: its message, and status 1.
 int report(ErrorKind kind, const char *name) {
     AssemblyError error;
     fail(error, kind, name);
-    print_error(stderr, error);
+    std::fprintf(stderr, "%s\n", error_message(error).c_str());
     return 1;
 }
 
@@ -67,16 +59,22 @@ bool open_output(const char *source_name, const char *output_name, bool where, O
     bool same = is_same_file(source_name, output_name);
     bool replaceable = same || may_replace(output_name, text);
     if (!same && replaceable && begin_output(output, output_name)) return true;
+    if (!output.refusal.empty()) {
+        report(ERROR_NO_TEMPORARY, output.refusal.c_str());
+        return false;
+    }
     report(ERROR_OPEN, output_name);
     if (replaceable || !where) return false;
     std::string name = output_name;
+    std::string said;
     if (text.line == 0) {
-        print_hint(stderr, name + " cannot be read, so it is not replaced");
-        return false;
+        append_hint(said, name + " cannot be read, so it is not replaced");
+    } else {
+        append_source_line(said, output_name, text.line, text.text.c_str(), -1, 0);
+        append_hint(said, name + " holds text, not machine code, and is left as it is (are the "
+                                 "arguments swapped? the source comes first)");
     }
-    print_source_line(stderr, output_name, text.line, text.text.c_str(), -1, 0);
-    print_hint(stderr, name + " holds text, not machine code, and is left as it is (are the "
-                              "arguments swapped? the source comes first)");
+    std::fputs(said.c_str(), stderr);
     return false;
 }
 
@@ -87,55 +85,22 @@ bool names_an_input(const char *name, const char *source_name, const char *outpu
            is_same_file(name, source_name) || is_same_file(name, output_name);
 }
 
-} // namespace
-
-int assemble(std::FILE *source, const char *source_name, std::FILE *output, const char *output_name,
-             std::FILE *messages, bool where, std::FILE *listing, const char *listing_name) {
-    AssemblyError error;
-    std::vector<ListedWord> listed;
-    LineReader reader;
-    line_reader_open(reader, source);
-    clear_labels(labels);
-    bool assembled = pass_one(reader, labels, error);
-    if (assembled && std::ferror(source)) assembled = fail(error, ERROR_OPEN, source_name);
-    std::string too_long; // the message, kept until it is printed
-    if (assembled && reader.too_long) {
-        too_long = std::string(source_name) + ": " + line_too_long_text(reader);
-        assembled = fail(error, ERROR_LINE_TOO_LONG, too_long.c_str());
-    }
-    bool listable = false;
-    long failing_line = 0;
-    if (assembled) {
-        line_reader_rewind(reader);
-        open_words(words, output);
-        assembled = pass_two(reader, labels, words, output_name, error,
-                             listing != nullptr ? &listed : nullptr);
-        // The listing ends where the machine code does: before the failing
-        // line of the source, or after the label table.
-        failing_line = assembled ? 0 : error.line;
-        // What pass two made before an error stays in the file.
-        bool written = flush_words(words) && std::fflush(output) == 0 && !std::ferror(output);
-        if (assembled && std::ferror(source)) assembled = fail(error, ERROR_OPEN, source_name);
-        if (assembled && !written) assembled = fail(error, ERROR_WRITE, output_name);
-        listable = listing != nullptr && (assembled || failing_line > 0);
-    }
-    // The messages first: an error's words point into the line the reader
-    // holds, which the listing's own read of the source replaces.
-    if (!assembled) {
-        print_error(messages, error);
-        if (where && error.line > 0) print_where(messages, source, source_name, error, labels);
-    } else if (where) {
-        // Code that assembles but cannot be what was meant, said where the
-        // location lines are; the status stays 0.
-        print_warnings(messages, source, source_name, labels);
-    }
-    if (listable && !write_listing(listing, reader, listed, labels, failing_line) && assembled) {
-        fail(error, ERROR_WRITE, listing_name);
-        print_error(messages, error);
-        return 1;
-    }
-    return assembled ? 0 : 1;
+// The run's machine code, messages and listing, in that order; the status.
+// What pass two made before an error stays in the file.
+int write_run(const AssemblyResult &run, std::FILE *code, const char *code_name, std::FILE *listing,
+              const char *listing_name) {
+    bool written = write_words(code, run.words);
+    if (run.assembled && !written) return report(ERROR_WRITE, code_name);
+    std::string said = assembler_messages(run);
+    std::fwrite(said.data(), 1, said.size(), stderr);
+    if (listing == nullptr) return run.assembled ? 0 : 1;
+    std::fwrite(run.listing.data(), 1, run.listing.size(), listing);
+    bool listed = std::fflush(listing) == 0 && !std::ferror(listing);
+    if (!listed && run.assembled) return report(ERROR_WRITE, listing_name);
+    return run.assembled ? 0 : 1;
 }
+
+} // namespace
 
 int assembler_main(int argc, char **argv, const char *program_name) {
     const ProgramSpec program{
@@ -149,6 +114,10 @@ int assembler_main(int argc, char **argv, const char *program_name) {
         return report(ERROR_USAGE, line.argc > 0 ? line.argv[0] : "assembler");
     const char *source_name = line.argv[1];
     const char *output_name = line.argv[2];
+    // Before any message: one on a stream that is the source would land in it.
+    StreamsOnInputs streams = streams_on_inputs(&source_name, 1);
+    if (streams.error_on_input) return 1;
+    if (streams.output_input != nullptr) return report(ERROR_STDOUT_IS_INPUT, source_name);
     std::FILE *source = std::fopen(source_name, "r");
     // Pass two reads the source again, so it must be a file that can be rewound;
     // and a name that opens but cannot be read (a folder) is found out here,
@@ -179,6 +148,8 @@ int assembler_main(int argc, char **argv, const char *program_name) {
     if (listing_name != nullptr &&
         !begin_output(outputs[LISTING], listing_to_stdout ? nullptr : listing_name)) {
         std::fclose(source);
+        if (!outputs[LISTING].refusal.empty())
+            return report(ERROR_NO_TEMPORARY, outputs[LISTING].refusal.c_str());
         return report(ERROR_OPEN, listing_name);
     }
     if (!open_output(source_name, output_name, where, outputs[CODE])) {
@@ -186,9 +157,10 @@ int assembler_main(int argc, char **argv, const char *program_name) {
         abandon_output(outputs[LISTING]);
         return 1;
     }
-    int status = assemble(source, source_name, outputs[CODE].stream, output_name, stderr, where,
-                          outputs[LISTING].stream, listing_name);
+    AssemblyResult run = assemble({source, source_name, where, listing_name != nullptr});
     std::fclose(source);
+    int status =
+        write_run(run, outputs[CODE].stream, output_name, outputs[LISTING].stream, listing_name);
     // After an error in the source, the words before it take the file's place,
     // as they always have; after a failed write, the old files stay.
     bool code_closed = close_output(outputs[CODE]);

@@ -1,5 +1,7 @@
 #include "listing.h"
 
+#include "append_format.h"
+
 namespace {
 
 unsigned address_of(std::size_t index) { return static_cast<unsigned>(index & 0xFFFF); }
@@ -9,48 +11,46 @@ unsigned hex(Word word) { return static_cast<unsigned>(word & 0xFFFF); }
 // has dropped a carriage return before the line feed already; one that ends
 // the last line, which has no line feed, belongs to the line end as well, so
 // that reading the listing back gives the same text.
-void put_line_text(std::FILE *out, const char *line, std::size_t length) {
+void put_line_text(std::string &out, const char *line, std::size_t length) {
     if (length > 0 && line[length - 1] == '\n') --length;
     if (length > 0 && line[length - 1] == '\r') --length;
-    std::fwrite(line, 1, length, out);
-    std::fputc('\n', out);
+    out.append(line, length);
+    out += '\n';
 }
 
-void write_labels(std::FILE *out, const LabelTable &labels) {
+void write_labels(std::string &out, const LabelTable &labels) {
     for (int n = 0; n < labels.count; ++n) {
         char name[LABEL_LENGTH_MAX + 1];
         label_name(labels, n, name);
         std::int16_t address = 0;
         lookup_label(labels, name, address);
-        std::fprintf(out, "%04x  %s\n", static_cast<unsigned>(address & 0xFFFF), name);
+        append_format(out, "%04x  %s\n", static_cast<unsigned>(address & 0xFFFF), name);
     }
 }
 
 } // namespace
 
-bool write_listing(std::FILE *out, LineReader &reader, const std::vector<ListedWord> &words,
-                   const LabelTable &labels, long stop_before) {
+void append_listing(std::string &out, LineReader &reader, const std::vector<Word> &words,
+                    const std::vector<long> &lines, const LabelTable &labels, long stop_before) {
     line_reader_rewind(reader);
     std::size_t next = 0; // the next word to list
     long number = 0;
     std::size_t length = 0;
     while (char *line = read_line(reader, &length)) {
         if (++number == stop_before) break;
-        if (next < words.size() && words[next].line == number) {
-            std::fprintf(out, "%5ld  %04x  %04x  ", number, address_of(next),
-                         hex(words[next].word));
+        if (next < lines.size() && lines[next] == number) {
+            append_format(out, "%5ld  %04x  %04x  ", number, address_of(next), hex(words[next]));
             put_line_text(out, line, length);
-            for (++next; next < words.size() && words[next].line == number; ++next)
-                std::fprintf(out, "%5ld  %04x  %04x\n", number, address_of(next),
-                             hex(words[next].word));
+            for (++next; next < lines.size() && lines[next] == number; ++next)
+                append_format(out, "%5ld  %04x  %04x\n", number, address_of(next),
+                              hex(words[next]));
         } else {
-            std::fprintf(out, "%5ld              ", number);
+            append_format(out, "%5ld              ", number);
             put_line_text(out, line, length);
         }
     }
     if (stop_before == 0) {
-        std::fputc('\n', out);
+        out += '\n';
         write_labels(out, labels);
     }
-    return std::fflush(out) == 0 && !std::ferror(out);
 }

@@ -23,20 +23,15 @@
 #include "label_table.h"
 #include "line_reader.h"
 
-#include <cstdio>
+#include <string>
 #include <vector>
 
-// A word pass two made, and the source line it came from.
-struct ListedWord {
-    long line;
-    Word word;
-};
-
-// Writes the listing of the source `reader` reads from its start (rewound
-// here) with the words pass two made. `stop_before` 0 lists every line and
-// then the label table; after an error it is the failing line: the lines
-// before it are listed, and nothing after them. False when a write failed.
-bool write_listing(std::FILE *out, LineReader &reader, const std::vector<ListedWord> &words,
-                   const LabelTable &labels, long stop_before);
+// Appends the listing of the source `reader` reads from its start (rewound
+// here) with the words pass two made, `lines` holding the source line of
+// each. `stop_before` 0 lists every line and then the label table; after an
+// error it is the failing line: the lines before it are listed, and nothing
+// after them.
+void append_listing(std::string &out, LineReader &reader, const std::vector<Word> &words,
+                    const std::vector<long> &lines, const LabelTable &labels, long stop_before);
 
 #endif

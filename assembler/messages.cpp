@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include "append_format.h"
 #include "shown_text.h"
 
 #include <string>
@@ -19,47 +20,53 @@ bool fail_at(AssemblyError &error, const char *word, ErrorKind kind, int number)
     return false;
 }
 
-void print_error(std::FILE *stream, const AssemblyError &error) {
+std::string error_message(const AssemblyError &error) {
+    std::string message;
     std::string shown = shown_text(error.text != nullptr ? error.text : "");
     const char *text = shown.c_str();
     short number16 = static_cast<short>(error.number);
     switch (error.kind) {
-    case ERROR_NONE: return;
+    case ERROR_NONE: break;
     case ERROR_USAGE:
-        std::fprintf(stream, "error: usage: %s <assembly-code-file> <machine-code-file> \n", text);
-        return;
-    case ERROR_OPEN: std::fprintf(stream, "error in opening %s\n", text); return;
-    case ERROR_WRITE: std::fprintf(stream, "error: cannot write %s\n", text); return;
+        append_format(message, "error: usage: %s <assembly-code-file> <machine-code-file> ", text);
+        break;
+    case ERROR_OPEN: append_format(message, "error in opening %s", text); break;
+    case ERROR_WRITE: append_format(message, "error: cannot write %s", text); break;
     case ERROR_NOT_REGISTER:
-        std::fprintf(stream, "error: [%s] must be a register value\n", text);
-        return;
+        append_format(message, "error: [%s] must be a register value", text);
+        break;
     case ERROR_REGISTER_RANGE:
-        std::fprintf(stream, "error: register value [%s/%hd] out of range\n", text, number16);
-        return;
+        append_format(message, "error: register value [%s/%hd] out of range", text, number16);
+        break;
     case ERROR_OFFSET_RANGE:
-        std::fprintf(stream, "error: offset %hd out of range\n", number16);
-        return;
-    case ERROR_UNDEFINED_LABEL: std::fprintf(stream, "error: undefined label [%s]\n", text); return;
+        append_format(message, "error: offset %hd out of range", number16);
+        break;
+    case ERROR_UNDEFINED_LABEL: append_format(message, "error: undefined label [%s]", text); break;
     case ERROR_TOO_FEW_ARGS:
-        std::fprintf(stream, "error at address %hd: too few args (%s is a %s instruction)\n",
-                     number16, text, error.detail);
-        return;
-    case ERROR_DUPLICATE_LABEL: std::fprintf(stream, "error: duplicate label %s \n", text); return;
+        append_format(message, "error at address %hd: too few args (%s is a %s instruction)",
+                      number16, text, error.detail);
+        break;
+    case ERROR_DUPLICATE_LABEL: append_format(message, "error: duplicate label %s ", text); break;
     case ERROR_TOO_MANY_LABELS:
-        std::fprintf(stream, "error: too many labels (label=%s)\n", text);
-        return;
+        append_format(message, "error: too many labels (label=%s)", text);
+        break;
     case ERROR_LABEL_TOO_LONG:
-        std::fprintf(stream, "error: label [%s] too long (max: %d chars)\n", text, error.number);
-        return;
+        append_format(message, "error: label [%s] too long (max: %d chars)", text, error.number);
+        break;
     case ERROR_SPACE_NOT_NUMBER:
-        std::fprintf(stream, "error: .space needs integer argument\n");
-        return;
+        append_format(message, "error: .space needs integer argument");
+        break;
     case ERROR_SPACE_RANGE:
-        std::fprintf(stream, "error: argument %hd out of range for .space\n", number16);
-        return;
+        append_format(message, "error: argument %hd out of range for .space", number16);
+        break;
     case ERROR_UNRECOGNIZED:
-        std::fprintf(stream, "error: unrecognized opcode [%s] at address %d\n", text, number16);
-        return;
-    case ERROR_LINE_TOO_LONG: std::fprintf(stream, "error: %s\n", text); return;
+        append_format(message, "error: unrecognized opcode [%s] at address %d", text, number16);
+        break;
+    case ERROR_LINE_TOO_LONG: append_format(message, "error: %s", text); break;
+    case ERROR_NO_TEMPORARY: append_format(message, "error: %s", text); break;
+    case ERROR_STDOUT_IS_INPUT:
+        append_format(message, "error: standard output is the input file %s", text);
+        break;
     }
+    return message;
 }

@@ -1,12 +1,13 @@
 // What can go wrong while assembling, and the one place its text is written.
 //
 // Every step that can fail fills an AssemblyError and returns false; the error
-// travels back up to the driver, which prints it once on standard error and
-// ends the run with status 1. Nothing else is ever written after a message.
+// travels back up to the run (assemble.h), which gives its message once; the
+// program writes it on standard error and ends with status 1. Nothing else is
+// ever written after a message.
 #ifndef ASSEMBLER_MESSAGES_H
 #define ASSEMBLER_MESSAGES_H
 
-#include <cstdio>
+#include <string>
 
 enum ErrorKind {
     ERROR_NONE,
@@ -25,6 +26,8 @@ enum ErrorKind {
     ERROR_SPACE_RANGE,      // number: the .space count
     ERROR_UNRECOGNIZED,     // text: the mnemonic, number: the word address
     ERROR_LINE_TOO_LONG,    // text: the file's name and the line_too_long_text
+    ERROR_STDOUT_IS_INPUT,  // text: the input file that standard output is
+    ERROR_NO_TEMPORARY,     // text: the output writer's refusal
 };
 
 struct AssemblyError {
@@ -47,7 +50,7 @@ bool fail(AssemblyError &error, ErrorKind kind, const char *text = nullptr, int 
 // The same for an error whose message does not show the word at fault.
 bool fail_at(AssemblyError &error, const char *word, ErrorKind kind, int number = 0);
 
-// Writes the message of `error` on `stream`.
-void print_error(std::FILE *stream, const AssemblyError &error);
+// The message of `error`: one line, without its line feed.
+std::string error_message(const AssemblyError &error);
 
 #endif

@@ -13,16 +13,16 @@ namespace {
 // What encoding one statement needs besides the statement itself.
 struct Encoder {
     const LabelTable &labels;
-    WordWriter &output;
+    std::vector<Word> &words;
     AssemblyError &error;
-    std::int16_t address;            // of the next word, for bne and messages
-    std::vector<ListedWord> *listed; // null without a listing
-    long line;                       // of the statement being encoded
+    std::int16_t address;     // of the next word, for bne and messages
+    std::vector<long> *lines; // null without a listing
+    long line;                // of the statement being encoded
 };
 
 void emit(Encoder &encoder, Word word) {
-    put_word(encoder.output, word);
-    if (encoder.listed != nullptr) encoder.listed->push_back(ListedWord{encoder.line, word});
+    encoder.words.push_back(word);
+    if (encoder.lines != nullptr) encoder.lines->push_back(encoder.line);
     encoder.address = to_int16(encoder.address + 1);
 }
 
@@ -139,16 +139,15 @@ bool encode(Encoder &encoder, const Statement &statement) {
 
 } // namespace
 
-bool pass_two(LineReader &source, const LabelTable &labels, WordWriter &output,
-              const char *output_name, AssemblyError &error, std::vector<ListedWord> *listed) {
-    Encoder encoder{labels, output, error, 0, listed, 0};
+bool pass_two(LineReader &source, const LabelTable &labels, std::vector<Word> &words,
+              AssemblyError &error, std::vector<long> *lines) {
+    Encoder encoder{labels, words, error, 0, lines, 0};
     Statement statement;
     while (read_statement(source, statement)) {
         encoder.line = statement.line_number;
         // A line holding only a label takes no word.
         if (statement.opcode != nullptr && !encode(encoder, statement))
             return locate(error, statement);
-        if (output.failed) return fail(error, ERROR_WRITE, output_name);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "warnings.h"
 
+#include "append_format.h"
 #include "characters.h"
 #include "hints.h"
 #include "line_reader.h"
@@ -392,8 +393,8 @@ void finish(Scan &scan) {
 
 } // namespace
 
-int print_warnings(std::FILE *stream, std::FILE *source, const char *source_name,
-                   const LabelTable &labels) {
+int append_warnings(std::string &out, std::FILE *source, const char *source_name,
+                    const LabelTable &labels) {
     Scan scan{labels, {}, 0, "", nullptr, 0, -1, {}, {}};
     LineReader reader;
     line_reader_open(reader, source);
@@ -412,12 +413,12 @@ int print_warnings(std::FILE *stream, std::FILE *source, const char *source_name
     }
     finish(scan);
     for (const Warning &warning : scan.found) {
-        std::fprintf(stream, "warning: %s\n", warning.message.c_str());
-        print_source_line(stream, source_name, warning.line, warning.text.c_str(), warning.column,
-                          warning.width);
-        print_hint(stream, warning.hint);
+        out += "warning: " + warning.message + "\n";
+        append_source_line(out, source_name, warning.line, warning.text.c_str(), warning.column,
+                           warning.width);
+        append_hint(out, warning.hint);
     }
     int count = static_cast<int>(scan.found.size());
-    if (count > 0) std::fprintf(stream, "%d warning%s\n", count, count == 1 ? "" : "s");
+    if (count > 0) append_format(out, "%d warning%s\n", count, count == 1 ? "" : "s");
     return count;
 }

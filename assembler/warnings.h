@@ -17,10 +17,11 @@
 #include "label_table.h"
 
 #include <cstdio>
+#include <string>
 
-// Reads `source` (seekable) again from its start and writes its warnings on
-// `stream`; returns how many there were.
-int print_warnings(std::FILE *stream, std::FILE *source, const char *source_name,
-                   const LabelTable &labels);
+// Reads `source` (seekable) again from its start and appends its warnings to
+// `out`; returns how many there were.
+int append_warnings(std::string &out, std::FILE *source, const char *source_name,
+                    const LabelTable &labels);
 
 #endif

@@ -1,5 +1,6 @@
 #include "where.h"
 
+#include "append_format.h"
 #include "hints.h"
 #include "line_reader.h"
 #include "shown_text.h"
@@ -53,39 +54,40 @@ bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0)
 
 } // namespace
 
-void print_source_line(std::FILE *stream, const char *name, long line, const char *text,
-                       long column, long width) {
+void append_source_line(std::string &out, const char *name, long line, const char *text,
+                        long column, long width) {
     std::string shown = shown_text(text);
     text = shown.c_str();
     // A word beyond the part shown is marked where the line is cut.
     long shown_length = static_cast<long>(shown.size());
     if (column > shown_length) column = shown_length;
     if (column + width > shown_length) width = shown_length - column;
-    int indent = std::fprintf(stream, "%s:%ld: ", name, line);
-    std::fprintf(stream, "%s\n", text);
+    int indent = append_format(out, "%s:%ld: ", name, line);
+    out += text;
+    out += '\n';
     if (column < 0) return;
-    std::fprintf(stream, "%*s", indent, "");
+    out.append(static_cast<std::size_t>(indent), ' ');
     for (long i = 0; i < column && text[i] != '\0'; ++i) {
         if (text[i] == '\t')
-            std::fputc('\t', stream);
+            out += '\t';
         else if (!continues_character(text[i]))
-            std::fputc(' ', stream);
+            out += ' ';
     }
-    std::fputc('^', stream);
+    out += '^';
     for (long i = column + 1; i < column + width && text[i] != '\0'; ++i) {
-        if (!continues_character(text[i])) std::fputc('~', stream);
+        if (!continues_character(text[i])) out += '~';
     }
-    std::fputc('\n', stream);
+    out += '\n';
 }
 
-void print_hint(std::FILE *stream, const std::string &hint) {
-    if (!hint.empty()) std::fprintf(stream, "hint: %s\n", hint.c_str());
+void append_hint(std::string &out, const std::string &hint) {
+    if (!hint.empty()) out += "hint: " + hint + "\n";
 }
 
-void print_where(std::FILE *stream, std::FILE *source, const char *source_name,
-                 const AssemblyError &error, const LabelTable &labels) {
+void append_where(std::string &out, std::FILE *source, const char *source_name,
+                  const AssemblyError &error, const LabelTable &labels) {
     std::vector<char> line = source_line(source, error.line);
-    print_source_line(stream, source_name, error.line, line.data(), error.column, error.width);
+    append_source_line(out, source_name, error.line, line.data(), error.column, error.width);
     // The line read once more, to see the statement as it stands.
     std::vector<char> cut = line;
     Statement statement{};
@@ -93,6 +95,6 @@ void print_where(std::FILE *stream, std::FILE *source, const char *source_name,
     const char *word = error.column >= 0 && error.column < static_cast<long>(cut.size())
                            ? cut.data() + error.column
                            : nullptr;
-    print_hint(stream,
-               hint_for(error, statement, word, labels, find_elsewhere(source, word, error.line)));
+    append_hint(out,
+                hint_for(error, statement, word, labels, find_elsewhere(source, word, error.line)));
 }

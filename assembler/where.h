@@ -15,18 +15,18 @@
 #include <cstdio>
 #include <string>
 
-// Writes "NAME:LINE: TEXT", then, when `column` is 0 or more, a marker under
+// Appends "NAME:LINE: TEXT", then, when `column` is 0 or more, a marker under
 // the `width` characters from there (tabs in the line are kept in the
 // marker's indent, so it lines up however wide the terminal sets them).
-void print_source_line(std::FILE *stream, const char *name, long line, const char *text,
-                       long column, long width);
+void append_source_line(std::string &out, const char *name, long line, const char *text,
+                        long column, long width);
 
 // The place, line, marker and hint of an error of pass one or two in the
 // source `source_name`, which is read again from its start (it is seekable).
-void print_where(std::FILE *stream, std::FILE *source, const char *source_name,
-                 const AssemblyError &error, const LabelTable &labels);
+void append_where(std::string &out, std::FILE *source, const char *source_name,
+                  const AssemblyError &error, const LabelTable &labels);
 
-// Writes "hint: TEXT" when `hint` is not empty.
-void print_hint(std::FILE *stream, const std::string &hint);
+// Appends "hint: TEXT" when `hint` is not empty.
+void append_hint(std::string &out, const std::string &hint);
 
 #endif

@@ -1,41 +1,16 @@
 // Writing the machine-code file: one word a line as printf("%04hx\n") would
 // write it, four lowercase hexadecimal digits of the low 16 bits.
 //
-// Words are gathered into a large block and leave in few big writes. A write
-// that fails is remembered, so the assembler stops and says so.
+// Words are gathered into a large block and leave in few big writes.
 #ifndef ASSEMBLER_WORD_WRITER_H
 #define ASSEMBLER_WORD_WRITER_H
 
 #include "isa.h"
 
-#include <cstddef>
 #include <cstdio>
+#include <vector>
 
-constexpr std::size_t WORD_BLOCK_SIZE = 1 << 16;
-constexpr std::size_t WORD_LINE_SIZE = 5; // "%04hx\n"
-
-struct WordWriter {
-    std::FILE *file = nullptr;
-    bool failed = false;
-    std::size_t used = 0;
-    char block[WORD_BLOCK_SIZE];
-};
-
-void open_words(WordWriter &writer, std::FILE *file);
-
-// Passes what is gathered on to the file; false once any write has failed.
-bool flush_words(WordWriter &writer);
-
-inline void put_word(WordWriter &writer, Word word) {
-    static const char hex[] = "0123456789abcdef";
-    if (writer.used > WORD_BLOCK_SIZE - WORD_LINE_SIZE) flush_words(writer);
-    char *line = writer.block + writer.used;
-    line[0] = hex[(word >> 12) & 0xF];
-    line[1] = hex[(word >> 8) & 0xF];
-    line[2] = hex[(word >> 4) & 0xF];
-    line[3] = hex[word & 0xF];
-    line[4] = '\n';
-    writer.used += WORD_LINE_SIZE;
-}
+// Writes `words` on `file` and flushes it; false when any write failed.
+bool write_words(std::FILE *file, const std::vector<Word> &words);
 
 #endif

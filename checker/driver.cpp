@@ -31,22 +31,23 @@ std::FILE *open_input(const char *name) {
     return file;
 }
 
-// The verdict goes to standard output: never onto an input (`>> run.tbl`).
-// True, with the file closed and the trouble said, when it would.
-bool onto_input(std::FILE *file, const char *name) {
-    if (!is_standard_output(file)) return false;
-    std::fclose(file);
-    trouble("standard output", std::string("is the input file ") + name);
+// The verdict goes to standard output and the trouble to standard error:
+// never onto an input (`>> run.tbl`). True, with the trouble said on standard
+// error unless it is the input, when either would.
+bool onto_input(const CheckOptions &options) {
+    const char *const inputs[] = {options.hex_name, options.table_name, options.listing};
+    StreamsOnInputs found = streams_on_inputs(inputs, 3);
+    if (found.error_on_input) return true;
+    if (found.output_input == nullptr) return false;
+    trouble("standard output", std::string("is the input file ") + found.output_input);
     return true;
 }
 
-// A read that failed part way (a folder, a device error) ends like the end
-// of the file; the stream remembers it.
-int finish_input(std::FILE *file, const char *name) {
-    bool failed = std::ferror(file) != 0;
-    int saved = errno;
+// A read that failed part way (a folder, a device error) ends the reading;
+// the reader holds why.
+int finish_input(std::FILE *file, const char *name, const LineReader &reader) {
     std::fclose(file);
-    return failed ? trouble(name, std::string("cannot be read: ") + std::strerror(saved)) : 0;
+    return reader.error != 0 ? trouble(name, read_error_text(reader)) : 0;
 }
 
 std::string missing_columns(const Columns &columns) {
@@ -87,7 +88,9 @@ int write_report_file(const CheckOptions &options, const CheckContext &check,
     if (written) write_check_report(out.stream, check, report);
     if (written && close_output(out)) return 0;
     int saved = errno;
+    std::string refusal = out.refusal;
     abandon_output(out);
+    if (!refusal.empty()) return trouble(name, refusal);
     return trouble(name, std::string("cannot be written: ") + std::strerror(saved));
 }
 
@@ -105,13 +108,13 @@ int check(const CheckOptions &options) {
     std::unique_ptr<CheckRun> checked(new CheckRun);
     Simulation &sim = *simulated;
     CheckRun &run = *checked;
+    if (onto_input(options)) return CHECK_TROUBLE;
     std::FILE *hex = open_input(options.hex_name);
     if (hex == nullptr) return CHECK_TROUBLE;
-    if (onto_input(hex, options.hex_name)) return CHECK_TROUBLE;
     LineReader hex_reader;
     line_reader_open(hex_reader, hex);
     simulate_program(hex_reader, options.forwarding, sim);
-    if (finish_input(hex, options.hex_name) != 0) return CHECK_TROUBLE;
+    if (finish_input(hex, options.hex_name, hex_reader) != 0) return CHECK_TROUBLE;
     if (hex_reader.too_long) return trouble(options.hex_name, line_too_long_text(hex_reader));
     // What the model's memory cannot hold it cannot run: the check would be of another program.
     if (sim.overfull) {
@@ -127,7 +130,6 @@ int check(const CheckOptions &options) {
 
     std::FILE *table = open_input(options.table_name);
     if (table == nullptr) return CHECK_TROUBLE;
-    if (onto_input(table, options.table_name)) return CHECK_TROUBLE;
     LineReader input;
     line_reader_open(input, table);
     std::unique_ptr<VcdTable> dump(new VcdTable);
@@ -135,7 +137,8 @@ int check(const CheckOptions &options) {
     Columns columns;
     CheckRequest request{options.align_given, options.align, options.start, options.period};
     TableTrouble read = check_table(input, sim.pipeline, request, columns, run);
-    if (finish_input(table, options.table_name) != 0) return CHECK_TROUBLE;
+    if (is_dump) finish_dump_as_table(input, *dump);
+    if (finish_input(table, options.table_name, input) != 0) return CHECK_TROUBLE;
     if (input.too_long) return trouble(options.table_name, line_too_long_text(input));
     if (is_dump && !dump->fault.empty()) return trouble(options.table_name, dump->fault);
     if (read == TABLE_UNORDERED) {

@@ -1,6 +1,7 @@
 #include "line_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -22,10 +23,15 @@ void fill(LineReader &reader) {
     if (reader.end == capacity(reader))
         reader.buffer.resize(std::min(2 * capacity(reader), reader.limit + 1) + 1);
     char *to = reader.buffer.data() + reader.end;
-    std::size_t room = capacity(reader) - reader.end;
+    std::size_t wanted = capacity(reader) - reader.end;
+    errno = 0;
     std::size_t got = reader.source.read != nullptr
-                          ? reader.source.read(reader.source.context, to, room)
-                          : std::fread(to, 1, room, reader.file);
+                          ? reader.source.read(reader.source.context, to, wanted)
+                          : std::fread(to, 1, wanted, reader.file);
+    if (got < wanted && reader.source.read == nullptr && std::ferror(reader.file)) {
+        reader.error = errno != 0 ? errno : EIO;
+        reader.at_eof = true;
+    }
     if (got == 0) reader.at_eof = true;
     reader.end += got;
 }
@@ -56,6 +62,8 @@ char *hand_out(LineReader &reader, std::size_t stop, std::size_t *length) {
         return false;
     }
     if (reader.at_eof) {
+        // After a failed read the rest of the line is not known.
+        if (reader.error != 0) reader.begin = reader.end;
         if (reader.begin == reader.end) return false;
         reader.buffer[reader.end] = '\0';
         last = hand_out(reader, reader.end, length);
@@ -125,11 +133,16 @@ std::string line_too_long_text(const LineReader &reader) {
     return "line " + std::to_string(reader.line_number) + " is longer than " + LINE_LIMIT_TEXT;
 }
 
+std::string read_error_text(const LineReader &reader) {
+    return std::string("cannot be read: ") + std::strerror(reader.error);
+}
+
 void line_reader_rewind(LineReader &reader) {
     std::rewind(reader.file);
     reader.begin = reader.end = reader.scanned = 0;
     reader.has_saved = false;
     reader.at_eof = false;
     reader.too_long = false;
+    reader.error = 0;
     reader.line_number = 0;
 }

@@ -10,7 +10,9 @@
 // by the file; and a line may hold at most LINE_LIMIT bytes before its line
 // feed (a CR there counts), so a file without line feeds (/dev/zero) cannot take the
 // machine's memory: reading ends there, as at the end of the file, with
-// `too_long` set and `line_number` the number of that line.
+// `too_long` set and `line_number` the number of that line. A read that
+// fails (a folder, a device error) is not the end of the file: reading ends
+// there, nothing after it is handed out, and `error` holds the reason.
 #ifndef COMMON_LINE_READER_H
 #define COMMON_LINE_READER_H
 
@@ -44,13 +46,15 @@ struct LineReader {
     std::size_t limit = LINE_LIMIT; // smaller for the fuzz target only
     bool too_long = false;          // reading ended at a line longer than the limit
     long line_number = 0;           // of the line last handed out, or of the one too long
+    int error = 0;                  // the errno of a read that failed, or 0
 };
 
 // Starts reading `file` from its current position, lines of at most `limit`
 // bytes before their line feed.
 void line_reader_open(LineReader &reader, std::FILE *file, std::size_t limit = LINE_LIMIT);
 
-// The next line, or null at the end of the file (a read error also ends it).
+// The next line, or null at the end of the file, at a line too long, or at a
+// read that failed (`error` set).
 // `length`, when given, receives the line's length in bytes up to the
 // terminating zero the reader wrote (bytes beyond an embedded NUL included).
 char *read_line(LineReader &reader, std::size_t *length = nullptr);
@@ -62,6 +66,9 @@ const char *line_reader_peek(LineReader &reader, std::size_t &size);
 // "line N is longer than 32 MiB", for a message about a reader that ended at
 // a line too long (programs put the file's name and their own prefix before).
 std::string line_too_long_text(const LineReader &reader);
+
+// "cannot be read: REASON", the system's words for `error`.
+std::string read_error_text(const LineReader &reader);
 
 // Rewinds the file and forgets what was buffered, so the next read_line
 // returns the first line again.

@@ -118,10 +118,9 @@ std::string read_listing_file(const char *name, Listing &listing) {
     line_reader_open(reader, file);
     long bad_line = 0;
     bool read = read_listing(reader, listing, bad_line);
-    bool failed = std::ferror(file) != 0;
-    int saved = errno;
     std::fclose(file);
-    if (failed) return std::string("cannot be read: ") + std::strerror(saved);
+    if (reader.error != 0) return read_error_text(reader);
+    if (reader.too_long) return line_too_long_text(reader);
     if (!read) return "line " + std::to_string(bad_line) + " is not a row of a listing";
     return "";
 }

@@ -254,9 +254,17 @@ bool begin_on_file(OutputFile &out, const struct stat &status) {
     int fd = create_beside(out, mode);
     if (fd < 0) {
         // A file the user may write in a folder they may not: written in
-        // place, as it always was.
-        if (errno != EACCES && errno != EPERM && errno != EROFS) return false;
-        return open_stream(out, open(out.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+        // place, a kill or a full disk would leave it cut, so it is not written.
+        int saved = errno;
+        if (saved == EACCES || saved == EPERM || saved == EROFS) {
+            std::string folder = folder_prefix(out.target);
+            out.refusal = "cannot make a temporary file in " + (folder.empty() ? "./" : folder) +
+                          ": " + std::strerror(saved) +
+                          "; the output is written whole or not at all, so write it into a "
+                          "folder you may write";
+        }
+        errno = saved;
+        return false;
     }
     // The owner first: a change of owner clears the set-id bits.
     if (fchown(fd, status.st_uid, status.st_gid) != 0) {

@@ -7,6 +7,11 @@
 // for a new name the mode open() gives, 0666 less the umask. A symbolic link
 // is followed: the file it leads to is replaced, the link stays.
 //
+// A regular file is never written in place: when no new file can be made
+// beside it (a folder the user may not write, a read-only file system), the
+// output is refused before anything is written, and `refusal` says why and
+// what to do.
+//
 // Whatever is not a regular file is written into where it is, never replaced:
 // a device or a pipe is opened for writing; /dev/stdout, /dev/stderr, and any
 // name leading into /dev/fd or /proc/self/fd, are written through the
@@ -36,12 +41,15 @@ struct OutputFile {
     bool unnamed = false;        // the temporary has no name yet (O_TMPFILE)
     bool closed = false;         // close_output was called
     bool failed = false;         // a write or the close failed
+    std::string refusal;         // why an existing file could not be replaced, and what
+                                 // to do; empty for any other refusal
 };
 
 // Opens the output `name`, or standard output when `name` is null. False,
 // with errno set and nothing created, when it cannot be written: a folder, a
 // name in a missing or unwritable folder, a file the user may not write, a
-// descriptor that is not open.
+// descriptor that is not open; or, `refusal` set, a file in a folder where no
+// new file can be made.
 bool begin_output(OutputFile &out, const char *name);
 
 // Flushes and closes the stream; false when any write or the close failed.

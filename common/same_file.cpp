@@ -11,14 +11,36 @@ bool is_same_file(const char *input_name, const char *output_name) {
            std::filesystem::equivalent(input_name, output_name, failed);
 }
 
-bool is_standard_output(std::FILE *input) {
-    struct stat out, in;
-    return fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) &&
-           fstat(fileno(input), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+namespace {
+
+// True when `fd` is open on a regular file that is one of `inputs`, whose
+// index goes to `which`.
+bool stream_is_input(int fd, const char *const *inputs, int count, int &which) {
+    struct stat stream;
+    if (fstat(fd, &stream) != 0 || !S_ISREG(stream.st_mode)) return false;
+    for (which = 0; which < count; ++which) {
+        struct stat input;
+        if (inputs[which] != nullptr && stat(inputs[which], &input) == 0 &&
+            input.st_dev == stream.st_dev && input.st_ino == stream.st_ino)
+            return true;
+    }
+    return false;
 }
 
-bool refuse_standard_output(std::FILE *input, const char *input_name) {
-    if (!is_standard_output(input)) return false;
-    std::fprintf(stderr, "file: standard output is the input file %s\n", input_name);
+} // namespace
+
+StreamsOnInputs streams_on_inputs(const char *const *inputs, int count) {
+    StreamsOnInputs found;
+    int which = 0;
+    if (stream_is_input(STDOUT_FILENO, inputs, count, which)) found.output_input = inputs[which];
+    found.error_on_input = stream_is_input(STDERR_FILENO, inputs, count, which);
+    return found;
+}
+
+bool refuse_streams_on_inputs(const char *const *inputs, int count) {
+    StreamsOnInputs found = streams_on_inputs(inputs, count);
+    if (found.error_on_input) return true;
+    if (found.output_input == nullptr) return false;
+    std::fprintf(stderr, "file: standard output is the input file %s\n", found.output_input);
     return true;
 }

@@ -11,14 +11,21 @@
 // file, by another name or link included.
 bool is_same_file(const char *input_name, const char *output_name);
 
-// True when standard output is a regular file and the very file `input`
-// reads: `tavrin prog.hex >> prog.hex` would append the report to its own
-// input, and the shell opened it before the program could refuse a name.
-bool is_standard_output(std::FILE *input);
+// Which of a run's inputs the standard streams are: the shell opened them
+// before the program could refuse a name (`tavrin prog.hex >> prog.hex`,
+// `2>> prog.hex`, `1<> prog.hex`), so a byte written on them would land in
+// an input. By device and inode, for regular files, whatever the open mode.
+struct StreamsOnInputs {
+    const char *output_input = nullptr; // the input that standard output is, or null
+    bool error_on_input = false;        // standard error is one of them
+};
 
-// The simulators' and the converters' refusal: when is_standard_output,
-// writes "file: standard output is the input file NAME" on standard error,
-// with `input_name`, and returns true.
-bool refuse_standard_output(std::FILE *input, const char *input_name);
+// `inputs` may hold nulls (inputs not given), which are skipped.
+StreamsOnInputs streams_on_inputs(const char *const *inputs, int count);
+
+// The simulators' and the converters' refusal, true when either stream is an
+// input: for standard error, with nothing written; for standard output, with
+// "file: standard output is the input file NAME" on standard error.
+bool refuse_streams_on_inputs(const char *const *inputs, int count);
 
 #endif

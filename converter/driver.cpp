@@ -77,6 +77,12 @@ int convert_table(std::FILE *table, const char *table_name, std::FILE *out, cons
     Columns columns;
     write_heading(input, html, columns);
     write_rows(input, html, columns, start, period, listing);
+    if (is_dump) finish_dump_as_table(input, *dump);
+    if (input.error != 0) {
+        // Said where a table that cannot be opened is.
+        std::printf("file: %s %s\n", table_name, read_error_text(input).c_str());
+        return 1;
+    }
     if (input.too_long || (is_dump && !dump->fault.empty())) {
         std::fprintf(stderr, "file: %s: %s\n", table_name,
                      input.too_long ? line_too_long_text(input).c_str() : dump->fault.c_str());
@@ -104,6 +110,10 @@ int tbl2html_main(int argc, char **argv, const char *program_name) {
         return 1;
     }
     argc = line.argc; // the arguments now lead argv, the options taken out
+    const char *listing_name = cpu ? line.value[0] : nullptr;
+    // Before any message: one on a stream that is an input would land in it.
+    const char *const inputs[] = {argv[1], listing_name};
+    if (refuse_streams_on_inputs(inputs, 2)) return 1;
     int first = cpu ? 0 : -1; // where --signal and --states stand in `line`
     VcdOptions dump_options = default_vcd_options(DEFAULT_START, DEFAULT_PERIOD);
     std::string wrong =
@@ -120,7 +130,6 @@ int tbl2html_main(int argc, char **argv, const char *program_name) {
     }
     // The listing is read before the page is created: one that cannot be
     // read leaves no page behind.
-    const char *listing_name = cpu ? line.value[0] : nullptr;
     Listing listing;
     if (listing_name != nullptr) {
         std::string problem = read_listing_file(listing_name, listing);
@@ -131,16 +140,15 @@ int tbl2html_main(int argc, char **argv, const char *program_name) {
         }
     }
     const char *out_name = argc > 2 ? argv[2] : nullptr; // null: standard output
-    if (out_name == nullptr && refuse_standard_output(table, argv[1])) {
-        std::fclose(table);
-        return 1;
-    }
     bool replaces_input =
         out_name != nullptr && (is_same_file(argv[1], out_name) ||
                                 (listing_name != nullptr && is_same_file(listing_name, out_name)));
     OutputFile output;
     if (replaces_input || !begin_output(output, out_name)) {
-        std::printf("file: %s could not be created\n", out_name);
+        if (!output.refusal.empty())
+            std::printf("file: %s\n", output.refusal.c_str());
+        else
+            std::printf("file: %s could not be created\n", out_name);
         std::fclose(table);
         return 1;
     }

@@ -20,10 +20,17 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-void set_fault(VcdTable &dump, const std::string &what) {
-    if (!dump.fault.empty()) return;
-    dump.fault = "line " + std::to_string(dump.input.line_number) + ": " + what;
+// Ends the reading with the fault of line `line`: the first one found,
+// unless the dump was cut short by a line too long or a failed read, which
+// is said instead.
+void set_fault_at(VcdTable &dump, long line, const std::string &what) {
     dump.at_end = dump.finished = true;
+    if (!dump.fault.empty() || dump.input.too_long || dump.input.error != 0) return;
+    dump.fault = "line " + std::to_string(line) + ": " + what;
+}
+
+void set_fault(VcdTable &dump, const std::string &what) {
+    set_fault_at(dump, dump.input.line_number, what);
 }
 
 // The next blank-separated word of the dump, cut in place and valid until
@@ -45,10 +52,9 @@ char *next_token(VcdTable &dump) {
         }
         dump.cursor = read_line(dump.input);
         if (dump.cursor == nullptr) {
-            if (dump.input.too_long) {
-                dump.fault = line_too_long_text(dump.input);
-                dump.at_end = dump.finished = true;
-            }
+            // A line too long or a read that failed ends the dump where it
+            // stands; the reader of the table is told (finish_dump_as_table).
+            if (dump.input.too_long || dump.input.error != 0) dump.at_end = dump.finished = true;
             return nullptr;
         }
     }
@@ -62,10 +68,7 @@ bool section_words(VcdTable &dump, const char *keyword, std::vector<std::string>
         if (std::strcmp(word, "$end") == 0) return true;
         words.push_back(word);
     }
-    if (dump.fault.empty()) {
-        dump.fault = "line " + std::to_string(line) + ": the dump ends inside " + keyword;
-        dump.at_end = dump.finished = true;
-    }
+    set_fault_at(dump, line, std::string("the dump ends inside ") + keyword);
     return false;
 }
 
@@ -264,7 +267,7 @@ void read_header(VcdTable &dump) {
                 return set_fault(dump, "$timescale takes 1, 10 or 100 and s, ms, us, ns, ps or fs");
         } // $date, $version, $comment and what other dumpers add say nothing of the values
     }
-    if (dump.fault.empty()) set_fault(dump, "the dump ends before $enddefinitions");
+    set_fault(dump, "the dump ends before $enddefinitions");
 }
 
 double in_ns(const VcdTable &dump, std::uint64_t time) {
@@ -551,6 +554,14 @@ bool open_dump_as_table(LineReader &input, VcdTable &dump, const VcdOptions &opt
     line_reader_open(input, dump.input.file, dump.input.limit);
     input.source = LineSource{read_dump_table, &dump};
     return true;
+}
+
+void finish_dump_as_table(LineReader &input, const VcdTable &dump) {
+    if (dump.input.error != 0) input.error = dump.input.error;
+    if (dump.input.too_long) {
+        input.too_long = true;
+        input.line_number = dump.input.line_number;
+    }
 }
 
 std::size_t read_dump_table(void *context, char *to, std::size_t room) {

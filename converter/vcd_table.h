@@ -98,6 +98,10 @@ bool is_dump(LineReader &input);
 // with `dump.fault` saying why. Otherwise returns false, `input` untouched.
 bool open_dump_as_table(LineReader &input, VcdTable &dump, const VcdOptions &options);
 
+// After the table was read: gives `input` what ended the reading of the
+// dump, a read that failed or a line too long, as if `input` had met it.
+void finish_dump_as_table(LineReader &input, const VcdTable &dump);
+
 // The table text of a dump, `room` bytes at most at `to` (0: the end): the
 // reader of `open_dump_as_table`.
 std::size_t read_dump_table(void *dump, char *to, std::size_t room);

@@ -1,12 +1,13 @@
-// The input bytes as an assembly source: both passes, in-process, with the
-// machine code and the messages written to memory streams. Besides the
+// The input bytes as an assembly source: both passes, in-process, the
+// machine code written by the word writer to a memory stream. Besides the
 // sanitizers it checks what every run must leave: on success, lines of four
 // lowercase hexadecimal digits and no message; on failure, status 1 and one
 // message line beginning "error". Run again with the location lines asked
 // for, it must write the same first line and the same words; and its listing
 // must read back with the one listing reader, its words the machine code's.
-#include "driver.h"
+#include "assemble.h"
 #include "listing_reader.h"
+#include "word_writer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -34,30 +36,32 @@ bool is_one_error_line(const char *text, std::size_t size) {
 
 struct Run {
     int status = 0;
-    char *words = nullptr, *messages = nullptr, *listing = nullptr;
-    std::size_t words_size = 0, messages_size = 0, listing_size = 0;
+    char *words = nullptr;
+    std::size_t words_size = 0;
+    std::string messages, listing;
 };
 
 // With `where`, the listing too.
 bool assemble_bytes(const std::uint8_t *data, std::size_t size, bool where, Run &run) {
     std::FILE *source = fmemopen(const_cast<std::uint8_t *>(data), size, "r");
     if (source == nullptr) return false;
-    std::FILE *output = open_memstream(&run.words, &run.words_size);
-    std::FILE *errors = open_memstream(&run.messages, &run.messages_size);
-    std::FILE *listing = where ? open_memstream(&run.listing, &run.listing_size) : nullptr;
-    run.status =
-        assemble(source, "fuzz.asm", output, "fuzz.hex", errors, where, listing, "fuzz.lst");
+    AssemblyOptions options{source, "fuzz.asm", where, where};
+    AssemblyResult result = assemble(options);
     std::fclose(source);
+    std::FILE *output = open_memstream(&run.words, &run.words_size);
+    write_words(output, result.words);
     std::fclose(output);
-    std::fclose(errors);
-    if (listing != nullptr) std::fclose(listing);
+    run.status = result.assembled ? 0 : 1;
+    run.messages = assembler_messages(result);
+    run.listing = result.listing;
     return true;
 }
 
 // The listing reads back, and lists the machine code's words in order.
 bool listing_reads_back(const Run &run) {
-    if (run.listing_size == 0) return run.words_size == 0;
-    std::FILE *file = fmemopen(run.listing, run.listing_size, "r");
+    if (run.listing.empty()) return run.words_size == 0;
+    std::string bytes = run.listing; // fmemopen wants a mutable buffer
+    std::FILE *file = fmemopen(&bytes[0], bytes.size(), "r");
     if (file == nullptr) return true;
     LineReader reader;
     line_reader_open(reader, file);
@@ -80,19 +84,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Run plain, located;
     if (!assemble_bytes(data, size, false, plain) || !assemble_bytes(data, size, true, located))
         return 0;
-    bool sound = plain.status == 0
-                     ? plain.messages_size == 0 && is_word_lines(plain.words, plain.words_size)
-                     : plain.status == 1 && is_one_error_line(plain.messages, plain.messages_size);
+    bool sound =
+        plain.status == 0
+            ? plain.messages.empty() && is_word_lines(plain.words, plain.words_size)
+            : plain.status == 1 && is_one_error_line(plain.messages.data(), plain.messages.size());
     sound = sound && located.status == plain.status && located.words_size == plain.words_size &&
             std::memcmp(located.words, plain.words, plain.words_size) == 0 &&
-            located.messages_size >= plain.messages_size &&
-            std::memcmp(located.messages, plain.messages, plain.messages_size) == 0 &&
+            located.messages.compare(0, plain.messages.size(), plain.messages) == 0 &&
             listing_reads_back(located);
-    for (Run *run : {&plain, &located}) {
+    for (Run *run : {&plain, &located})
         std::free(run->words);
-        std::free(run->messages);
-        std::free(run->listing);
-    }
     if (!sound) std::abort();
     return 0;
 }

@@ -5,7 +5,10 @@
 // left behind, a placed output holds what was written wherever the name
 // leads, an abandoned one leaves the old file as it was. Names are drawn
 // from a fixed set inside the folder (no "..", no absolute name but the
-// descriptor and the device), so nothing outside it is ever touched.
+// descriptor and the device). Building the scene never follows a link: a
+// link may lead to the device, which run as root a chmod through the link
+// would change for the whole machine. Only the writer under test writes
+// through links, as it must.
 #include "output_file.h"
 
 #include <cstddef>
@@ -61,15 +64,47 @@ std::string contents(const std::string &name) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// True when no folder on the way to `name` is a link (its last entry may be
+// one: the set-up's own calls do not follow that).
+bool folders_are_real(const std::string &name) {
+    for (std::size_t slash = name.find('/'); slash != std::string::npos;
+         slash = name.find('/', slash + 1)) {
+        struct stat status;
+        if (lstat(name.substr(0, slash).c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+            return false;
+    }
+    return true;
+}
+
+// A regular file "old" of `mode` at `name`, where nothing or a regular file
+// stands: never through a link, never into anything else.
+void make_old_file(const std::string &name, mode_t mode) {
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    struct stat status;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(fd, 0) == 0 &&
+        write(fd, "old", 3) == 3)
+        fchmod(fd, mode);
+    close(fd);
+}
+
+// The scene's folder and the file behind the descriptor that links may lead
+// to, both in one folder of their own, removed at exit.
 struct Scratch {
+    std::string root;
     std::string folder;
-    std::string descriptor_file;
     int descriptor = -1;
     Scratch() {
         char name[] = "/tmp/output-file-fuzz.XXXXXX";
-        folder = mkdtemp(name);
-        descriptor_file = folder + ".fd";
-        descriptor = open(descriptor_file.c_str(), O_RDWR | O_CREAT | O_APPEND, 0600);
+        root = mkdtemp(name);
+        folder = root + "/scene";
+        descriptor = open((root + "/fd").c_str(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_APPEND | O_CLOEXEC, 0600);
+        require(descriptor >= 0);
+    }
+    ~Scratch() {
+        close(descriptor);
+        nftw(root.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
     }
 };
 
@@ -90,13 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::uint8_t op = next() % 4;
         std::string name = name_of(next());
         std::uint8_t detail = next();
+        if (!folders_are_real(name)) continue;
         if (op == 0) {
-            std::FILE *file = std::fopen(name.c_str(), "w");
-            if (file != nullptr) {
-                std::fputs("old", file);
-                std::fclose(file);
-                chmod(name.c_str(), 0600 | (detail & 0177));
-            }
+            make_old_file(name, 0600 | (detail & 0177));
         } else if (op == 1) {
             std::string target = name_of(detail);
             if (detail % 5 == 0) target = "/proc/self/fd/" + std::to_string(scratch.descriptor);

@@ -1,6 +1,7 @@
 #include "answer.h"
 
-#include "assembler/driver.h"
+#include "assembler/assemble.h"
+#include "assembler/word_writer.h"
 #include "listing_reader.h"
 #include "run_counts.h"
 #include "simulator/driver.h"
@@ -32,27 +33,27 @@ bool solution_expectations(const char *solution, const char *compare,
         trouble = std::string(solution) + ": " + std::strerror(errno);
         return false;
     }
-    std::FILE *machine_code = std::tmpfile(), *messages = std::tmpfile();
-    std::FILE *listed = std::tmpfile(), *nothing = std::fopen("/dev/null", "w");
-    if (machine_code == nullptr || messages == nullptr || listed == nullptr || nothing == nullptr) {
-        trouble = std::string("no room for the solution's machine code: ") + std::strerror(errno);
-        std::fclose(source);
-        return false;
-    }
-    int status = assemble(source, solution, machine_code, "the solution's machine code", messages,
-                          true, listed, "the solution's listing");
+    AssemblyOptions options{source, solution, true, true};
+    AssemblyResult assembled = assemble(options);
     std::fclose(source);
-    if (status != 0) {
-        trouble = std::string(solution) + " does not assemble:\n" + read_whole_stream(messages);
+    if (!assembled.assembled) {
+        trouble = std::string(solution) + " does not assemble:\n" + assembler_messages(assembled);
         if (!trouble.empty() && trouble.back() == '\n') trouble.pop_back();
         return false;
     }
+    std::FILE *machine_code = std::tmpfile(), *listed = std::tmpfile();
+    std::FILE *nothing = std::fopen("/dev/null", "w");
+    if (machine_code == nullptr || listed == nullptr || nothing == nullptr) {
+        trouble = std::string("no room for the solution's machine code: ") + std::strerror(errno);
+        return false;
+    }
+    write_words(machine_code, assembled.words);
+    std::fwrite(assembled.listing.data(), 1, assembled.listing.size(), listed);
     std::rewind(machine_code);
     std::unique_ptr<Simulation> run(new Simulation()); // some hundred KiB: off the stack
     const Simulation &sim = *run;
     report_program(machine_code, solution, false, nothing, nothing, *run);
     std::fclose(machine_code);
-    std::fclose(messages);
     std::fclose(nothing);
     if (!sim.reference.halted) {
         trouble = std::string(solution) + ": the solution never halts (" +

@@ -7,7 +7,9 @@
 #include "escape.h"
 #include "json_string.h"
 #include "outputs.h"
+#include "same_file.h"
 #include "scoring.h"
+#include "submissions.h"
 
 #include <cerrno>
 #include <climits>
@@ -17,6 +19,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,28 @@ int usage() {
 int trouble(const std::string &text) {
     std::fprintf(stderr, "%s: %s\n", PROGRAM, text.c_str());
     return 1;
+}
+
+// True, with the refusal said on standard error unless it is one of them,
+// when standard output or standard error is one of `inputs`.
+bool refuse_streams_on(const char *const *inputs, int count) {
+    StreamsOnInputs found = streams_on_inputs(inputs, count);
+    if (found.error_on_input) return true;
+    if (found.output_input == nullptr) return false;
+    trouble(std::string("standard output is the input file ") + found.output_input);
+    return true;
+}
+
+// The same for every file a student handed in: nothing is ever written to one.
+bool streams_on_submissions(const std::string &folder, const SubmissionsFolder &submissions) {
+    std::vector<std::string> paths;
+    for (const Submission &student : submissions.submissions)
+        for (const std::string *file : {&student.source, &student.hex, &student.table})
+            if (!file->empty()) paths.push_back(folder + "/" + *file);
+    std::vector<const char *> names;
+    for (const std::string &path : paths)
+        names.push_back(path.c_str());
+    return refuse_streams_on(names.data(), static_cast<int>(names.size()));
 }
 
 bool ends_with(const char *text, const char *end) {
@@ -224,6 +249,9 @@ int grade_main(int argc, char **argv) {
         return trouble(std::string("--timeout takes a number of seconds from 1 to 3600, not ") +
                        line.value[OPT_TIMEOUT]);
     if (!check_options_valid(line)) return 1;
+    // Before any further message: one on a stream that is an input would land in it.
+    const char *const answers[] = {solution, expectations_file};
+    if (refuse_streams_on(answers, 2)) return 1;
 
     GradeRequest request;
     std::string problem;
@@ -258,6 +286,7 @@ int grade_main(int argc, char **argv) {
     SubmissionsFolder folder;
     if (!scan_submissions(request.folder, skip, folder, problem))
         return trouble(std::string(submissions_name) + ": cannot be read: " + problem);
+    if (streams_on_submissions(request.folder, folder)) return 1;
 
     std::string refused_reason; // of the one submission --results-only names
     if (const char *only = line.value[OPT_RESULTS_ONLY]) {

@@ -1,7 +1,8 @@
 #include "grade_one.h"
 
 #include "agreement.h"
-#include "assembler/driver.h"
+#include "assembler/assemble.h"
+#include "assembler/word_writer.h"
 #include "checker/driver.h"
 #include "checker/options.h" // its statuses
 #include "explain.h"
@@ -20,7 +21,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <sys/stat.h>
 #include <unistd.h>
 
 const char *const SUBMISSION_FILES[] = {
@@ -53,54 +53,42 @@ bool assemble_source(const GradeRequest &request, const Submission &student, Ver
     verdict.has_source = true;
     std::string path = request.folder + "/" + student.source;
     std::FILE *source = std::fopen(path.c_str(), "r");
-    std::FILE *messages = std::tmpfile();
-    std::string trouble;
-    int status = 1;
-    bool written = false;
-    if (source != nullptr && messages != nullptr) {
-        // What pass two made before an error is left out: no program.hex.
-        // The listing beside the machine code, as assembler --listing writes it.
-        written = write_whole_file_if(
-            HEX_NAME,
-            [&](std::FILE *out) {
-                bool listed = write_whole_file_if(
-                    LISTING_NAME,
-                    [&](std::FILE *lines) {
-                        status = assemble(source, student.source.c_str(), out, HEX_NAME, messages,
-                                          true, lines, LISTING_NAME);
-                        return status == 0;
-                    },
-                    trouble);
-                return status == 0 && listed;
-            },
-            trouble);
-    }
     if (source == nullptr) {
         verdict.outcome = OUTCOME_NO_PROGRAM;
         verdict.problem =
             "no program: " + student.source + " cannot be read: " + std::strerror(errno);
-        if (messages != nullptr) std::fclose(messages);
         return false;
     }
+    // As assembler --where --listing runs it.
+    AssemblyOptions options{source, student.source, true, true};
+    AssemblyResult run = assemble(options);
     std::fclose(source);
-    std::string said = messages != nullptr ? read_whole_stream(messages) : "";
-    if (messages != nullptr) std::fclose(messages);
-    if (status != 0) {
-        std::size_t end = said.find('\n');
-        verdict.first_error = said.substr(0, end);
-        verdict.error_where = end == std::string::npos ? "" : said.substr(end + 1);
+    std::string said = assembler_messages(run);
+    if (!run.assembled) {
+        // What pass two made before an error is left out: no program.hex.
+        verdict.first_error = run.error;
+        verdict.error_where = run.where;
         write_text(verdict, "assembler.txt", said);
         verdict.outcome = OUTCOME_NO_PROGRAM;
-        // The location line begins "NAME:LINE:".
-        std::string prefix = student.source + ":";
-        long line = 0;
-        if (verdict.error_where.compare(0, prefix.size(), prefix) == 0)
-            line = std::strtol(verdict.error_where.c_str() + prefix.size(), nullptr, 10);
-        verdict.problem = "no program: the assembler stopped" +
-                          (line > 0 ? " at line " + std::to_string(line) : std::string()) + ": " +
-                          verdict.first_error;
+        verdict.problem =
+            "no program: the assembler stopped" +
+            (run.error_line > 0 ? " at line " + std::to_string(run.error_line) : std::string()) +
+            ": " + verdict.first_error;
         return false;
     }
+    // The machine code and, beside it, the listing, as assembler --listing
+    // writes them; the machine code only once the listing is in place.
+    std::string trouble;
+    bool written =
+        write_whole_file_if(
+            LISTING_NAME,
+            [&](std::FILE *out) {
+                std::fwrite(run.listing.data(), 1, run.listing.size(), out);
+                return true;
+            },
+            trouble) &&
+        write_whole_file_if(
+            HEX_NAME, [&](std::FILE *out) { return write_words(out, run.words); }, trouble);
     if (!written) {
         verdict.outcome = OUTCOME_NO_PROGRAM;
         verdict.problem = "no program: " + trouble;
@@ -116,8 +104,7 @@ bool assemble_source(const GradeRequest &request, const Submission &student, Ver
     }
     std::string unread = read_listing_file(LISTING_NAME, listing);
     keep(verdict, LISTING_NAME, unread.empty());
-    struct stat status_of_hex;
-    if (stat(HEX_NAME, &status_of_hex) == 0 && status_of_hex.st_size == 0) {
+    if (run.words.empty()) {
         verdict.outcome = OUTCOME_NO_PROGRAM;
         verdict.problem = "no program: " + student.source + " holds no instructions";
         return false;

@@ -20,7 +20,9 @@ bool write_whole_file_if(const std::string &name, const std::function<bool(std::
                          std::string &trouble) {
     OutputFile out;
     if (!begin_output(out, name.c_str())) {
-        trouble = name + ": cannot be written: " + std::strerror(errno);
+        trouble = name + ": " +
+                  (out.refusal.empty() ? "cannot be written: " + std::string(std::strerror(errno))
+                                       : out.refusal);
         return false;
     }
     bool filled = fill(out.stream);

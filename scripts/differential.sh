@@ -185,6 +185,18 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'printf "addi r1\n" >p.hex && for p in tavrin tavrin-fwd; do
             "$old/$p" --explain p.hex | grep -q "read in part or skipped" || exit 1; done' \
         'the explanation says what fields were not words, or that no word loaded (issue 16)'
+    # No system file touched, no input written, every read error an error (issue 25).
+    unreadable='mkdir f && for p in tavrin tavrin-fwd tbl2html tbl2html-cpu; do
+            "$old/$p" f 2>&1 | grep -q "^file: f cannot be read: Is a directory" || exit 1; done'
+    for unreadable_input in tavrin tavrin-fwd tbl2html tbl2html-cpu; do
+        expect "$unreadable_input/args-000[89]" marker:read-error-is-error "$unreadable" \
+            'a folder, or any read that fails, given as the input is refused, not read as empty (issue 25)'
+    done
+    # The page's step view and scripts read what the records decide (issues 23, 27).
+    expect 'tavrin*/cycles-*' marker:cycles-reads \
+        'printf "e071\n" >h.hex && for p in tavrin tavrin-fwd; do
+            "$old/$p" --cycles - h.hex r.html | grep -q "\"stale_reads\": \[\]" || exit 1; done' \
+        '--cycles gives each cycle row its hazards and stale_reads, each trace entry the registers after it (issues 23, 27)'
     # Issue 28: value change dumps read as tables, and written by the simulators.
     reads_dumps='knows tbl2html --signal && knows tbl2html-cpu --signal && knows tavrin-check --signal'
     expect 'tbl2html*/dash*-h*' marker:vcd-reading "$reads_dumps" \

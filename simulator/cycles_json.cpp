@@ -1,5 +1,6 @@
 #include "cycles_json.h"
 
+#include "ex_reads.h"
 #include "json.h"
 #include "source_lines.h"
 
@@ -85,6 +86,8 @@ void write_trace(std::FILE *out, const ReferenceRun &run, const Listing *listing
         else
             std::fputs("null", out);
         write_line(out, listing, t.pc, true);
+        std::fputs(", \"registers\": ", out);
+        write_json_numbers(out, run.registers[n], 1, REGISTER_COUNT);
         std::fputc('}', out);
     }
     std::fputs(run.count > 0 ? "\n    ],\n" : "],\n", out);
@@ -95,10 +98,38 @@ void write_machine(std::FILE *out, const Machine &machine) {
     std::fputs("\n  }", out);
 }
 
+// EX's reads that meet WB's write of the same register, forwarded or not;
+// then those that were not forwarded, with whether the explanation found
+// them harmless (null where it held no reference against that EX).
+void write_hazards(std::FILE *out, const CycleRecord &c, const Fault &fault) {
+    ExReads reads = ex_reads(c);
+    const char *separator = "";
+    std::fputs(",\n     \"hazards\": [", out);
+    for (int k = 0; k < reads.count; ++k) {
+        const ExRead &r = reads.reads[k];
+        if (!read_meets_write(c, r.reg)) continue;
+        std::fprintf(out, "%s{\"register\": %d, \"operand\": %d, \"forwarded\": %s}", separator,
+                     r.reg, r.operand, json_bool(r.forwarded));
+        separator = ", ";
+    }
+    std::fputs("], \"stale_reads\": [", out);
+    separator = "";
+    for (int k = 0; k < reads.count; ++k) {
+        const ExRead &r = reads.reads[k];
+        if (!r.hazard) continue;
+        const OperandFault &o = fault.operands[r.operand];
+        std::fprintf(out, "%s{\"register\": %d, \"harmless\": %s}", separator, r.reg,
+                     fault.compared && o.used ? json_bool(o.harmless) : "null");
+        separator = ", ";
+    }
+    std::fputc(']', out);
+}
+
 // The diagram's rows. The registers after each cycle are the ones the
 // pipeline started with, changed by every write-back so far: WB is the only
 // stage that writes them.
-void write_rows(std::FILE *out, const Simulation &sim, const Listing *listing) {
+void write_rows(std::FILE *out, const Simulation &sim, const Explanation &e,
+                const Listing *listing) {
     const PipelineRun &run = sim.pipeline;
     Word registers[REGISTER_COUNT];
     for (int k = 0; k < REGISTER_COUNT; ++k)
@@ -133,6 +164,7 @@ void write_rows(std::FILE *out, const Simulation &sim, const Listing *listing) {
         write_ok(out, c.retired);
         std::fprintf(out, ",\n     \"squashed\": %s, \"registers\": ", json_bool(c.redirected));
         write_json_numbers(out, registers, 1, REGISTER_COUNT);
+        write_hazards(out, c, e.faults[n]);
         std::fputc('}', out);
         if (x.mem_access) write_memory_row(out, c.number + 1, c);
         id_before = id_facts;
@@ -144,7 +176,7 @@ void write_rows(std::FILE *out, const Simulation &sim, const Listing *listing) {
 } // namespace
 
 void write_cycles(std::FILE *out, const char *hex_name, const Simulation &sim,
-                  const Listing *listing) {
+                  const Explanation &explanation, const Listing *listing) {
     std::fputs("{\n  \"program\": ", out);
     write_json_string(out, hex_name);
     // loaded_words counts them, as in the summary; loaded_memory holds them.
@@ -155,7 +187,7 @@ void write_cycles(std::FILE *out, const char *hex_name, const Simulation &sim,
     write_trace(out, sim.reference, listing);
     write_machine(out, sim.after_reference);
     std::fputs(",\n", out);
-    write_rows(out, sim, listing);
+    write_rows(out, sim, explanation, listing);
     std::fputs("  \"pipeline\": {\n", out);
     write_machine(out, sim.after_pipeline);
     std::fputs("\n}\n", out);

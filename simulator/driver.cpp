@@ -93,18 +93,26 @@ bool open_addition(const char *const names[ADDITIONS], int k, const SimulatorOpt
                           names_same_file(names[other], name));
     }
     if (!clash && begin_output(file, name)) return true;
-    std::fprintf(stderr, "file: %s could not be opened\n", name);
+    if (!file.refusal.empty())
+        std::fprintf(stderr, "file: %s\n", file.refusal.c_str());
+    else
+        std::fprintf(stderr, "file: %s could not be opened\n", name);
     return false;
 }
 
 // The run, from an open machine-code file read once (it may be a pipe);
 // false, with the message on `messages`, when a line of it is longer than a
-// line may be (line_reader.h).
+// line may be (line_reader.h), or on `unreadable`, where a file that cannot
+// be opened is said, when a read failed.
 bool run_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *messages,
-                 Simulation &sim) {
+                 std::FILE *unreadable, Simulation &sim) {
     LineReader reader;
     line_reader_open(reader, input);
     simulate_program(reader, forwarding, sim);
+    if (reader.error != 0) {
+        std::fprintf(unreadable, "file: %s %s\n", hex_name, read_error_text(reader).c_str());
+        return false;
+    }
     if (!reader.too_long) return true;
     std::fprintf(messages, "file: %s: %s\n", hex_name, line_too_long_text(reader).c_str());
     return false;
@@ -126,7 +134,7 @@ void warn_of_skipped_fields(const char *hex_name, const Simulation &sim) {
 
 bool report_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *out,
                     std::FILE *messages, Simulation &sim) {
-    if (!run_program(input, hex_name, forwarding, messages, sim)) return false;
+    if (!run_program(input, hex_name, forwarding, messages, messages, sim)) return false;
     write_messages(messages, hex_name, sim);
     write_report(out, sim);
     return true;
@@ -134,25 +142,19 @@ bool report_program(std::FILE *input, const char *hex_name, bool forwarding, std
 
 int simulate(const SimulatorOptions &options, bool forwarding) {
     const char *hex_name = options.hex_name, *out_name = options.out_name;
+    // Before any message: one on a stream that is an input would land in it.
+    const char *const inputs[] = {hex_name, options.listing_name};
+    if (refuse_streams_on_inputs(inputs, 2)) return 1;
     std::FILE *input = std::fopen(hex_name, "r");
     if (input == nullptr) {
         std::printf("file: %s not found\n", hex_name);
-        return 1;
-    }
-    const char *const additions[ADDITIONS] = {options.summary_name, options.cycles_name,
-                                              options.vcd_name};
-    bool on_stdout = out_name == nullptr;
-    for (const char *name : additions)
-        on_stdout = on_stdout || is_stdout_name(name);
-    if (on_stdout && refuse_standard_output(input, hex_name)) {
-        std::fclose(input);
         return 1;
     }
     // The run comes first, written nowhere yet: a listing that does not
     // belong to the words it loaded leaves every output untouched.
     std::unique_ptr<Simulation> run(new Simulation); // some hundred KiB: off the stack
     const Simulation &sim = *run;
-    bool read = run_program(input, hex_name, forwarding, stderr, *run);
+    bool read = run_program(input, hex_name, forwarding, stderr, stdout, *run);
     std::fclose(input);
     if (!read) return 1;
     Listing listing;
@@ -171,6 +173,8 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     // (output_file.h).
     constexpr int REPORT = 0, SUMMARY = 1, CYCLES = 2, VCD = 3, OUTPUTS = 4;
     OutputFile outputs[OUTPUTS];
+    const char *const additions[ADDITIONS] = {options.summary_name, options.cycles_name,
+                                              options.vcd_name};
     for (int k = 0; k < ADDITIONS; ++k) {
         if (additions[k] == nullptr || open_addition(additions, k, options, outputs[1 + k]))
             continue;
@@ -180,7 +184,10 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     }
     if ((out_name != nullptr && is_an_input(options, out_name)) ||
         !begin_output(outputs[REPORT], out_name)) {
-        std::printf("file: %s could not be opened\n", out_name);
+        if (!outputs[REPORT].refusal.empty())
+            std::printf("file: %s\n", outputs[REPORT].refusal.c_str());
+        else
+            std::printf("file: %s could not be opened\n", out_name);
         for (int k = 0; k < ADDITIONS; ++k)
             abandon_output(outputs[1 + k]);
         return 1;
@@ -206,7 +213,9 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
         close_output(outputs[SUMMARY]);
     }
     if (options.cycles_name != nullptr) {
-        write_cycles(outputs[CYCLES].stream, hex_name, sim, lines);
+        std::unique_ptr<Explanation> explanation(new Explanation); // large: on the heap
+        explain_run(sim, *explanation);
+        write_cycles(outputs[CYCLES].stream, hex_name, sim, *explanation, lines);
         close_output(outputs[CYCLES]);
     }
     if (options.vcd_name != nullptr) write_vcd(outputs[VCD].stream, sim);

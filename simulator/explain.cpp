@@ -1,5 +1,6 @@
 #include "explain.h"
 
+#include "ex_reads.h"
 #include "machine.h"
 
 #include <bitset>
@@ -42,7 +43,6 @@ struct Tracker {
     int pipeline_store[MEMORY_SIZE], reference_store[MEMORY_SIZE];
     // The reference's last store to each word, as a root cause in waiting.
     Root last_store[MEMORY_SIZE];
-    Fault faults[CYCLE_LIMIT];
     int first_past_end_pc; // the first instruction retired past the reference's end, aligned; -1
     // The advice checked by the model.
     Rerun held[CYCLE_LIMIT];
@@ -90,7 +90,7 @@ OperandFault check_operand(Tracker &t, const CycleRecord &c, int n, int operand)
     // cycle is read as it stood before, whatever the values. Forwarding takes
     // the value from WB instead.
     const WbRecord &w = c.wb_stage;
-    bool writing = f.reg != 0 && w.head.rd == f.reg;
+    bool writing = read_meets_write(c, f.reg);
     f.forwarded = operand == 0 ? o.forwarded_a : o.forwarded_b;
     f.hazard = writing && !f.forwarded;
     if (writing) {
@@ -98,6 +98,7 @@ OperandFault check_operand(Tracker &t, const CycleRecord &c, int n, int operand)
         f.writer_op = field_op(w.head.word);
         f.written = w.value;
     }
+    f.harmless = f.hazard && stale_read_harmless(f.read, f.written, f.wanted);
     // What the register supplies once written: for a hazard or a
     // forwarding, what WB writes; the tracker has written it already.
     Word supplied = writing ? w.value : f.read;
@@ -165,6 +166,7 @@ Fault check_instruction(Tracker &t, const CycleRecord &c, int n, int index,
     f.row = c.number;
     f.cycle_index = n;
     f.retired_index = index;
+    f.compared = true;
     f.memory_writer_pc = -1;
     f.out_of_range = c.out_of_range;
     if (check_code(t, c, n, f)) return f;
@@ -295,7 +297,7 @@ void name_branch(const Tracker &t, Entry &entry, const Previous &previous, const
         entry.branch_pc = branch.wb_stage.head.pc;
         entry.branch_op = field_op(branch.wb_stage.head.word);
         entry.branch_row = t.sim->pipeline.cycles[previous.index - 1].number;
-        entry.branch_fault = t.faults[previous.index - 1];
+        entry.branch_fault = t.explanation->faults[previous.index - 1];
     }
     entry.next_pc = c.wb_stage.head.pc;
     entry.expected_next_pc = expected_pc;
@@ -366,7 +368,7 @@ void end_early(Tracker &t, const Previous &previous, int expected_pc) {
 // index, or -1.
 int retire_aligned(Tracker &t, const CycleRecord &c, int n, int index,
                    const TraceEntry &expected) {
-    const Fault &f = t.faults[n - 1];
+    const Fault &f = t.explanation->faults[n - 1];
     write_back(t, c, n, expected, f);
     if (c.retired.matches) return -1;
     Explanation &e = *t.explanation;
@@ -486,7 +488,7 @@ void explain_state(Tracker &t) {
         if (t.reference_store[m.address] > n) n = t.reference_store[m.address];
         if (n >= 0) {
             const CycleRecord &c = sim.pipeline.cycles[n];
-            const Fault &f = t.faults[n];
+            const Fault &f = t.explanation->faults[n];
             s.pc = c.ex_stage.head.pc;
             s.op = field_op(c.ex_stage.head.word);
             s.row = c.number;
@@ -674,9 +676,9 @@ void explain_run(const Simulation &sim, Explanation &explanation) {
         if (!aligned || !x.head.valid || retired >= reference.count) continue;
         const TraceEntry &expected = reference.trace[retired];
         if (x.head.pc != expected.pc) continue; // it parts ways when it retires
-        t.faults[n] = check_instruction(t, c, n, retired, expected);
+        t.explanation->faults[n] = check_instruction(t, c, n, retired, expected);
         if (field_op(x.head.word) == OP_SW)
-            store(t, c, n, expected, !reference.out_of_range[retired], t.faults[n]);
+            store(t, c, n, expected, !reference.out_of_range[retired], t.explanation->faults[n]);
     }
     if (aligned && run.halted && retired < reference.count)
         end_early(t, previous, reference.trace[retired].pc);

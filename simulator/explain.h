@@ -92,6 +92,9 @@ struct OperandFault {
     // Read while the instruction in WB wrote `reg` (not forwarded): the
     // register file's old value. Decided by timing alone.
     bool hazard;
+    // The hazard did no harm: the old value it read is both the value being
+    // written back and the reference's (ex_reads.h).
+    bool harmless;
     bool forwarded;
     int writer_pc, writer_op; // hazard or forwarded: the instruction in WB
     Word written;             // hazard or forwarded: what it wrote
@@ -106,6 +109,7 @@ struct OperandFault {
 
 // What went wrong with one instruction in EX.
 struct Fault {
+    bool compared;     // false: this cycle's EX was not held against the reference
     int row;           // the diagram row of its cycle in EX
     int cycle_index;   // that cycle's index
     int retired_index; // the trace entry the instruction is
@@ -192,6 +196,9 @@ struct StateCause {
 };
 
 struct Explanation {
+    // By cycle index: what went wrong with the instruction in EX in that
+    // cycle, for every instruction compared with its trace entry there.
+    Fault faults[CYCLE_LIMIT];
     Root roots[ROOT_CAPACITY];
     int root_count;
     Entry entries[CYCLE_LIMIT];

@@ -54,6 +54,8 @@ void run_reference(Machine &machine, ReferenceRun &run) {
         run.trace[run.count] =
             TraceEntry{this_pc, op, ra, result, accesses_memory(op) ? address : 0};
         run.out_of_range[run.count] = !reached;
+        for (int k = 0; k < REGISTER_COUNT; ++k)
+            run.registers[run.count][k] = read_register(machine, k);
         run.count += 1;
     }
 }

@@ -27,6 +27,8 @@ struct ReferenceRun {
     // Which entries are a sw or lw whose data address lay outside the loaded
     // words: the store was skipped, the load delivered the previous result.
     bool out_of_range[TRACE_CAPACITY];
+    // The register file after each entry (registers[n][0], r0, is 0).
+    Word registers[TRACE_CAPACITY][REGISTER_COUNT];
 };
 
 // Runs the program in the memory of `machine` from address 0; the machine is

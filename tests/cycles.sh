@@ -9,7 +9,10 @@
 #     written back, and after the last row the report's register table (when
 #     the halt word stopped the run: its stopping cycle writes nothing);
 #   - the registers and memory after each run, and the words loaded, are the
-#     summary's;
+#     summary's, and the registers after the last trace entry the reference's;
+#   - every hazard cause of the summary has its stale read in the row it
+#     names, not harmless, and a row's stale reads are its hazards that were
+#     not forwarded;
 #   - the report is the one written without --cycles, byte for byte;
 #   - with the listing of an example, the cycles are the same but for the
 #     "line" of every stage and trace entry, which is the listing's line of
@@ -90,7 +93,17 @@ for program in tavrin tavrin-fwd; do
                  .loaded_words, (.loaded_memory | length)] !=
                 [$s.reference.registers, $s.reference.memory, $s.pipeline.registers, $s.pipeline.memory,
                  $s.loaded_words, $s.loaded_words]
-             then "the machine after the runs is not the summary'"'"'s" else empty end)' "$c")
+             then "the machine after the runs is not the summary'"'"'s" else empty end),
+            (if (.reference.trace | length) > 0 and .reference.trace[-1].registers != $s.reference.registers
+             then "the last trace entry'"'"'s registers are not the reference'"'"'s at the end" else empty end),
+            ([$s.causes[] | select(.kind == "hazard") as $h
+              | select([$cycles[] | select(.row == $h.read_cycle) | .stale_reads[]
+                        | select(.register == $h.register and .harmless == false)] | length == 0)
+              | .read_cycle]
+             | if length > 0 then "hazard causes whose row has no such stale read: \(.)" else empty end),
+            ([$cycles[] | select([.stale_reads[].register] != [.hazards[] | select(.forwarded | not) | .register])
+              | .row]
+             | if length > 0 then "rows whose stale reads are not their hazards not forwarded: \(.)" else empty end)' "$c")
         [ -z "$said" ] || fail "$said"
 
         listing=${hex%.hex}.lst

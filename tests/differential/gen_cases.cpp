@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -570,7 +571,8 @@ void simulator_cases(const CaseList &cases, const char *program, int count) {
         put_file(c, "prog.hex", hex_words(c.random));
         put_command(cases, c, name + " prog.hex out.html");
     }
-    // The options asking for the explanation and the summary.
+    // The options asking for the explanation, the summary and the run cycle
+    // by cycle.
     static const char *const EXPLAIN[] = {"--explain prog.hex out.html",
                                           "prog.hex out.html --explain", "--explain prog.hex"};
     static const char *const SUMMARY[] = {"--summary s.json prog.hex out.html",
@@ -580,13 +582,25 @@ void simulator_cases(const CaseList &cases, const char *program, int count) {
                                           "--summary s.json --explain prog.hex out.html",
                                           "--summary",
                                           "--summary no/such/dir/s.json prog.hex out.html"};
+    static const char *const CYCLES[] = {
+        "--cycles c.json prog.hex out.html", "--cycles - prog.hex out.html",
+        "--cycles c.json --summary s.json --explain prog.hex out.html",
+        "--explain --cycles c.json prog.hex"};
+    struct Kind {
+        const char *name;
+        const char *const *commands;
+        int command_count;
+    };
+    const Kind kinds[] = {{"explain", EXPLAIN, static_cast<int>(std::size(EXPLAIN))},
+                          {"summary", SUMMARY, static_cast<int>(std::size(SUMMARY))},
+                          {"cycles", CYCLES, static_cast<int>(std::size(CYCLES))}};
     for (int n = 0; n < count / 5 + 1; ++n) {
-        Case e = open_case(cases, name, numbered("explain", n));
-        put_file(e, "prog.hex", machine_code_text(e.random, machine_program(e.random)));
-        put_command(cases, e, name + " " + pick(e.random, EXPLAIN));
-        Case s = open_case(cases, name, numbered("summary", n));
-        put_file(s, "prog.hex", machine_code_text(s.random, machine_program(s.random)));
-        put_command(cases, s, name + " " + pick(s.random, SUMMARY));
+        for (const Kind &kind : kinds) {
+            Case e = open_case(cases, name, numbered(kind.name, n));
+            put_file(e, "prog.hex", machine_code_text(e.random, machine_program(e.random)));
+            put_command(cases, e,
+                        name + " " + kind.commands[between(e.random, 0, kind.command_count - 1)]);
+        }
     }
 }
 

@@ -1,4 +1,5 @@
-#include "driver.h"
+#include "assemble.h"
+#include "word_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,17 @@ std::string contents(std::FILE *file) {
     return text;
 }
 
-// Assembles `source` in-process, into a scratch file or into `output` when given.
-Outcome assemble_text(const std::string &source, std::FILE *output = nullptr) {
+// Assembles `source` in-process; the words as the machine-code file holds them.
+Outcome assemble_text(const std::string &source) {
     std::FILE *in = std::tmpfile();
     std::fwrite(source.data(), 1, source.size(), in);
     std::rewind(in);
-    std::FILE *out = output != nullptr ? output : std::tmpfile();
-    std::FILE *messages = std::tmpfile();
-    int status = assemble(in, "in.asm", out, "out.hex", messages);
+    AssemblyOptions options{in, "in.asm"};
+    AssemblyResult run = assemble(options);
     std::fclose(in);
-    std::string written = output != nullptr ? "" : contents(out);
-    return {status, written, contents(messages)};
+    std::FILE *out = std::tmpfile();
+    EXPECT_TRUE(write_words(out, run.words));
+    return {run.assembled ? 0 : 1, contents(out), assembler_messages(run)};
 }
 
 } // namespace
@@ -64,12 +65,10 @@ TEST(Assemble, StopsAtTheFirstErrorKeepingWhatPassTwoWrote) {
     EXPECT_EQ(result.messages, "error: duplicate label foo \n");
 }
 
-TEST(Assemble, ReportsAnOutputThatCannotBeWritten) {
+TEST(Assemble, TheWordWriterReportsAFileThatCannotBeWritten) {
     char room[16];
     std::FILE *small = fmemopen(room, sizeof room, "w");
     ASSERT_NE(small, nullptr);
-    Outcome result = assemble_text(".space 100\n", small);
+    EXPECT_FALSE(write_words(small, std::vector<Word>(100, 0)));
     std::fclose(small);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.messages, "error: cannot write out.hex\n");
 }

@@ -1,7 +1,8 @@
 // The listing of tricky sources, and the listing read back by the one reader
 // of listings: the lines as written, each word once at its address.
-#include "driver.h"
+#include "assemble.h"
 #include "listing_reader.h"
+#include "word_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,12 @@ struct Listed {
 
 // With `listed` false, no listing is asked for.
 Listed assemble_listing(const std::string &source, bool where = false, bool listed = true) {
-    std::FILE *in = file_of(source), *out = std::tmpfile(), *listing = std::tmpfile();
-    std::FILE *messages = std::tmpfile();
-    int status = assemble(in, "in.asm", out, "out.hex", messages, where, listed ? listing : nullptr,
-                          "out.lst");
-    Listed result{status, contents(out), contents(listing), contents(messages)};
-    for (std::FILE *file : {in, out, listing, messages})
+    std::FILE *in = file_of(source), *out = std::tmpfile();
+    AssemblyOptions options{in, "in.asm", where, listed};
+    AssemblyResult run = assemble(options);
+    write_words(out, run.words);
+    Listed result{run.assembled ? 0 : 1, contents(out), run.listing, assembler_messages(run)};
+    for (std::FILE *file : {in, out})
         std::fclose(file);
     return result;
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -127,4 +129,29 @@ TEST(LineReader, TheLimitCountsTheBytesBeforeTheLineFeed) {
         EXPECT_EQ(reader.line_number, 1);
         std::fclose(file);
     }
+}
+
+TEST(LineReader, AFailedReadEndsTheReadingWithItsReasonNotAsTheEndOfTheFile) {
+    struct Case {
+        const char *name;
+        const char *mode;
+        int error;
+    };
+    std::FILE *kept = std::tmpfile(); // a name for a file that opens write-only
+    std::string written = "/proc/self/fd/" + std::to_string(fileno(kept));
+    for (const Case &c : {Case{".", "r", EISDIR}, Case{written.c_str(), "w", EBADF}}) {
+        std::FILE *file = std::fopen(c.name, c.mode);
+        ASSERT_NE(file, nullptr) << c.name;
+        LineReader reader;
+        line_reader_open(reader, file);
+        EXPECT_EQ(read_line(reader), nullptr);
+        EXPECT_EQ(reader.error, c.error) << c.name;
+        EXPECT_FALSE(reader.too_long);
+        EXPECT_EQ(read_error_text(reader),
+                  std::string("cannot be read: ") + std::strerror(c.error));
+        line_reader_rewind(reader);
+        EXPECT_EQ(reader.error, 0);
+        std::fclose(file);
+    }
+    std::fclose(kept);
 }

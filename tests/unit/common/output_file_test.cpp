@@ -203,7 +203,7 @@ TEST(OutputFile, WhatCannotBeWrittenIsRefusedAndNothingIsCreated) {
 
 // What a user may not write: checked as a user, which the superuser becomes
 // in a child process for it (the superuser may write anything).
-TEST(OutputFile, AFileOrFolderTheUserMayNotWriteIsRefused) {
+TEST(OutputFile, AFileOrFolderTheUserMayNotWriteIsRefusedAndSoIsAFileInOne) {
     Scratch dir;
     chmod(dir.path.c_str(), 0755); // the user may not make files here
     put(dir / "read-only.html", "old", 0444);
@@ -221,15 +221,19 @@ TEST(OutputFile, AFileOrFolderTheUserMayNotWriteIsRefused) {
         OutputFile out;
         bool refused = !begin_output(out, (dir / "read-only.html").c_str()) && errno == EACCES;
         refused = refused && !begin_output(out, (dir / "new.html").c_str()) && errno == EACCES;
-        // A file the user may write, in a folder they may not: written in place.
-        bool written = write_whole(dir / "shared.html", "new");
-        _exit(refused && written ? 0 : 1);
+        // A file the user may write, in a folder they may not: not written in
+        // place, where a kill would leave it cut, but refused, saying why.
+        bool kept = !begin_output(out, (dir / "shared.html").c_str()) && errno == EACCES &&
+                    out.refusal == "cannot make a temporary file in " + dir.path +
+                                       "/: Permission denied; the output is written whole or "
+                                       "not at all, so write it into a folder you may write";
+        _exit(refused && kept ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(contents(dir / "read-only.html"), "old");
-    EXPECT_EQ(contents(dir / "shared.html"), "new");
+    EXPECT_EQ(contents(dir / "shared.html"), "old");
     EXPECT_EQ(entries(dir.path), (Names{"read-only.html", "shared.html"}));
 }
 

@@ -1,0 +1,65 @@
+#include "assemble.h"
+
+#include "label_table.h"
+#include "line_reader.h"
+#include "listing.h"
+#include "messages.h"
+#include "pass_one.h"
+#include "pass_two.h"
+#include "warnings.h"
+#include "where.h"
+
+#include <memory>
+
+AssemblyResult assemble(const AssemblyOptions &options) {
+    AssemblyResult result;
+    std::FILE *source = options.source;
+    const char *source_name = options.source_name.c_str();
+    // Some hundred KiB: off the stack, one table a run.
+    std::unique_ptr<LabelTable> table(new LabelTable);
+    LabelTable &labels = *table;
+    clear_labels(labels);
+    AssemblyError error;
+    std::vector<long> lines; // of each word, for the listing
+    LineReader reader;
+    line_reader_open(reader, source);
+    bool assembled = pass_one(reader, labels, error);
+    if (assembled && std::ferror(source)) assembled = fail(error, ERROR_OPEN, source_name);
+    std::string too_long; // the message, kept until it is made
+    if (assembled && reader.too_long) {
+        too_long = options.source_name + ": " + line_too_long_text(reader);
+        assembled = fail(error, ERROR_LINE_TOO_LONG, too_long.c_str());
+    }
+    bool listable = false;
+    long failing_line = 0;
+    if (assembled) {
+        line_reader_rewind(reader);
+        assembled =
+            pass_two(reader, labels, result.words, error, options.listing ? &lines : nullptr);
+        // The listing ends where the machine code does: before the failing
+        // line of the source, or after the label table.
+        failing_line = assembled ? 0 : error.line;
+        if (assembled && std::ferror(source)) assembled = fail(error, ERROR_OPEN, source_name);
+        listable = options.listing && (assembled || failing_line > 0);
+    }
+    // The messages first: an error's words point into the line the reader
+    // holds, which the listing's own read of the source replaces.
+    result.assembled = assembled;
+    if (!assembled) {
+        result.error = error_message(error);
+        result.error_line = error.line;
+        if (options.where && error.line > 0)
+            append_where(result.where, source, source_name, error, labels);
+    } else if (options.where) {
+        // Code that assembles but cannot be what was meant, said where the
+        // location lines are.
+        result.warning_count = append_warnings(result.warnings, source, source_name, labels);
+    }
+    if (listable) append_listing(result.listing, reader, result.words, lines, labels, failing_line);
+    return result;
+}
+
+std::string assembler_messages(const AssemblyResult &result) {
+    if (result.assembled) return result.warnings;
+    return result.error + "\n" + result.where;
+}

@@ -1,0 +1,48 @@
+// One run of the assembler, in-process: a source in, the machine code, the
+// listing and what the assembler says out, as values. The command line
+// (driver.h), the grader and the tests all call it; it writes no file and no
+// stream, and keeps nothing between runs.
+#ifndef ASSEMBLER_ASSEMBLE_H
+#define ASSEMBLER_ASSEMBLE_H
+
+#include "isa.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct AssemblyOptions {
+    // The source, read from its start: twice, and again for the listing and
+    // the location lines, so it must be seekable. Left open.
+    std::FILE *source = nullptr;
+    std::string source_name; // as messages name it
+    bool where = false;      // under an error where it is (where.h); the warnings (warnings.h)
+    bool listing = false;    // make the listing (listing.h)
+};
+
+struct AssemblyResult {
+    bool assembled = false;
+    // The machine code; after an error, the words made before it.
+    std::vector<Word> words;
+    // With `listing`: the listing, up to the failing line after an error
+    // (empty when the error is of no line).
+    std::string listing;
+    // The first error: its message line (without the line feed) and its
+    // source line, from 1 (0 for an error of the file, not of a line). Both
+    // empty and 0 when assembled.
+    std::string error;
+    long error_line = 0;
+    // With `where`: the location lines beneath the error; or, when
+    // assembled, the warnings and their count.
+    std::string where;
+    std::string warnings;
+    int warning_count = 0;
+};
+
+AssemblyResult assemble(const AssemblyOptions &options);
+
+// What the assembler says on standard error after the run: the error and
+// where it is, or the warnings; "" for a quiet success.
+std::string assembler_messages(const AssemblyResult &result);
+
+#endif
