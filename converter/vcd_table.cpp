@@ -116,7 +116,7 @@ bool read_var(VcdTable &dump, const std::vector<std::string> &scopes,
     long line = dump.input.line_number;
     std::uint64_t width = 0;
     if (words.size() < 4 || !read_unsigned(words[1].c_str(), width) || width == 0 ||
-        width > (1u << 20)) {
+        width > (1u << 16)) {
         set_fault(dump, "$var needs a type, a size, an identifier code and a name");
         return false;
     }
