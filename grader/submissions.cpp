@@ -20,6 +20,12 @@ bool ends_with(const std::string &text, const char *end) {
 
 std::string stem(const std::string &name) { return name.substr(0, name.size() - 4); }
 
+// A hardware table: a logic simulator's table file, or a value change dump,
+// which the checker reads as the table it gives.
+bool is_table(const std::string &name) {
+    return ends_with(name, ".tbl") || ends_with(name, ".vcd");
+}
+
 // The entries of a folder, by name; false when it cannot be read.
 bool list_folder(const std::string &path, std::vector<std::string> &names) {
     DIR *dir = opendir(path.c_str());
@@ -71,7 +77,7 @@ bool read_student_folder(const std::string &folder, const std::string &entry,
     }
     std::vector<std::string> sources, hexes, tables;
     for (const std::string &name : names) {
-        bool wanted = ends_with(name, ".asm") || ends_with(name, ".hex") || ends_with(name, ".tbl");
+        bool wanted = ends_with(name, ".asm") || ends_with(name, ".hex") || is_table(name);
         if (!wanted) continue;
         std::string target;
         EntryKind kind = kind_of(folder + "/" + entry + "/" + name, root, target);
@@ -109,8 +115,11 @@ bool read_student_folder(const std::string &folder, const std::string &entry,
         return false;
     }
     if (tables.size() > 1) {
-        reason = "a folder holding " + std::to_string(tables.size()) + " .tbl files (" +
-                 listed(tables) + "): which one is the hardware's?";
+        bool dumps = std::any_of(tables.begin(), tables.end(),
+                                 [](const std::string &t) { return ends_with(t, ".vcd"); });
+        reason = "a folder holding " + std::to_string(tables.size()) +
+                 (dumps ? " tables and dumps (" : " .tbl files (") + listed(tables) +
+                 "): which one is the hardware's?";
         return false;
     }
     if (!sources.empty()) {
@@ -173,7 +182,7 @@ bool scan_submissions(const std::string &path, const std::string &skip_entry,
             continue;
         }
         bool source = ends_with(entry, ".asm"), hex = ends_with(entry, ".hex");
-        bool table = ends_with(entry, ".tbl");
+        bool table = is_table(entry);
         if (!source && !hex && !table) {
             refuse(entry, "neither NAME.asm, NAME.hex, NAME.tbl nor a folder");
             continue;
@@ -184,6 +193,9 @@ bool scan_submissions(const std::string &path, const std::string &skip_entry,
             refuse(entry, "no name before the extension");
         } else if (is_output_name(name)) {
             refuse(entry, "a name the grader's own outputs take (" + name + ")");
+        } else if (table && tables.count(name) > 0) {
+            refuse(entry, "a second table of " + name + ", beside " + tables[name] + ": " +
+                              tables[name] + " is checked");
         } else if (table) {
             tables[name] = entry;
         } else {

@@ -4,8 +4,8 @@
 //   NAME.asm            a source
 //   NAME.hex            machine code instead of a source (hardware-only labs)
 //   NAME/               a folder holding one .asm (or, instead, one .hex) and
-//                       optionally one hardware table .tbl
-// A top-level NAME.tbl beside NAME.asm or NAME.hex is that student's table.
+//                       optionally one hardware table .tbl (or dump .vcd)
+// A top-level NAME.tbl (or NAME.vcd) beside NAME.asm or NAME.hex is that student's table.
 // Every other entry is listed with the reason it is not graded: nothing is
 // skipped silently. A symbolic link is followed only when it leads to a place
 // inside the folder; one that leads out is listed, not followed. Order is by
@@ -21,7 +21,7 @@ struct Submission {
     std::string entry;              // the entry's own name in the folder
     std::string source;             // the .asm's path, relative to the folder; empty: none
     std::string hex;                // the .hex's path when there is no source; empty: none
-    std::string table;              // the .tbl's path; empty: none
+    std::string table;              // the .tbl's (or .vcd's) path; empty: none
     std::vector<std::string> notes; // what was left out of it, and why
 };
 

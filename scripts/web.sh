@@ -63,10 +63,11 @@ const takes = async (name, option) => {
 (async () => {
     const step = (await takes('assembler', '--listing')) && (await takes('tavrin', '--cycles'));
     const readers = step && (await takes('tavrin', '--listing')) && (await takes('tavrin-check', '--listing'));
+    const wave = await takes('tavrin', '--vcd');
     fs.writeFileSync(target, '// Generated from examples/ by scripts/web.sh.\nconst EXAMPLES = ' +
         JSON.stringify(examples, null, 1) + ';\n' +
         '// Each example table with its program and the options that check it.\nconst CHECKS = ' +
-        JSON.stringify(checks, null, 1) + ';\nconst STEP_OPTIONS = ' + step + ';\nconst LISTING_READERS = ' + readers + ';\n');
+        JSON.stringify(checks, null, 1) + ';\nconst STEP_OPTIONS = ' + step + ';\nconst LISTING_READERS = ' + readers + ';\nconst WAVE_OPTION = ' + wave + ';\n');
 })();
 SCRIPT
 # What the page weighs: as stored, and as a server compressing it sends it.

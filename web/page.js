@@ -25,7 +25,8 @@ const FIRST_EXAMPLE = 'hazard.asm';
 // STEP_OPTIONS (examples.js) says whether the programs write what the step
 // view reads: the assembler's --listing and the simulators' --cycles;
 // LISTING_READERS, whether the simulators and the checker take the listing
-// back (--listing) to name the source line of what they show.
+// back (--listing) to name the source line of what they show; WAVE_OPTION,
+// whether the simulators write a value change dump (--vcd).
 
 const $ = id => document.getElementById(id);
 const encoder = new TextEncoder();
@@ -485,7 +486,8 @@ async function assembleOnly() {
 // With "Explain red cells" on, the simulator also appends the explanation
 // to its report and writes the run's summary for scripts.
 // The simulator also writes the run cycle by cycle (--cycles), which the
-// step view follows on the source lines of the assembler's listing.
+// step view follows on the source lines of the assembler's listing, and as
+// a value change dump (--vcd), to open in a waveform viewer.
 async function simulate(simulator) {
     // The simulator's script loads while the assembler runs.
     program(simulator.program).catch(() => {});
@@ -493,20 +495,25 @@ async function simulate(simulator) {
         const hex = await assemble(programView, editorProgram(programView), STEP_OPTIONS);
         if (!hex) return;
         const base = hex.name.replace(/\.hex$/, '') + simulator.suffix;
-        const [report, summary, cycles] = [`${base}.html`, `${base}.json`, `${base}-cycles.json`];
+        const [report, summary, cycles, wave] =
+            [ `${base}.html`, `${base}.json`, `${base}-cycles.json`, `${base}.vcd` ];
         const listed = hex.listing && LISTING_READERS;
         const args = [
-            ...($('explain').checked ? ['--explain', '--summary', summary] : []),
-            ...(STEP_OPTIONS ? ['--cycles', cycles] : []),
-            ...(listed ? ['--listing', hex.listing[0]] : []),
-            hex.name, report,
+            ...($('explain').checked ? [ '--explain', '--summary', summary ] : []),
+            ...(STEP_OPTIONS ? [ '--cycles', cycles ] : []),
+            ...(WAVE_OPTION ? [ '--vcd', wave ] : []),
+            ...(listed ? [ '--listing', hex.listing[0] ] : []),
+            hex.name,
+            report,
         ];
         const inputs = { [hex.name]: hex.bytes, ...(listed ? { [hex.listing[0]]: hex.listing[1] } : {}) };
         const result = await run(simulator.program, args, inputs);
         showRun(programView, simulator.program, args, result);
         if (result.files[report]) showReport(programView, result.files[report]);
-        offerDownloads(programView, [[hex.name, hex.bytes], ...(hex.listing ? [hex.listing] : []),
-            ...written(result, [report, summary, cycles])]);
+        offerDownloads(programView, [
+            [ hex.name, hex.bytes ], ...(hex.listing ? [ hex.listing ] : []),
+            ...written(result, [ report, summary, cycles, wave ])
+        ]);
         if (hex.listing && result.files[cycles]) {
             // No summary (the explanation off): no causes to lead to.
             const causes = result.files[summary] ? JSON.parse(decoder.decode(result.files[summary])).causes || [] : null;

@@ -273,10 +273,13 @@ async function exampleLinks(tab, base) {
         const step = await tab.evaluate('STEP_OPTIONS');
         const listed = await tab.evaluate('LISTING_READERS');
         const cycles = step ? args[args.indexOf('--cycles') + 1] : null;
+        const wave = await tab.evaluate('WAVE_OPTION');
+        const dump = wave ? args[args.indexOf('--vcd') + 1] : null;
         check(`${label}: the options`, args.slice(1, -2), [
-            ...(explain ? ['--explain', '--summary', summary] : []),
-            ...(step ? ['--cycles', cycles] : []),
-            ...(listed ? ['--listing', 'hazard.lst'] : []),
+            ...(explain ? [ '--explain', '--summary', summary ] : []),
+            ...(step ? [ '--cycles', cycles ] : []),
+            ...(wave ? [ '--vcd', dump ] : []),
+            ...(listed ? [ '--listing', 'hazard.lst' ] : []),
         ]);
         check(`${label}: the report is the native one`, page.report, simulated.files[report].toString());
         check(`${label}: streams`, page.steps.map(step => step.streams), [
@@ -288,11 +291,12 @@ async function exampleLinks(tab, base) {
         check(`${label}: yellow cells`, page.yellow, count(nativeReport, 'bgcolor=FFFF00'));
         check(`${label}: the explanation in the report`, page.explanation, explain);
         check(`${label}: downloads`, page.downloads, {
-            'hazard.hex': assembled.files['hazard.hex'].toString(),
-            ...(step ? { 'hazard.lst': String(assembled.files['hazard.lst']) } : {}),
-            [report]: nativeReport,
-            ...(summary ? { [summary]: String(simulated.files[summary]) } : {}),
-            ...(step ? { [cycles]: String(simulated.files[cycles]) } : {}),
+            'hazard.hex' : assembled.files['hazard.hex'].toString(),
+            ...(step ? {'hazard.lst' : String(assembled.files['hazard.lst'])} : {}),
+            [report] : nativeReport,
+            ...(summary ? {[summary] : String(simulated.files[summary])} : {}),
+            ...(step ? {[cycles] : String(simulated.files[cycles])} : {}),
+            ...(wave ? {[dump] : String(simulated.files[dump])} : {}),
         });
         check(`${label}: no notice`, page.notice, '');
         check(`${label}: the step view offered exactly where the programs write what it reads`,
@@ -473,6 +477,7 @@ const CHECK_STATE = `(async () => {
 const disk = fs.mkdtempSync(path.join(os.tmpdir(), 'tables-'));
 fs.copyFileSync(path.join(examples, 'cpu-run.tbl'), path.join(disk, '-cpu-run.tbl'));
 fs.copyFileSync(path.join(__dirname, '../golden/tbl2html/sampling/grid.tbl'), path.join(disk, 'grid.tbl'));
+fs.copyFileSync(path.join(examples, 'cpu-run.vcd'), path.join(disk, 'cpu-run.vcd'));
 
 // The example tables' links, each checked against its program with the
 // options examples/README.md gives; and tables from disk against the
@@ -480,37 +485,48 @@ fs.copyFileSync(path.join(__dirname, '../golden/tbl2html/sampling/grid.tbl'), pa
 // one that agrees, one without the stage columns (trouble, and no report).
 const CHECKS = [
     {
-        address: '?example=countdown-fault.tbl&run=check',
-        files: ['countdown.asm', 'countdown-fault.tbl'],
-        command: 'tavrin-check --forwarding --report countdown-check.html countdown.hex countdown-fault.tbl',
-        status: 1,
+        address : '?example=countdown-fault.tbl&run=check',
+        files : [ 'countdown.asm', 'countdown-fault.tbl' ],
+        command :
+            'tavrin-check --forwarding --report countdown-check.html countdown.hex countdown-fault.tbl',
+        status : 1,
     },
     {
-        address: '?example=array-sum.tbl&run=check',
-        files: ['array-sum.asm', 'array-sum.tbl'],
-        command: 'tavrin-check --forwarding --report array-sum-check.html array-sum.hex array-sum.tbl',
-        status: 0,
+        address : '?example=array-sum.tbl&run=check',
+        files : [ 'array-sum.asm', 'array-sum.tbl' ],
+        command :
+            'tavrin-check --forwarding --report array-sum-check.html array-sum.hex array-sum.tbl',
+        status : 0,
     },
     {
-        address: '?example=cpu-run.tbl&run=check',
-        files: ['cpu-run.asm', 'cpu-run.tbl'],
-        command: 'tavrin-check --align order --report cpu-run-check.html cpu-run.hex cpu-run.tbl',
-        status: 0,
+        address : '?example=cpu-run.tbl&run=check',
+        files : [ 'cpu-run.asm', 'cpu-run.tbl' ],
+        command : 'tavrin-check --align order --report cpu-run-check.html cpu-run.hex cpu-run.tbl',
+        status : 0,
     },
     {
         // A name that begins with "-" comes after "--".
-        address: '?example=cpu-run',
-        fromDisk: { align: 'order', period: '20' },
-        files: ['cpu-run.asm', '-cpu-run.tbl'],
-        command: 'tavrin-check --align order --period 20 --report cpu-run-check.html -- cpu-run.hex -cpu-run.tbl',
-        status: 0,
+        address : '?example=cpu-run',
+        fromDisk : {align : 'order', period : '20'},
+        files : [ 'cpu-run.asm', '-cpu-run.tbl' ],
+        command :
+            'tavrin-check --align order --period 20 --report cpu-run-check.html -- cpu-run.hex -cpu-run.tbl',
+        status : 0,
     },
     {
-        address: '?example=countdown',
-        fromDisk: { align: '', period: '' },
-        files: ['countdown.asm', 'grid.tbl'],
-        command: 'tavrin-check --report countdown-check.html countdown.hex grid.tbl',
-        status: 2,
+        // A value change dump is checked where a table is.
+        address : '?example=cpu-run',
+        fromDisk : {align : 'order', period : ''},
+        files : [ 'cpu-run.asm', 'cpu-run.vcd' ],
+        command : 'tavrin-check --align order --report cpu-run-check.html cpu-run.hex cpu-run.vcd',
+        status : 0,
+    },
+    {
+        address : '?example=countdown',
+        fromDisk : {align : '', period : ''},
+        files : [ 'countdown.asm', 'grid.tbl' ],
+        command : 'tavrin-check --report countdown-check.html countdown.hex grid.tbl',
+        status : 2,
     },
 ];
 
@@ -747,14 +763,20 @@ async function workKept(tab, base) {
     let page = await runPlain();
     const step = await tab.evaluate('STEP_OPTIONS');
     const listed = await tab.evaluate('LISTING_READERS');
-    const named = name => [
-        `assembler --where ${step ? `--listing ${name}.lst ` : ''}${name}.asm ${name}.hex`,
-        `tavrin --explain --summary ${name}.json ${step ? `--cycles ${name}-cycles.json ` : ''}` +
-            `${listed ? `--listing ${name}.lst ` : ''}${name}.hex ${name}.html`,
+    const wave = await tab.evaluate('WAVE_OPTION');
+    const named =
+        name => [`assembler --where ${step ? `--listing ${name}.lst ` : ''}${name}.asm ${name}.hex`,
+                 `tavrin --explain --summary ${name}.json ${
+                     step ? `--cycles ${name}-cycles.json ` : ''}` +
+                     `${wave ? `--vcd ${name}.vcd ` : ''}${listed ? `--listing ${name}.lst ` : ''}${
+                         name}.hex ${name}.html`,
     ];
     check('a program typed: its name in every command line', page.steps.map(step => step.command), named('program'));
-    check('a program typed: its downloads', Object.keys(page.downloads).sort(),
-        ['program.hex', 'program.html', 'program.json', ...(step ? ['program-cycles.json', 'program.lst'] : [])].sort());
+    check('a program typed: its downloads', Object.keys(page.downloads).sort(), [
+        'program.hex', 'program.html', 'program.json',
+        ...(step ? [ 'program-cycles.json', 'program.lst' ] : []),
+        ...(wave ? [ 'program.vcd' ] : [])
+    ].sort());
     check('a program typed: the report is the native one', page.report,
         nativeSteps(page.steps, { 'program.asm': typed })[1].files['program.html'].toString());
     check('a program typed: the report\'s heading names it',
