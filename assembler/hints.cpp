@@ -178,7 +178,7 @@ std::string nearest_label(const char *name, const LabelTable &labels) {
 }
 
 std::string offset_range(const Statement &statement, const char *word, int number) {
-    if (find_mnemonic(statement.opcode) == OP_BNE)
+    if (mnemonic_facts(find_mnemonic(statement.opcode)).form == FORM_RRD)
         return "a bne target lies within -64..63 words of the word after the bne; this one is " +
                std::to_string(static_cast<short>(number)) + " away";
     std::string hint = "an offset lies in -64..63";
@@ -273,7 +273,7 @@ std::string base_offset_advice(const Statement &statement, const char *operand) 
     if (offset.empty()) offset = "0";
     if (base[0] != 'r') base = "r" + base;
     int mnemonic = find_mnemonic(statement.opcode);
-    bool memory = mnemonic == OP_LW || mnemonic == OP_SW;
+    bool memory = mnemonic < OPCODE_COUNT && accesses_memory(mnemonic);
     std::string register_a =
         statement.operand1 != nullptr && statement.operand1 != operand ? statement.operand1 : "r1";
     std::string example =
@@ -296,7 +296,7 @@ std::string foreign_comment_advice(const char *marker) {
 
 std::string constant_advice(const Statement &statement, const char *operand) {
     int mnemonic = find_mnemonic(statement.opcode);
-    bool three_registers = mnemonic == OP_ADD || mnemonic == OP_NAND;
+    bool three_registers = mnemonic_facts(mnemonic).form == FORM_RRR;
     if (three_registers && operand == statement.operand3 && is_integer(operand))
         return "for a constant, use addi";
     return "";

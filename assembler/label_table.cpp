@@ -49,6 +49,8 @@ bool lookup_label(const LabelTable &table, const char *name, std::int16_t &addre
 
 bool define_label(LabelTable &table, const char *name, std::int16_t address, AssemblyError &error,
                   int line) {
+    // An empty label (a lone colon) is never entered, so never found and never a duplicate.
+    if (name[0] == '\0') return true;
     LabelKey key;
     bool fits = make_key(name, key);
     int slot = fits ? find_slot(table, key) : -1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -32,12 +33,12 @@ bool may_replace(const char *name, TextFound &found) {
     std::error_code failed;
     if (!std::filesystem::is_regular_file(name, failed)) return true;
     std::FILE *file = std::fopen(name, "rb");
-    if (file == nullptr) return false; // what it holds cannot be known
-    static char block[BLOCK_SIZE];
+    if (file == nullptr) return false;   // what it holds cannot be known
+    std::vector<char> block(BLOCK_SIZE); // off the stack, and the caller's alone
     long line = 1;
     int column = 0; // characters of the current line so far
     bool fits = true;
-    while (std::size_t got = std::fread(block, 1, sizeof block, file)) {
+    while (std::size_t got = std::fread(block.data(), 1, block.size(), file)) {
         for (std::size_t i = 0; i < got && fits; ++i) {
             int c = static_cast<unsigned char>(block[i]);
             if (column < WORD_DIGITS) {

@@ -19,12 +19,12 @@ bool has_operands(const Statement &statement, int needed) {
 
 bool statement_size(const Statement &statement, int mnemonic, std::int16_t &size,
                     AssemblyError &error) {
-    size = 1;
+    // An unknown mnemonic takes a word here; pass two refuses it.
+    int words = mnemonic == MNEMONIC_UNKNOWN ? 1 : mnemonic_facts(mnemonic).words;
+    size = static_cast<std::int16_t>(words);
     if (statement.opcode == nullptr)
         size = 0;
-    else if (mnemonic == MNEMONIC_MOVI)
-        size = 2;
-    else if (mnemonic == MNEMONIC_SPACE) {
+    else if (words == COUNTED) {
         if (!is_integer(statement.operand1))
             return fail_at(error, statement.operand1, ERROR_SPACE_NOT_NUMBER);
         size = to_int16(scan_integer(statement.operand1));

@@ -110,29 +110,24 @@ bool encode_from_value(Encoder &encoder, int mnemonic, const Statement &statemen
 
 bool encode(Encoder &encoder, const Statement &statement) {
     int mnemonic = find_mnemonic(statement.opcode);
-    switch (mnemonic) {
-    case OP_ADD:
-    case OP_NAND: return encode_three_registers(encoder, mnemonic, statement);
-    case OP_ADDI:
-    case OP_SW:
-    case OP_LW: return encode_with_offset(encoder, mnemonic, statement);
-    case OP_BNE: return encode_bne(encoder, statement);
-    case OP_LUI:
-    case MNEMONIC_LLI:
-    case MNEMONIC_MOVI: return encode_constant(encoder, mnemonic, statement);
-    case OP_JALR: {
+    switch (mnemonic_facts(mnemonic).form) {
+    case FORM_RRR: return encode_three_registers(encoder, mnemonic, statement);
+    case FORM_RRO: return encode_with_offset(encoder, mnemonic, statement);
+    case FORM_RRD: return encode_bne(encoder, statement);
+    case FORM_RV: return encode_constant(encoder, mnemonic, statement);
+    case FORM_RR: {
         int ra = 0, rb = 0;
         if (!reg(encoder, statement.operand1, ra) || !reg(encoder, statement.operand2, rb))
             return false;
-        emit(encoder, encode_rrr(OP_JALR, ra, rb, 0));
+        emit(encoder, encode_rrr(mnemonic, ra, rb, 0));
         return true;
     }
-    case MNEMONIC_NOP: emit(encoder, encode_rrr(OP_ADD, 0, 0, 0)); return true;
-    case MNEMONIC_HALT: emit(encoder, HALT_WORD); return true;
-    case MNEMONIC_SPACE: return encode_space(encoder, statement);
-    case MNEMONIC_FILL:
-    case MNEMONIC_SYS:
-    case MNEMONIC_EXC: return encode_from_value(encoder, mnemonic, statement);
+    case FORM_N: return encode_space(encoder, statement);
+    case FORM_V: return encode_from_value(encoder, mnemonic, statement);
+    case FORM_NONE:
+        if (mnemonic == MNEMONIC_UNKNOWN) break;
+        emit(encoder, mnemonic == MNEMONIC_HALT ? HALT_WORD : encode_rrr(OP_ADD, 0, 0, 0));
+        return true;
     }
     return fail(encoder.error, ERROR_UNRECOGNIZED, statement.opcode, encoder.address);
 }

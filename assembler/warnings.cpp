@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr long MEMORY_WORDS = 512;    // the simulators' memory
 constexpr long ADDRESS_LIMIT = 32768; // the first word whose address a 16-bit address wraps
 
 struct Warning {
@@ -79,20 +78,6 @@ void warn_at(Scan &scan, Warning place, std::string message, std::string hint = 
 
 void warn(Scan &scan, const char *word, std::string message, std::string hint = "") {
     warn_at(scan, place_of(scan, word), std::move(message), std::move(hint));
-}
-
-// How each operand of `mnemonic` is read, in order: R a register, O an
-// offset, D a bne target, V a value; "" for none. The count and the word's
-// format come from the opcode facts; lli and movi take the operands of lui.
-std::string operand_roles(int mnemonic) {
-    int count = operands_needed(mnemonic);
-    bool machine = mnemonic < OPCODE_COUNT;
-    Format format = machine ? opcode_facts(mnemonic).format : FORMAT_RI;
-    int registers = format == FORMAT_RRR ? 3 : format == FORMAT_RRI ? 2 : 1;
-    if (!machine && mnemonic != MNEMONIC_LLI && mnemonic != MNEMONIC_MOVI) registers = 0;
-    std::string roles(static_cast<std::size_t>(std::min(registers, count)), 'R');
-    if (count > registers) roles += mnemonic == OP_BNE ? 'D' : format == FORMAT_RRI ? 'O' : 'V';
-    return roles;
 }
 
 bool register_form(const char *operand) {
@@ -160,7 +145,7 @@ bool check_number(Scan &scan, const Statement &statement, const char *operand, c
     if (*rest != '\0' && *rest != '#') return true; // the character's warning
 
     std::int16_t value16 = to_int16(value);
-    bool cut = role == 'V' ? value < -32768 || value > 65535 : value16 != value;
+    bool cut = role == 'V' || role == 'N' ? value < -32768 || value > 65535 : value16 != value;
     if (cut) {
         warn(scan, operand,
              std::string(operand) + " is cut to 16 bits: " + kept(value16) + " is kept");
@@ -262,9 +247,7 @@ void check_registers_used(Scan &scan, const Statement &statement, int mnemonic) 
              "to jump whatever the registers hold, see the idioms in the README");
         return;
     }
-    bool writes = mnemonic == OP_ADD || mnemonic == OP_ADDI || mnemonic == OP_NAND ||
-                  mnemonic == OP_LUI || mnemonic == OP_LW || mnemonic == MNEMONIC_LLI ||
-                  mnemonic == MNEMONIC_MOVI;
+    bool writes = mnemonic_facts(mnemonic).writes == WRITES_REGISTER;
     if (!writes || register_of(statement.operand1) != 0) return;
     bool nop = mnemonic == OP_ADD && register_of(statement.operand2) == 0 &&
                register_of(statement.operand3) == 0;
@@ -279,7 +262,7 @@ void check_size(Scan &scan, const Statement &statement, int mnemonic) {
     AssemblyError ignored;
     statement_size(statement, mnemonic, size, ignored);
     long after = scan.words + size;
-    if (scan.words <= MEMORY_WORDS && after > MEMORY_WORDS) {
+    if (scan.words <= MEMORY_SIZE && after > MEMORY_SIZE) {
         scan.memory_warning = static_cast<long>(scan.found.size());
         warn(scan, statement.opcode, ""); // the message waits for the program's length
     }
@@ -303,7 +286,8 @@ bool halts(const Scan &scan, const Statement &statement, int mnemonic) {
 // Code that runs on into data: the last instruction before a .fill or
 // .space that neither halts nor may leave by a branch or a jump.
 void check_flow(Scan &scan, const Statement &statement, int mnemonic) {
-    bool data = mnemonic == MNEMONIC_FILL || mnemonic == MNEMONIC_SPACE;
+    Writes writes = mnemonic_facts(mnemonic).writes;
+    bool data = writes == WRITES_DATA;
     LastWords &last = scan.last;
     if (data && last.seen && !last.data && !last.stops && !halts(scan, statement, mnemonic)) {
         std::string name = last.place.text.substr(static_cast<std::size_t>(last.place.column),
@@ -315,7 +299,9 @@ void check_flow(Scan &scan, const Statement &statement, int mnemonic) {
     }
     last.seen = true;
     last.data = data;
-    last.stops = mnemonic == OP_BNE || mnemonic == OP_JALR || halts(scan, statement, mnemonic);
+    // A bne or a jalr may be meant never to fall through.
+    last.stops =
+        writes == WRITES_BRANCH || writes == WRITES_LINK || halts(scan, statement, mnemonic);
     last.place = place_of(scan, statement.opcode);
 }
 
@@ -327,7 +313,7 @@ void check_statement(Scan &scan, const Statement &statement) {
              "begin a label with a letter");
     if (statement.opcode == nullptr) return;
     int mnemonic = find_mnemonic(statement.opcode);
-    std::string roles = operand_roles(mnemonic);
+    std::string roles = form_letters(mnemonic_facts(mnemonic).form);
     const char *operands[] = {statement.operand1, statement.operand2, statement.operand3};
     int needed = static_cast<int>(roles.size());
     bool r_forms = false;
@@ -385,8 +371,8 @@ void finish(Scan &scan) {
     if (scan.memory_warning >= 0)
         scan.found[static_cast<std::size_t>(scan.memory_warning)].message =
             "the program is " + std::to_string(scan.words) +
-            " words long and the simulators load the first 512: word 512, here, and those after "
-            "it are left out";
+            " words long and the simulators load the first " + std::to_string(MEMORY_SIZE) +
+            ": word " + std::to_string(MEMORY_SIZE) + ", here, and those after it are left out";
     std::stable_sort(scan.found.begin(), scan.found.end(),
                      [](const Warning &a, const Warning &b) { return a.line < b.line; });
 }

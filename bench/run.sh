@@ -311,6 +311,23 @@ bench_simulators() {
             skip_rows "$figure"
         fi
     done
+    # The summary reads the run's analysis, which the explanation has built
+    # already: asking for both costs little more than the explanation alone.
+    figure="tavrin --explain --summary vs --explain alone"
+    have tavrin || { skip_rows "$figure"; return; }
+    say "tavrin --explain --summary: $sim_runs runs"
+    local t_both t_explain
+    if result=$("$measure" -n "$sim_runs" \
+        -r "$tmp/both.html" -r "$tmp/both.json" \
+        "$bin/tavrin" --explain --summary "$tmp/both.json" "$tmp/loop.hex" "$tmp/both.html" \
+        :: -r "$tmp/explain.html" "$bin/tavrin" --explain "$tmp/loop.hex" "$tmp/explain.html"); then
+        { read -r t_both _; read -r t_explain _; } <<<"$result"
+        r=$(quotient "$t_both" "$t_explain")
+        add_row "$figure" "$(duration "$t_both")" "$(duration "$t_explain") (--explain)" \
+            "${r}x" "<= 1.15x" "$(meets "$r" "<=" 1.15)"
+    else
+        skip_rows "$figure"
+    fi
 }
 
 # --- checker: the 256-cycle loop against its hardware's table ------------------

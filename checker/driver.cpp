@@ -21,14 +21,15 @@ namespace {
 const char PROGRAM[] = "tavrin-check";
 
 int trouble(const char *name, const std::string &problem) {
-    std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, name, problem.c_str());
+    std::fprintf(stderr, "%s\n", check_trouble_line(std::string(name) + ": " + problem).c_str());
     return CHECK_TROUBLE;
 }
 
-std::FILE *open_input(const char *name) {
-    std::FILE *file = std::fopen(name, "r");
-    if (file == nullptr) trouble(name, std::strerror(errno));
-    return file;
+// The outcome of a check that met trouble with the file `name`.
+CheckOutcome in_trouble(CheckOutcome &outcome, const char *name, const std::string &problem) {
+    outcome.status = CHECK_TROUBLE;
+    outcome.trouble = std::string(name) + ": " + problem;
+    return std::move(outcome);
 }
 
 // The verdict goes to standard output and the trouble to standard error:
@@ -44,10 +45,14 @@ bool onto_input(const CheckOptions &options) {
 }
 
 // A read that failed part way (a folder, a device error) ends the reading;
-// the reader holds why.
-int finish_input(std::FILE *file, const char *name, const LineReader &reader) {
+// the reader holds why. False, with the trouble in `outcome`, then.
+bool finish_input(std::FILE *file, const char *name, const LineReader &reader,
+                  CheckOutcome &outcome) {
     std::fclose(file);
-    return reader.error != 0 ? trouble(name, read_error_text(reader)) : 0;
+    if (reader.error == 0) return true;
+    outcome.status = CHECK_TROUBLE;
+    outcome.trouble = std::string(name) + ": " + read_error_text(reader);
+    return false;
 }
 
 std::string missing_columns(const Columns &columns) {
@@ -102,72 +107,98 @@ int place_report(OutputFile &out) {
 }
 
 int check(const CheckOptions &options) {
-    // The records of a whole run and of the check, some hundred KiB each:
-    // kept off the stack, one a run.
-    std::unique_ptr<Simulation> simulated(new Simulation);
-    std::unique_ptr<CheckRun> checked(new CheckRun);
-    Simulation &sim = *simulated;
-    CheckRun &run = *checked;
     if (onto_input(options)) return CHECK_TROUBLE;
-    std::FILE *hex = open_input(options.hex_name);
-    if (hex == nullptr) return CHECK_TROUBLE;
-    LineReader hex_reader;
-    line_reader_open(hex_reader, hex);
-    simulate_program(hex_reader, options.forwarding, sim);
-    if (finish_input(hex, options.hex_name, hex_reader) != 0) return CHECK_TROUBLE;
-    if (hex_reader.too_long) return trouble(options.hex_name, line_too_long_text(hex_reader));
-    // What the model's memory cannot hold it cannot run: the check would be of another program.
-    if (sim.overfull) {
-        return trouble(options.hex_name, "holds more than " + std::to_string(MEMORY_SIZE) +
-                                             " words, more than the model's memory");
+    CheckOutcome outcome = check_program(options);
+    if (outcome.status == CHECK_TROUBLE) {
+        std::fprintf(stderr, "%s\n", check_trouble_line(outcome.trouble).c_str());
+        return CHECK_TROUBLE;
     }
-    Listing listing;
-    if (options.listing != nullptr) {
-        std::string problem =
-            read_source_lines(options.listing, sim.loaded, options.hex_name, listing);
-        if (!problem.empty()) return trouble(options.listing, problem);
-    }
-
-    std::FILE *table = open_input(options.table_name);
-    if (table == nullptr) return CHECK_TROUBLE;
-    LineReader input;
-    line_reader_open(input, table);
-    std::unique_ptr<VcdTable> dump(new VcdTable);
-    bool is_dump = open_dump_as_table(input, *dump, options.dump);
-    Columns columns;
-    CheckRequest request{options.align_given, options.align, options.start, options.period};
-    TableTrouble read = check_table(input, sim.pipeline, request, columns, run);
-    if (is_dump) finish_dump_as_table(input, *dump);
-    if (finish_input(table, options.table_name, input) != 0) return CHECK_TROUBLE;
-    if (input.too_long) return trouble(options.table_name, line_too_long_text(input));
-    if (is_dump && !dump->fault.empty()) return trouble(options.table_name, dump->fault);
-    if (read == TABLE_UNORDERED) {
-        return trouble(options.table_name, "line " + std::to_string(run.hardware.unordered_line) +
-                                               ": the time is smaller than the row before's");
-    }
-    if (read != TABLE_READ) {
-        return trouble(options.table_name, read == TABLE_WITHOUT_STAGES
-                                               ? missing_columns(columns)
-                                               : "no column ncycles to align by cycles");
-    }
-    CheckContext &context = run.context;
-    if (options.listing != nullptr) context.listing = &listing;
+    const CheckContext &context = outcome.run->context;
     OutputFile page; // the report, when asked for
-    if (options.report != nullptr) {
-        ReportContext report{options.hex_name, options.table_name, options.forwarding,
-                             model_messages(options.hex_name, sim)};
-        if (write_report_file(options, context, report, page) != 0) return CHECK_TROUBLE;
-    }
+    if (options.report != nullptr &&
+        write_report_file(options, context, report_context(options, outcome), page) != 0)
+        return CHECK_TROUBLE;
     write_verdict(stdout, context);
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         abandon_output(page);
         return trouble("standard output", "cannot be written");
     }
     if (place_report(page) != 0) return CHECK_TROUBLE;
-    return run.result.first < 0 ? CHECK_SAME : CHECK_DIFFERS;
+    return outcome.status;
 }
 
 } // namespace
+
+CheckOutcome check_program(const CheckOptions &options) {
+    CheckOutcome outcome;
+    // The records of a whole run and of the check, some hundred KiB each:
+    // kept off the stack, one a run.
+    outcome.sim.reset(new Simulation);
+    outcome.run.reset(new CheckRun);
+    outcome.listing.reset(new Listing);
+    Simulation &sim = *outcome.sim;
+    CheckRun &run = *outcome.run;
+    std::FILE *hex = std::fopen(options.hex_name, "r");
+    if (hex == nullptr) return in_trouble(outcome, options.hex_name, std::strerror(errno));
+    LineReader hex_reader;
+    line_reader_open(hex_reader, hex);
+    simulate_program(hex_reader, options.forwarding, sim);
+    if (!finish_input(hex, options.hex_name, hex_reader, outcome)) return outcome;
+    if (hex_reader.too_long)
+        return in_trouble(outcome, options.hex_name, line_too_long_text(hex_reader));
+    // What the model's memory cannot hold it cannot run: the check would be of another program.
+    if (sim.overfull) {
+        return in_trouble(outcome, options.hex_name,
+                          "holds more than " + std::to_string(MEMORY_SIZE) +
+                              " words, more than the model's memory");
+    }
+    if (options.listing != nullptr) {
+        std::string problem =
+            read_source_lines(options.listing, sim.loaded, options.hex_name, *outcome.listing);
+        if (!problem.empty()) return in_trouble(outcome, options.listing, problem);
+    }
+
+    std::FILE *table = std::fopen(options.table_name, "r");
+    if (table == nullptr) return in_trouble(outcome, options.table_name, std::strerror(errno));
+    LineReader input;
+    line_reader_open(input, table);
+    // A dump is sampled on the grid the table would be.
+    VcdOptions dump_options = options.dump;
+    dump_options.start = options.start;
+    dump_options.period = options.period;
+    std::unique_ptr<VcdTable> dump(new VcdTable);
+    bool is_dump = open_dump_as_table(input, *dump, dump_options);
+    Columns columns;
+    CheckRequest request{options.align_given, options.align, options.start, options.period};
+    TableTrouble read = check_table(input, sim.pipeline, request, columns, run);
+    if (is_dump) finish_dump_as_table(input, *dump);
+    if (!finish_input(table, options.table_name, input, outcome)) return outcome;
+    if (input.too_long) return in_trouble(outcome, options.table_name, line_too_long_text(input));
+    if (is_dump && !dump->fault.empty())
+        return in_trouble(outcome, options.table_name, dump->fault);
+    if (read == TABLE_UNORDERED) {
+        return in_trouble(outcome, options.table_name,
+                          "line " + std::to_string(run.hardware.unordered_line) +
+                              ": the time is smaller than the row before's");
+    }
+    if (read != TABLE_READ) {
+        return in_trouble(outcome, options.table_name,
+                          read == TABLE_WITHOUT_STAGES ? missing_columns(columns)
+                                                       : "no column ncycles to align by cycles");
+    }
+    if (options.listing != nullptr) run.context.listing = outcome.listing.get();
+    outcome.status = run.result.first < 0 ? CHECK_SAME : CHECK_DIFFERS;
+    return outcome;
+}
+
+std::string check_trouble_line(const std::string &trouble) {
+    return std::string(PROGRAM) + ": " + trouble;
+}
+
+ReportContext report_context(const CheckOptions &options, const CheckOutcome &outcome) {
+    return ReportContext{options.hex_name, options.table_name, options.forwarding,
+                         model_messages(options.hex_name, *outcome.sim)};
+}
 
 int check_main(int argc, char **argv) {
     CheckOptions options;

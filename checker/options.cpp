@@ -69,11 +69,6 @@ const OptionSpec options_spec[OPTION_COUNT] = {
 
 void print_usage() { std::fprintf(stderr, "usage: %s %s\n", PROGRAM, USAGE_SYNOPSIS); }
 
-int refuse(const char *what, const char *word) {
-    std::fprintf(stderr, "%s: %s %s\n", PROGRAM, what, word);
-    return CHECK_TROUBLE;
-}
-
 // A number and nothing else: a grid the table was not written on would
 // quietly sample nothing.
 bool read_number(const char *text, double &value) {
@@ -83,6 +78,24 @@ bool read_number(const char *text, double &value) {
 }
 
 } // namespace
+
+std::string read_alignment(const char *align, const char *period, const char *start,
+                           CheckOptions &options) {
+    if (align != nullptr) {
+        options.align_given = true;
+        if (std::strcmp(align, "cycles") == 0)
+            options.align = ALIGN_CYCLES;
+        else if (std::strcmp(align, "order") == 0)
+            options.align = ALIGN_ORDER;
+        else
+            return std::string("--align takes cycles or order, not ") + align;
+    }
+    if (period != nullptr && !read_number(period, options.period))
+        return std::string("--period takes a number, not ") + period;
+    if (start != nullptr && !read_number(start, options.start))
+        return std::string("--start takes a number, not ") + start;
+    return "";
+}
 
 int read_check_options(int argc, char **argv, CheckOptions &options) {
     const ProgramSpec program{PROGRAM, SYNOPSIS, help, options_spec, OPTION_COUNT, PROGRAM};
@@ -98,23 +111,14 @@ int read_check_options(int argc, char **argv, CheckOptions &options) {
     options.hex_name = line.argv[1];
     options.table_name = line.argv[2];
     options.forwarding = line.given[OPT_FORWARDING];
-    if (const char *align = line.value[OPT_ALIGN]) {
-        options.align_given = true;
-        if (std::strcmp(align, "cycles") == 0) {
-            options.align = ALIGN_CYCLES;
-        } else if (std::strcmp(align, "order") == 0) {
-            options.align = ALIGN_ORDER;
-        } else {
-            return refuse("--align takes cycles or order, not", align);
-        }
+    std::string refused = read_alignment(line.value[OPT_ALIGN], line.value[OPT_PERIOD],
+                                         line.value[OPT_START], options);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, refused.c_str());
+        return CHECK_TROUBLE;
     }
-    if (line.given[OPT_PERIOD] && !read_number(line.value[OPT_PERIOD], options.period))
-        return refuse("--period takes a number, not", line.value[OPT_PERIOD]);
-    if (line.given[OPT_START] && !read_number(line.value[OPT_START], options.start))
-        return refuse("--start takes a number, not", line.value[OPT_START]);
     options.report = line.value[OPT_REPORT];
     options.listing = line.value[OPT_LISTING];
-    options.dump = default_vcd_options(options.start, options.period);
     std::string wrong = read_vcd_options(line.values[OPT_SIGNAL], line.times[OPT_SIGNAL],
                                          line.value[OPT_STATES], options.dump);
     if (!wrong.empty()) {

@@ -9,6 +9,8 @@
 #include "alignment.h"
 #include "vcd_options.h"
 
+#include <string>
+
 // The exit statuses, as cmp and diff have them.
 enum CheckStatus { CHECK_SAME = 0, CHECK_DIFFERS = 1, CHECK_TROUBLE = 2 };
 
@@ -22,8 +24,16 @@ struct CheckOptions {
     const char *listing = nullptr; // the assembler's listing of the machine code
     const char *hex_name = nullptr;
     const char *table_name = nullptr;
-    VcdOptions dump; // --signal and --states, for a table that is a value change dump
+    // --signal and --states, for a table that is a value change dump (its
+    // grid: `start` and `period`).
+    VcdOptions dump = default_vcd_options(DEFAULT_START, DEFAULT_PERIOD);
 };
+
+// The values of --align, --period and --start (null: not given) into
+// `options`; "" when they are good, else the refusal as the checker gives
+// it after its name: "--period takes a number, not 2x".
+std::string read_alignment(const char *align, const char *period, const char *start,
+                           CheckOptions &options);
 
 // Reads the command line into `options`. Returns -1 to go on, otherwise the
 // status to end with (help written, or the trouble said on standard error).

@@ -100,6 +100,7 @@ constexpr const OpcodeFacts &opcode_facts(int op) {
 }
 
 constexpr int REGISTER_COUNT = 8;    // r0..r7; r0 reads as 0 and ignores writes
+constexpr int MEMORY_SIZE = 512;     // words of the machine's memory, from address 0
 constexpr Word HALT_WORD = 0xE071;   // jalr r0, r0 with low bits 0x71: stops a program
 constexpr Word RESULT_MASK = 0xFFFF; // every computed result keeps its low 16 bits
 constexpr int IMM7_MIN = -64;        // range of the signed 7-bit immediate

@@ -1,6 +1,7 @@
 #include "output_file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -266,6 +267,7 @@ bool begin_on_file(OutputFile &out, const struct stat &status) {
         errno = saved;
         return false;
     }
+    out.replaces = true;
     // The owner first: a change of owner clears the set-id bits.
     if (fchown(fd, status.st_uid, status.st_gid) != 0) {
         // Only the superuser may give a file away; the new file is the user's.
@@ -323,6 +325,29 @@ bool place_outputs(OutputFile *outputs, int count) {
     int saved = 0; // the error of a failed naming or rename
     for (int i = 0; i < count && whole; ++i) {
         OutputFile &out = outputs[i];
+        int fd = out.unnamed ? fileno(out.stream) : -1;
+        if (out.replaces && fd < 0 && !out.temporary.empty())
+            fd = open(out.temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (out.replaces && fd >= 0 && fdatasync(fd) != 0 && errno != EINVAL) {
+            saved = errno;
+            out.failed = true;
+            whole = false;
+        }
+        if (fd >= 0 && !out.unnamed) close(fd);
+    }
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGHUP);
+    sigprocmask(SIG_BLOCK, &stops, &before);
+    sigset_t pending;
+    if (whole && sigpending(&pending) == 0 &&
+        (sigismember(&pending, SIGINT) == 1 || sigismember(&pending, SIGTERM) == 1 ||
+         sigismember(&pending, SIGHUP) == 1))
+        whole = false; // the run was stopped: nothing of it is put in place
+    for (int i = 0; i < count && whole; ++i) {
+        OutputFile &out = outputs[i];
         if (out.unnamed) {
             bool named = name_temporary(out);
             if (!named) saved = errno;
@@ -339,6 +364,10 @@ bool place_outputs(OutputFile *outputs, int count) {
             }
         }
         if (out.temporary.empty()) continue;
+#ifdef OUTPUT_FILE_RAISE_BEFORE_RENAME
+        // Tests only: a stop between naming and renaming, at a fixed place.
+        std::raise(OUTPUT_FILE_RAISE_BEFORE_RENAME);
+#endif
         if (std::rename(out.temporary.c_str(), out.target.c_str()) != 0) {
             saved = errno;
             out.failed = true;
@@ -350,6 +379,8 @@ bool place_outputs(OutputFile *outputs, int count) {
     for (int i = 0; i < count; ++i)
         abandon_output(outputs[i]);
     if (saved != 0) errno = saved;
+    // A stop that came meanwhile takes its course now, with no temporary left.
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     return whole;
 }
 

@@ -39,6 +39,7 @@ struct OutputFile {
     std::string target;          // the file that the temporary replaces
     std::string temporary;       // a named temporary; empty when written in place
     bool unnamed = false;        // the temporary has no name yet (O_TMPFILE)
+    bool replaces = false;       // the target is an existing file (its data is flushed first)
     bool closed = false;         // close_output was called
     bool failed = false;         // a write or the close failed
     std::string refusal;         // why an existing file could not be replaced, and what
@@ -58,7 +59,12 @@ bool close_output(OutputFile &out);
 
 // Renames every closed temporary of `outputs` over its target, when none of
 // them failed; otherwise, or from the first rename that fails (errno set, the
-// output marked failed), abandons the rest and returns false.
+// output marked failed), abandons the rest and returns false. A temporary
+// that replaces a file has its data flushed first, while it has no name where
+// the system allows: a rename over a file flushes it anyway, and a temporary
+// named that long is one a kill may leave. SIGINT, SIGTERM and SIGHUP wait
+// while the temporaries are named and renamed; one that came before leaves
+// the old files in place and no temporary, and then takes its course.
 bool place_outputs(OutputFile *outputs, int count);
 
 // Closes the stream if still open (standard output too) and removes the

@@ -40,18 +40,22 @@ struct MnemonicTexts {
 };
 static_assert(OPCODE_COUNT == 8, "an opcode is the value's three low bits");
 
-const MnemonicTexts &mnemonic_texts() {
-    static const MnemonicTexts texts = [] {
-        MnemonicTexts made{};
-        for (int op = 0; op < OPCODE_COUNT; ++op) {
-            const char *name = opcode_name(op);
-            made.of[op].length = std::strlen(name);
-            std::memcpy(made.of[op].text, name, made.of[op].length);
+constexpr MnemonicTexts make_mnemonic_texts() {
+    MnemonicTexts made{};
+    for (int op = 0; op < OPCODE_COUNT; ++op) {
+        const char *name = opcode_name(op);
+        std::size_t length = 0;
+        while (name[length] != '\0') {
+            made.of[op].text[length] = name[length];
+            ++length;
         }
-        return made;
-    }();
-    return texts;
+        made.of[op].length = length;
+    }
+    return made;
 }
+
+// Built by the compiler from the instruction set.
+constexpr MnemonicTexts MNEMONIC_TEXTS = make_mnemonic_texts();
 
 enum CellKind { CELL_TEXT, CELL_IF, CELL_ID, CELL_EX, CELL_NCYCLES, CELL_STATE };
 
@@ -105,7 +109,7 @@ void stage_cell(HtmlOut &out, const char *field, StageKind kind, const Listing *
         p = put_text(p, "<BR>halt");
     } else if (kind == STAGE_IF) {
         p = put_text(p, "<BR>");
-        const MnemonicText &name = mnemonic_texts().of[stage_op(v)];
+        const MnemonicText &name = MNEMONIC_TEXTS.of[stage_op(v)];
         std::memcpy(p, name.text, sizeof name.text); // one move, whatever the length
         p += name.length;
     } else {

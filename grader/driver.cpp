@@ -120,37 +120,6 @@ bool read_count(const char *text, long low, long high, long &value) {
     return end != text && *end == '\0' && errno == 0 && value >= low && value <= high;
 }
 
-// The checker's options, read as the checker reads them: its message, with
-// this program's name, when it refuses one.
-bool check_options_valid(const CommandLine &line) {
-    std::string words[] = {"tavrin-check", "--align", "cycles", "--period", "20",
-                           "--start",      "30",      "x.hex",  "x.tbl"};
-    if (line.given[OPT_ALIGN]) words[2] = line.value[OPT_ALIGN];
-    if (line.given[OPT_PERIOD]) words[4] = line.value[OPT_PERIOD];
-    if (line.given[OPT_START]) words[6] = line.value[OPT_START];
-    char *argv[9];
-    for (int k = 0; k < 9; ++k)
-        argv[k] = &words[k][0];
-    std::FILE *capture = std::tmpfile();
-    if (capture == nullptr) return true;
-    std::fflush(stderr);
-    int saved = dup(STDERR_FILENO);
-    dup2(fileno(capture), STDERR_FILENO);
-    CheckOptions checked;
-    int status = read_check_options(9, argv, checked);
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    std::rewind(capture);
-    char message[512] = "";
-    if (std::fgets(message, sizeof message, capture) == nullptr) message[0] = '\0';
-    std::fclose(capture);
-    if (status < 0) return true;
-    const char *said = std::strncmp(message, "tavrin-check: ", 14) == 0 ? message + 14 : message;
-    std::fprintf(stderr, "%s: %s", PROGRAM, said);
-    return false;
-}
-
 // The output folder as an absolute path: empty when it is missing and
 // `make` is false (it is made when true). False after a message.
 bool output_folder(const char *name, const std::string &submissions, bool make, std::string &path) {
@@ -248,7 +217,12 @@ int grade_main(int argc, char **argv) {
     if (line.given[OPT_TIMEOUT] && !read_count(line.value[OPT_TIMEOUT], 1, 3600, seconds))
         return trouble(std::string("--timeout takes a number of seconds from 1 to 3600, not ") +
                        line.value[OPT_TIMEOUT]);
-    if (!check_options_valid(line)) return 1;
+    // The checker's options, read as the checker reads them: its refusal, with
+    // this program's name, when it refuses one.
+    CheckOptions hardware;
+    std::string refused = read_alignment(line.value[OPT_ALIGN], line.value[OPT_PERIOD],
+                                         line.value[OPT_START], hardware);
+    if (!refused.empty()) return trouble(refused);
     // Before any further message: one on a stream that is an input would land in it.
     const char *const answers[] = {solution, expectations_file};
     if (refuse_streams_on(answers, 2)) return 1;
@@ -267,9 +241,7 @@ int grade_main(int argc, char **argv) {
         return trouble("the answer sets no expectation: nothing to grade by");
     request.builds = line.given[OPT_BOTH] ? std::vector<bool>{false, true}
                                           : std::vector<bool>{line.given[OPT_FORWARDING]};
-    request.align = line.value[OPT_ALIGN];
-    request.period = line.value[OPT_PERIOD];
-    request.start = line.value[OPT_START];
+    request.hardware = hardware;
 
     const char *submissions_name = line.argv[1];
     char resolved[PATH_MAX];

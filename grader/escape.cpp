@@ -50,7 +50,7 @@ std::string csv_field(const std::string &text) {
 }
 
 std::string url_segment(const std::string &text) {
-    static const char hex[] = "0123456789ABCDEF";
+    static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     for (char c : text) {
         unsigned char b = static_cast<unsigned char>(c);

@@ -239,3 +239,14 @@ bool read_expectations(const char *name, std::vector<Expected> &expectations,
     }
     return ok;
 }
+
+bool comparison_holds(Comparison comparison, unsigned found, unsigned bound) {
+    switch (comparison) {
+    case COMPARE_LE: return found <= bound;
+    case COMPARE_LT: return found < bound;
+    case COMPARE_EQ: return found == bound;
+    case COMPARE_GE: return found >= bound;
+    case COMPARE_GT: return found > bound;
+    }
+    return false;
+}

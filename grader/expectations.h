@@ -54,6 +54,9 @@ bool read_expectations(const char *name, std::vector<Expected> &expectations, st
 // `trouble`, when it is no expectation. A blank or comment line gives none.
 bool parse_expectation(const std::string &line, std::vector<Expected> &out, std::string &trouble);
 
+// Whether `found` stands in `comparison` to `bound`: COMPARE_LT, found < bound.
+bool comparison_holds(Comparison comparison, unsigned found, unsigned bound);
+
 // A word as the outputs write a value: decimal, and hexadecimal beside it.
 std::string word_text(unsigned long word);
 

@@ -5,7 +5,7 @@
 #include "assembler/word_writer.h"
 #include "checker/driver.h"
 #include "checker/options.h" // its statuses
-#include "explain.h"
+#include "explain_html.h"
 #include "line_reader.h"
 #include "listing_reader.h"
 #include "run_counts.h"
@@ -212,7 +212,8 @@ bool run_build(bool forwarding, bool listed, Verdict &verdict, BuildRun &run) {
         return false;
     }
     std::FILE *messages = std::fopen("/dev/null", "w");
-    std::unique_ptr<Simulation> ran(new Simulation()); // some hundred KiB: off the stack
+    std::unique_ptr<Simulation> ran(new Simulation());        // some hundred KiB: off the stack
+    std::unique_ptr<RunAnalysis> analysis(new RunAnalysis()); // the same
     std::string trouble;
     std::string report = build_file("report", forwarding, "html");
     Listing held;
@@ -225,7 +226,8 @@ bool run_build(bool forwarding, bool listed, Verdict &verdict, BuildRun &run) {
             // The source lines, as tavrin --listing holds them against the run.
             if (listed && read_source_lines(LISTING_NAME, ran->loaded, HEX_NAME, held).empty())
                 lines = &held;
-            write_explanation(out, HEX_NAME, *ran, lines);
+            analyse_run(*ran, true, *analysis);
+            write_explanation(out, HEX_NAME, *ran, *analysis, lines);
         },
         trouble);
     std::fclose(input);
@@ -235,62 +237,56 @@ bool run_build(bool forwarding, bool listed, Verdict &verdict, BuildRun &run) {
     std::string summary = build_file("summary", forwarding, "json");
     keep(verdict, summary,
          write_whole_file(
-             summary, [&](std::FILE *out) { write_summary(out, HEX_NAME, sim, lines); }, trouble));
-    RunCounts counts = count_run(sim);
+             summary, [&](std::FILE *out) { write_summary(out, HEX_NAME, sim, *analysis, lines); },
+             trouble));
+    const RunCounts &counts = analysis->counts;
     b.halted = sim.pipeline.halted;
     b.red_cells = counts.mismatches;
     b.first_red = counts.first_mismatch_row;
     b.cycles = counts.last_row;
     b.retired = counts.retired;
     b.agrees = agreement_of(sim, b.disagrees);
-    std::unique_ptr<Explanation> explanation(new Explanation()); // large: on the heap
-    explain_run(sim, *explanation);
-    for_each_cause(sim, *explanation, take_cause, &b);
+    for_each_cause(sim, analysis->explanation, take_cause, &b);
     run.after_reference = sim.after_reference;
     run.reference_halted = sim.reference.halted;
     run.instructions = sim.reference.count;
     return true;
 }
 
-// The checker on the hardware table against one build, its page written.
+// The checker on the hardware table against one build, its page written, as
+// tavrin-check --report writes it; what it says kept in check.txt.
 void check_hardware(const GradeRequest &request, const Submission &student, bool has_listing,
                     BuildVerdict &b, Verdict &verdict) {
     std::string page = build_file("check", b.forwarding, "html");
     std::string said = build_file("check", b.forwarding, "txt");
     std::string table = request.folder + "/" + student.table;
-    std::vector<std::string> words = {"tavrin-check"};
-    if (b.forwarding) words.push_back("--forwarding");
-    if (request.align != nullptr) words.insert(words.end(), {"--align", request.align});
-    if (request.period != nullptr) words.insert(words.end(), {"--period", request.period});
-    if (request.start != nullptr) words.insert(words.end(), {"--start", request.start});
-    if (has_listing) words.insert(words.end(), {"--listing", LISTING_NAME});
-    words.insert(words.end(), {"--report", page, "--", HEX_NAME, table});
-    std::vector<char *> argv;
-    for (std::string &word : words)
-        argv.push_back(&word[0]);
-    argv.push_back(nullptr);
-    // Its verdict and its trouble, which it writes on standard output and
-    // error, are kept in check.txt.
-    std::FILE *capture = std::tmpfile();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    int saved_out = dup(STDOUT_FILENO), saved_err = dup(STDERR_FILENO);
-    if (capture != nullptr) {
-        dup2(fileno(capture), STDOUT_FILENO);
-        dup2(fileno(capture), STDERR_FILENO);
+    CheckOptions options = request.hardware;
+    options.forwarding = b.forwarding;
+    options.listing = has_listing ? LISTING_NAME : nullptr;
+    options.report = page.c_str();
+    options.hex_name = HEX_NAME;
+    options.table_name = table.c_str();
+    CheckOutcome outcome = check_program(options);
+    std::string trouble = outcome.trouble;
+    bool paged = false;
+    if (outcome.status != CHECK_TROUBLE) {
+        const CheckContext &context = outcome.run->context;
+        ReportContext report = report_context(options, outcome);
+        paged = write_whole_file(
+            page, [&](std::FILE *out) { write_check_report(out, context, report); }, trouble);
     }
-    b.hardware = check_main(static_cast<int>(words.size()), argv.data());
-    std::fflush(stdout);
-    std::fflush(stderr);
-    dup2(saved_out, STDOUT_FILENO);
-    dup2(saved_err, STDERR_FILENO);
-    close(saved_out);
-    close(saved_err);
-    std::string text = capture != nullptr ? read_whole_stream(capture) : "";
-    if (capture != nullptr) std::fclose(capture);
-    b.hardware_text = text.substr(0, text.find('\n'));
-    write_text(verdict, said, text);
-    if (access(page.c_str(), F_OK) == 0) keep(verdict, page, true);
+    b.hardware = paged ? outcome.status : CHECK_TROUBLE;
+    if (b.hardware == CHECK_TROUBLE) {
+        b.hardware_text = check_trouble_line(trouble);
+        write_text(verdict, said, b.hardware_text + "\n");
+        return;
+    }
+    const CheckContext &context = outcome.run->context;
+    b.hardware_text = verdict_line(context);
+    keep(verdict, said,
+         write_whole_file(
+             said, [&](std::FILE *out) { write_verdict(out, context); }, trouble));
+    keep(verdict, page, true);
 }
 
 std::string found_word(Word word) {
@@ -348,12 +344,7 @@ void judge(const GradeRequest &request, const Submission &student, const Listing
                 bool met;
                 std::string found;
                 if (e.kind == EXPECT_CYCLES) {
-                    unsigned n = static_cast<unsigned>(b.cycles);
-                    met = e.comparison == COMPARE_LE   ? n <= e.value
-                          : e.comparison == COMPARE_LT ? n < e.value
-                          : e.comparison == COMPARE_EQ ? n == e.value
-                          : e.comparison == COMPARE_GE ? n >= e.value
-                                                       : n > e.value;
+                    met = comparison_holds(e.comparison, static_cast<unsigned>(b.cycles), e.value);
                     found = std::to_string(b.cycles) + " cycles";
                     if (!b.halted) found += " (the pipeline never halts)";
                 } else if (e.kind == EXPECT_NO_RED_CELLS) {

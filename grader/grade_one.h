@@ -17,6 +17,7 @@
 #ifndef GRADER_GRADE_ONE_H
 #define GRADER_GRADE_ONE_H
 
+#include "checker/options.h"
 #include "expectations.h"
 #include "submissions.h"
 #include "verdict.h"
@@ -28,8 +29,9 @@ struct GradeRequest {
     std::string folder; // the submissions folder, absolute
     std::vector<Expected> expectations;
     std::vector<bool> builds; // forwarding, for each pipeline build run
-    // Given to the checker as they were given to the grader; null: not given.
-    const char *align = nullptr, *period = nullptr, *start = nullptr;
+    // The checker's alignment and grid, as the grader's command line gave
+    // them (read_alignment); its files are the submission's.
+    CheckOptions hardware;
 };
 
 // Every file name grade_submission may write, so that an earlier run's are

@@ -192,6 +192,20 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         expect "$unreadable_input/args-000[89]" marker:read-error-is-error "$unreadable" \
             'a folder, or any read that fails, given as the input is refused, not read as empty (issue 25)'
     done
+    # The change came in 9bda283, a commit without a marker line: named by its hash.
+    onto_input='printf "e071\n" >p.hex && ! "$old/tavrin" p.hex out.html 2>>p.hex &&
+        [ "$(cat p.hex)" = e071 ] && ! "$old/tbl2html" p.hex out.html >>p.hex'
+    for stream_program in tavrin tavrin-fwd; do
+        expect "$stream_program/args-001[567]" commit:9bda283 "$onto_input" \
+            'standard output or standard error on an input of the run is refused (issue 25)'
+    done
+    expect 'tbl2html*/args-001[78]' commit:9bda283 "$onto_input" \
+        'standard output or standard error on an input of the run is refused (issue 25)'
+    expect 'assembler/args-001[67]' commit:9bda283 "$onto_input" \
+        'standard output or standard error on an input of the run is refused (issue 25)'
+    expect 'assembler/lone-colon-*' marker:empty-label \
+        'printf ": nop\n: halt\n" >p.asm && "$old/assembler" p.asm p.hex' \
+        'an empty label (a lone colon) is never entered in the table, so never a duplicate (issue 25)'
     # The page's step view and scripts read what the records decide (issues 23, 27).
     expect 'tavrin*/cycles-*' marker:cycles-reads \
         'printf "e071\n" >h.hex && for p in tavrin tavrin-fwd; do

@@ -26,6 +26,7 @@ if [ "${NEED_WEB:-0}" = 1 ]; then
     command -v em++ >/dev/null || missing+=(emscripten)
     command -v node >/dev/null || missing+=(nodejs)
     [ -n "${CHROMIUM:-}" ] || command -v chromium >/dev/null || missing+=(chromium)
+    command -v npm >/dev/null || missing+=(npm) # the page's accessibility audit, below
 fi
 if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"
@@ -33,4 +34,15 @@ if [ ${#missing[@]} -gt 0 ]; then
     [ "$(id -u)" = 0 ] || sudo_cmd=sudo
     $sudo_cmd apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
+fi
+if [ "${NEED_WEB:-0}" = 1 ]; then
+    # The accessibility audit the page's browser test runs in the page, from
+    # the npm registry into the build's own folder (never into the site, nor
+    # the repository): build-web/npm/node_modules/axe-core/axe.min.js.
+    npm_folder=$(cd "$(dirname "$0")/.." && pwd)/build-web/npm
+    if [ ! -f "$npm_folder/node_modules/axe-core/axe.min.js" ]; then
+        echo "installing: axe-core into $npm_folder"
+        mkdir -p "$npm_folder"
+        npm install --prefix "$npm_folder" --no-save --no-audit --no-fund --ignore-scripts --loglevel=error axe-core@4.14.1 >/dev/null
+    fi
 fi

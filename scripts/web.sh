@@ -33,14 +33,10 @@ cp "$root"/web/index.html "$root"/web/page.js "$root"/web/run.js "$root"/web/sty
 cp "$out"/wasm/bin/*.js "$site/programs/"
 # The examples go into the page as a script, so that it needs nothing else
 # to fetch, and works opened from disk too; so do the pairings of
-# examples/checks.tsv, as the check tab's controls take them, and whether the
-# programs built write what the step view reads (the assembler's --listing,
-# the simulators' --cycles) and read the listing back to name source lines
-# (the simulators' and the checker's --listing), as their --help says.
-node - "$root/examples" "$site/examples.js" "$site/programs" "$root/web/run.js" <<'SCRIPT'
+# examples/checks.tsv, as the check tab's controls take them.
+node - "$root/examples" "$site/examples.js" <<'SCRIPT'
 const fs = require('fs');
-const [folder, target, programs, runner] = process.argv.slice(2);
-const { runProgram } = require(runner);
+const [folder, target] = process.argv.slice(2);
 const examples = fs.readdirSync(folder).filter(name => /\.(asm|tbl)$/.test(name)).sort()
     .map(name => ({ name, text: fs.readFileSync(`${folder}/${name}`, 'utf8') }));
 const checks = {};
@@ -56,19 +52,10 @@ for (const line of fs.readFileSync(`${folder}/checks.tsv`, 'utf8').split('\n')) 
     }
     checks[table] = pair;
 }
-const takes = async (name, option) => {
-    const help = await runProgram(require(`${programs}/${name}.js`), name, ['--help'], {});
-    return Buffer.from(help.stdout).toString().includes(option);
-};
-(async () => {
-    const step = (await takes('assembler', '--listing')) && (await takes('tavrin', '--cycles'));
-    const readers = step && (await takes('tavrin', '--listing')) && (await takes('tavrin-check', '--listing'));
-    const wave = await takes('tavrin', '--vcd');
-    fs.writeFileSync(target, '// Generated from examples/ by scripts/web.sh.\nconst EXAMPLES = ' +
-        JSON.stringify(examples, null, 1) + ';\n' +
-        '// Each example table with its program and the options that check it.\nconst CHECKS = ' +
-        JSON.stringify(checks, null, 1) + ';\nconst STEP_OPTIONS = ' + step + ';\nconst LISTING_READERS = ' + readers + ';\nconst WAVE_OPTION = ' + wave + ';\n');
-})();
+fs.writeFileSync(target, '// Generated from examples/ by scripts/web.sh.\nconst EXAMPLES = ' +
+    JSON.stringify(examples, null, 1) + ';\n' +
+    '// Each example table with its program and the options that check it.\nconst CHECKS = ' +
+    JSON.stringify(checks, null, 1) + ';\n');
 SCRIPT
 # What the page weighs: as stored, and as a server compressing it sends it.
 files=$(find "$site" -type f)

@@ -6,16 +6,6 @@
 
 namespace {
 
-// What every stage object holds. EX and WB records do not carry `halt`,
-// `rs1` and `rs2`: they are the ones of the record the stage took from its
-// latch, which is the stage before it as the previous cycle left it.
-struct StageFacts {
-    bool valid, halt;
-    int pc;
-    Word word;
-    int rd, rs1, rs2;
-};
-
 // With a listing: `, "line": N`, the source line of `pc`, or null where no
 // word of the listing stands or the stage is empty.
 void write_line(std::FILE *out, const Listing *listing, long pc, bool valid) {
@@ -27,7 +17,7 @@ void write_line(std::FILE *out, const Listing *listing, long pc, bool valid) {
         std::fputs(", \"line\": null", out);
 }
 
-void write_stage(std::FILE *out, const char *name, const StageFacts &s, const Listing *listing) {
+void write_stage(std::FILE *out, const char *name, const StageHead &s, const Listing *listing) {
     std::fprintf(out,
                  "     \"%s\": {\"valid\": %s, \"pc\": %lu, \"word\": %lu, \"mnemonic\": ", name,
                  json_bool(s.valid), json_number(s.pc), json_number(s.word));
@@ -134,7 +124,6 @@ void write_rows(std::FILE *out, const Simulation &sim, const Explanation &e,
     Word registers[REGISTER_COUNT];
     for (int k = 0; k < REGISTER_COUNT; ++k)
         registers[k] = k == 0 ? 0 : sim.loaded.registers[k];
-    StageFacts ex_before{}, id_before{}; // the latches of the first cycle are empty
     std::fputs("  \"rows\": [", out);
     for (int n = 0; n < rows_of(run); ++n) {
         const CycleRecord &c = run.cycles[n];
@@ -142,33 +131,25 @@ void write_rows(std::FILE *out, const Simulation &sim, const Explanation &e,
         const IdRecord &d = c.id_stage;
         const ExRecord &x = c.ex_stage;
         const WbRecord &w = c.wb_stage;
-        StageFacts if_facts{f.head.valid, f.halt, f.head.pc, f.head.word, f.head.rd, f.rs1, f.rs2};
-        StageFacts id_facts{d.head.valid, d.halt, d.head.pc, d.head.word, d.head.rd, d.rs1, d.rs2};
-        StageFacts ex_facts{x.head.valid, id_before.halt, x.head.pc,     x.head.word,
-                            x.head.rd,    c.operands.rs1, c.operands.rs2};
-        StageFacts wb_facts{w.head.valid, ex_before.halt, w.head.pc,    w.head.word,
-                            w.head.rd,    ex_before.rs1,  ex_before.rs2};
         write_back(c, registers);
 
         std::fprintf(out, "%s\n    {\"row\": %d, \"kind\": \"cycle\",\n", n > 0 ? "," : "",
                      c.number);
-        write_stage(out, "IF", if_facts, listing);
+        write_stage(out, "IF", f.head, listing);
         std::fputs("},\n", out);
-        write_stage(out, "ID", id_facts, listing);
+        write_stage(out, "ID", d.head, listing);
         std::fputs("},\n", out);
-        write_stage(out, "EX", ex_facts, listing);
+        write_stage(out, "EX", x.head, listing);
         write_ex_additions(out, c);
         std::fputs("},\n", out);
-        write_stage(out, "WB", wb_facts, listing);
+        write_stage(out, "WB", w.head, listing);
         std::fprintf(out, ", \"value\": %lu},\n", json_number(w.value));
         write_ok(out, c.retired);
         std::fprintf(out, ",\n     \"squashed\": %s, \"registers\": ", json_bool(c.redirected));
         write_json_numbers(out, registers, 1, REGISTER_COUNT);
         write_hazards(out, c, e.faults[n]);
         std::fputc('}', out);
-        if (x.mem_access) write_memory_row(out, c.number + 1, c);
-        id_before = id_facts;
-        ex_before = ex_facts;
+        if (x.mem_access) write_memory_row(out, memory_row_of(c), c);
     }
     std::fputs(rows_of(run) > 0 ? "\n  ],\n" : "],\n", out);
 }
@@ -176,7 +157,7 @@ void write_rows(std::FILE *out, const Simulation &sim, const Explanation &e,
 } // namespace
 
 void write_cycles(std::FILE *out, const char *hex_name, const Simulation &sim,
-                  const Explanation &explanation, const Listing *listing) {
+                  const RunAnalysis &analysis, const Listing *listing) {
     std::fputs("{\n  \"program\": ", out);
     write_json_string(out, hex_name);
     // loaded_words counts them, as in the summary; loaded_memory holds them.
@@ -187,7 +168,7 @@ void write_cycles(std::FILE *out, const char *hex_name, const Simulation &sim,
     write_trace(out, sim.reference, listing);
     write_machine(out, sim.after_reference);
     std::fputs(",\n", out);
-    write_rows(out, sim, explanation, listing);
+    write_rows(out, sim, analysis.explanation, listing);
     std::fputs("  \"pipeline\": {\n", out);
     write_machine(out, sim.after_pipeline);
     std::fputs("\n}\n", out);

@@ -37,15 +37,16 @@
 #ifndef SIMULATOR_CYCLES_JSON_H
 #define SIMULATOR_CYCLES_JSON_H
 
-#include "explain.h"
 #include "listing_reader.h"
+#include "run_analysis.h"
 #include "simulation.h"
 
 #include <cstdio>
 
 // With `listing`, every stage and trace entry also has "line", the source
 // line of its pc (null where no word of the listing stands).
+// `analysis` must hold the explanation: the stale reads' verdicts are its.
 void write_cycles(std::FILE *out, const char *hex_name, const Simulation &sim,
-                  const Explanation &explanation, const Listing *listing = nullptr);
+                  const RunAnalysis &analysis, const Listing *listing = nullptr);
 
 #endif

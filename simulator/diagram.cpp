@@ -15,15 +15,15 @@ char *put_row_start(char *p, int cycle) {
 char *put_if_cell(char *p, const IfRecord &f) {
     if (!f.head.valid) return put_text(p, "<TD><BR>");
     p = put_stage_td(p, f.head.pc, f.head.shade);
-    return put_string(put_text(p, "<br>"), f.halt ? "halt" : opcode_name(f.op)); // "<br>%s"
+    return put_string(put_text(p, "<br>"), f.head.halt ? "halt" : opcode_name(f.op)); // "<br>%s"
 }
 
 char *put_id_cell(char *p, const IdRecord &d) {
     if (!d.head.valid) return put_text(p, EMPTY_CELL);
     p = put_text(put_stage_td(p, d.head.pc, d.head.shade), "<br>"); // "<br>%d %d %d\n"
     p = put_text(put_decimal(p, d.head.rd), " ");
-    p = put_text(put_decimal(p, d.rs1), " ");
-    return put_text(put_decimal(p, d.rs2), "\n");
+    p = put_text(put_decimal(p, d.head.rs1), " ");
+    return put_text(put_decimal(p, d.head.rs2), "\n");
 }
 
 char *put_ex_cell(char *p, const ExRecord &x) {
@@ -73,7 +73,7 @@ void write_diagram(std::FILE *out, const PipelineRun &run) {
         if (n == rows_of(run)) break; // the stopping cycle
         write_stage_cells(out, c);
         write_ok_cell(out, c.retired);
-        if (c.ex_stage.mem_access) write_memory_row(out, c.number + 1, c.ex_stage);
+        if (c.ex_stage.mem_access) write_memory_row(out, memory_row_of(c), c.ex_stage);
     }
     std::fputs("</table>\n", out);
 }

@@ -2,7 +2,7 @@
 
 #include "command_line.h"
 #include "cycles_json.h"
-#include "explain.h"
+#include "explain_html.h"
 #include "line_reader.h"
 #include "output_file.h"
 #include "report.h"
@@ -169,6 +169,13 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
         }
         lines = &listing;
     }
+    // One analysis for every output, as far as they need it: a plain run
+    // builds no explanation.
+    std::unique_ptr<RunAnalysis> analysed(new RunAnalysis); // large: off the stack
+    const RunAnalysis &analysis = *analysed;
+    bool explain =
+        options.explain || options.summary_name != nullptr || options.cycles_name != nullptr;
+    analyse_run(sim, explain, *analysed);
     // The report and the additions are put in place together, or none is
     // (output_file.h).
     constexpr int REPORT = 0, SUMMARY = 1, CYCLES = 2, VCD = 3, OUTPUTS = 4;
@@ -202,20 +209,18 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     write_messages(stderr, hex_name, sim);
     write_report(out, sim);
     warn_of_skipped_fields(hex_name, sim);
-    if (options.explain) write_explanation(out, hex_name, sim, lines);
+    if (options.explain) write_explanation(out, hex_name, sim, analysis, lines);
     // The buffer goes with this call: standard error writes unbuffered again.
     std::fflush(stderr);
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     // Each leaves before the next, which may follow it on standard output.
     close_output(outputs[REPORT]);
     if (options.summary_name != nullptr) {
-        write_summary(outputs[SUMMARY].stream, hex_name, sim, lines);
+        write_summary(outputs[SUMMARY].stream, hex_name, sim, analysis, lines);
         close_output(outputs[SUMMARY]);
     }
     if (options.cycles_name != nullptr) {
-        std::unique_ptr<Explanation> explanation(new Explanation); // large: on the heap
-        explain_run(sim, *explanation);
-        write_cycles(outputs[CYCLES].stream, hex_name, sim, *explanation, lines);
+        write_cycles(outputs[CYCLES].stream, hex_name, sim, analysis, lines);
         close_output(outputs[CYCLES]);
     }
     if (options.vcd_name != nullptr) write_vcd(outputs[VCD].stream, sim);

@@ -15,7 +15,7 @@ ExReads ex_reads(const CycleRecord &c) {
     const Word values[2] = {o.a, o.b};
     const bool forwarded[2] = {o.forwarded_a, o.forwarded_b};
     for (int k = 0; k < 2; ++k) {
-        if (!used[k] || (k == 1 && r.count == 1 && r.reads[0].reg == regs[1])) continue;
+        if (!used[k] || (k == 1 && one_read_for_both(op, o.rs1, o.rs2))) continue;
         bool meets = read_meets_write(c, regs[k]);
         r.reads[r.count++] = ExRead{regs[k], k, values[k], forwarded[k], meets && !forwarded[k]};
     }

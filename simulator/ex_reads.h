@@ -27,6 +27,12 @@ struct ExReads {
 };
 ExReads ex_reads(const CycleRecord &c);
 
+// Whether the instruction of opcode `op` in EX reads one register for both
+// its operands (nand r5, r5, r5): one read, told once.
+inline bool one_read_for_both(int op, int rs1, int rs2) {
+    return reads_rs1(op) && reads_rs2(op) && rs1 == rs2;
+}
+
 // Whether a read of register `reg` in EX in cycle `c` meets a write: the
 // instruction in WB writes that register in the same cycle (a hazard, or
 // with forwarding a forwarding).

@@ -33,6 +33,7 @@ struct Writer {
 // wrong with each instruction in EX (by the index of its EX cycle).
 struct Tracker {
     const Simulation *sim;
+    const FinalStateDifferences *differences;
     Explanation *explanation;
     Word reference_registers[REGISTER_COUNT], pipeline_registers[REGISTER_COUNT];
     RootSet register_roots[REGISTER_COUNT];
@@ -172,10 +173,9 @@ Fault check_instruction(Tracker &t, const CycleRecord &c, int n, int index,
     if (check_code(t, c, n, f)) return f;
     int op = field_op(c.ex_stage.head.word);
     bool operands_right = true;
+    f.one_read = one_read_for_both(op, c.operands.rs1, c.operands.rs2);
     for (int k = 0; k < 2; ++k) {
-        // One register read for both operands (nand r5, r5, r5) is one read.
-        bool one_read = k == 1 && f.operands[0].used && c.operands.rs1 == c.operands.rs2;
-        f.operands[k] = one_read ? f.operands[0] : check_operand(t, c, n, k);
+        f.operands[k] = k == 1 && f.one_read ? f.operands[0] : check_operand(t, c, n, k);
         const OperandFault &o = f.operands[k];
         if (!o.wrong) continue;
         operands_right = false;
@@ -256,6 +256,7 @@ Entry &new_entry(Explanation &e, EntryKind kind, const CycleRecord &c, int retir
     entry.op = field_op(c.wb_stage.head.word);
     entry.last_row = c.number;
     entry.halt_store_pc = -1;
+    entry.fault = entry.branch_fault = -1;
     return entry;
 }
 
@@ -297,7 +298,7 @@ void name_branch(const Tracker &t, Entry &entry, const Previous &previous, const
         entry.branch_pc = branch.wb_stage.head.pc;
         entry.branch_op = field_op(branch.wb_stage.head.word);
         entry.branch_row = t.sim->pipeline.cycles[previous.index - 1].number;
-        entry.branch_fault = t.explanation->faults[previous.index - 1];
+        entry.branch_fault = previous.index - 1;
     }
     entry.next_pc = c.wb_stage.head.pc;
     entry.expected_next_pc = expected_pc;
@@ -353,6 +354,7 @@ void end_early(Tracker &t, const Previous &previous, int expected_pc) {
     bool own_cell = previous.entry_index >= 0;
     Entry &entry = own_cell ? e.entries[previous.entry_index] : e.early_halt;
     if (!own_cell) {
+        entry.fault = entry.branch_fault = -1;
         entry.row = halt.number;
         entry.last_row = halt.number;
         entry.retired_index = -1;
@@ -372,12 +374,13 @@ int retire_aligned(Tracker &t, const CycleRecord &c, int n, int index,
     write_back(t, c, n, expected, f);
     if (c.retired.matches) return -1;
     Explanation &e = *t.explanation;
-    new_entry(e, kind_of(f), c, index).fault = f;
+    new_entry(e, kind_of(f), c, index).fault = n - 1;
     return e.entry_count - 1;
 }
 
 void start(Tracker &t, const Simulation &sim, Explanation &explanation) {
     std::memset(&explanation, 0, sizeof explanation);
+    explanation.early_halt.fault = explanation.early_halt.branch_fault = -1;
     t.sim = &sim;
     t.explanation = &explanation;
     std::memcpy(t.reference_registers, sim.loaded.registers, sizeof t.reference_registers);
@@ -407,7 +410,7 @@ void find_halt_store(Tracker &t) {
         if (entry.kind != ENTRY_ENDED || entry.path_row != 0 || entry.branch_pc >= 0) continue;
         const CycleRecord &c = sim.pipeline.cycles[store];
         entry.halt_store_pc = c.ex_stage.head.pc;
-        entry.halt_store_row = c.number + 1; // its memory row
+        entry.halt_store_row = memory_row_of(c);
         entry.halt_address = pc;
     }
 }
@@ -421,20 +424,28 @@ void list_accesses(Tracker &t) {
         if (!sim.reference.out_of_range[n]) continue;
         const TraceEntry &x = sim.reference.trace[n];
         e.accesses[e.access_count++] =
-            RangeAccess{false, 0, n, x.pc, x.op, x.address, x.value, 0, false};
+            RangeAccess{false, 0, 0, n, x.pc, x.op, x.address, x.value, 0, false};
     }
     const PipelineRun &run = sim.pipeline;
     for (int n = 0; n < run.count; ++n) {
         const CycleRecord &c = run.cycles[n];
         if (!c.out_of_range) continue;
         const ExRecord &ex = c.ex_stage;
-        RangeAccess a{true,       c.number,  -1, ex.head.pc,        field_op(ex.head.word),
-                      ex.address, ex.result, 0,  n == run.count - 1};
+        RangeAccess a{true,
+                      c.number,
+                      memory_row_of(c),
+                      -1,
+                      ex.head.pc,
+                      field_op(ex.head.word),
+                      ex.address,
+                      ex.result,
+                      0,
+                      n == run.count - 1};
         // A load whose own red cell's entry is this very access says it there.
         for (int k = 0; k < e.entry_count; ++k) {
             const Entry &entry = e.entries[k];
-            if (entry.kind == ENTRY_LEFTOVER && entry.fault.out_of_range &&
-                entry.fault.cycle_index == n)
+            if (entry.kind == ENTRY_LEFTOVER && fault_of(e, entry).out_of_range &&
+                entry.fault == n)
                 a.red_row = entry.row;
         }
         e.accesses[e.access_count++] = a;
@@ -455,7 +466,7 @@ int entry_row_for(const Explanation &e, int row) {
 void explain_state(Tracker &t) {
     Explanation &e = *t.explanation;
     const Simulation &sim = *t.sim;
-    const FinalStateDifferences &d = e.differences;
+    const FinalStateDifferences &d = *t.differences;
     for (int k = 0; k < d.register_count; ++k) {
         const RegisterDifference &r = d.registers[k];
         StateCause s{};
@@ -601,10 +612,12 @@ void advise_all(Tracker &t) {
     Explanation &e = *t.explanation;
     for (int k = 0; k < e.entry_count; ++k) {
         Entry &entry = e.entries[k];
-        advise(t, entry.fault, entry.retired_index);
-        if (entry.branch_pc >= 0) advise(t, entry.branch_fault, entry.retired_index);
+        if (entry.fault >= 0) advise(t, e.faults[entry.fault], entry.retired_index);
+        if (entry.branch_pc >= 0 && entry.branch_fault >= 0)
+            advise(t, e.faults[entry.branch_fault], entry.retired_index);
     }
-    if (e.early_halt.row != 0) advise(t, e.early_halt.branch_fault, -1);
+    if (e.early_halt.row != 0 && e.early_halt.branch_fault >= 0)
+        advise(t, e.faults[e.early_halt.branch_fault], -1);
 }
 
 } // namespace
@@ -634,10 +647,24 @@ int next_root(const RootSet &set, int id) {
 
 const char *operand_role(int op, int operand) { return opcode_facts(op).roles[operand]; }
 
-void explain_run(const Simulation &sim, Explanation &explanation) {
+namespace {
+constexpr Fault NO_FAULT{}; // what an entry without a fault names
+} // namespace
+
+const Fault &fault_of(const Explanation &e, const Entry &entry) {
+    return entry.fault >= 0 ? e.faults[entry.fault] : NO_FAULT;
+}
+
+const Fault &branch_fault_of(const Explanation &e, const Entry &entry) {
+    return entry.branch_fault >= 0 ? e.faults[entry.branch_fault] : NO_FAULT;
+}
+
+void explain_run(const Simulation &sim, const FinalStateDifferences &differences,
+                 Explanation &explanation) {
     std::unique_ptr<Tracker> owned(new Tracker{}); // large: once a run, on the heap
     Tracker &t = *owned;
     start(t, sim, explanation);
+    t.differences = &differences;
     const ReferenceRun &reference = sim.reference;
     const PipelineRun &run = sim.pipeline;
     bool aligned = true; // the pipeline still runs the reference's instructions
@@ -691,7 +718,6 @@ void explain_run(const Simulation &sim, Explanation &explanation) {
     }
     find_halt_store(t);
     list_accesses(t);
-    compare_final_state(sim, explanation.differences);
     explain_state(t);
     advise_all(t);
 }

@@ -1,6 +1,18 @@
 // Why the ok column is red: the causes of every red cell, read from the run's
 // records and decided by timing, never by values that happen to be equal.
 //
+// The records, in a word each:
+//   root   where a wrong value began: a stale read, a leftover value, a store
+//          behind an early fetch (Root, held once in Explanation::roots);
+//   fault  what went wrong with one instruction in EX, against its trace
+//          entry (Fault, held once in Explanation::faults by its cycle);
+//   entry  one red ok cell, or a run of them a wrong path or the reference's
+//          end stands for, naming its fault by index (Entry);
+//   cause  one line of the summary's `causes`, made from the entries, the
+//          out-of-range accesses and the final state (Cause).
+// This file decides them; explain_html.cpp and explain_causes.cpp only
+// format what it decided.
+//
 // The pipeline retires the instructions of the reference trace in order until
 // the two part ways, so until then the n-th instruction leaving WB is trace
 // entry n. An instruction goes wrong in EX: an operand it read differs from
@@ -30,8 +42,6 @@
 #define SIMULATOR_EXPLAIN_H
 
 #include "final_state.h"
-#include "listing_reader.h"
-#include "run_counts.h"
 #include "simulation.h"
 
 #include <cstdint>
@@ -119,6 +129,7 @@ struct Fault {
     Word word, reference_word;
     RootSet code_roots;
     OperandFault operands[2]; // the first (rs1) and second (rs2) operand
+    bool one_read;            // one register read for both: operands[1] repeats operands[0]
     bool memory;              // a load found a wrong word at the right address
     int address;
     Word loaded, wanted;
@@ -148,12 +159,13 @@ struct Entry {
     int row;           // the diagram row of the red cell
     int retired_index; // which instruction retired there (0: the first); -1: none
     int pc, op;        // the instruction retiring there
-    Fault fault;
+    int fault;         // its fault, by index into Explanation::faults; -1: none
     // ENTRY_WRONG_PATH, and ENTRY_ENDED right behind a branch or jump: the
-    // branch (branch_pc -1: none), the row of its cycle in EX, what it read,
-    // and where each run went on after it (-1: the reference's halt).
+    // branch (branch_pc -1: none), the row of its cycle in EX, its fault (by
+    // index, -1: none), and where each run went on after it (-1: the
+    // reference's halt).
     int branch_row, branch_pc, branch_op;
-    Fault branch_fault;
+    int branch_fault;
     int next_pc, expected_next_pc;
     bool to_halt; // the pipeline went on to its halt word and stopped there
     int path_row; // ENTRY_ENDED: the row of the wrong path before it, 0: none
@@ -168,6 +180,7 @@ struct Entry {
 struct RangeAccess {
     bool pipeline;      // which run; the reference's has no cycle
     int row;            // pipeline: the row of its cycle in EX (the stopping cycle's number)
+    int memory_row;     // pipeline: that cycle's memory row (none for the stopping cycle)
     int trace_index;    // reference: its trace entry
     int pc, op;
     int address;        // base + offset as the model computed it
@@ -208,7 +221,6 @@ struct Explanation {
     Entry early_halt;
     RangeAccess accesses[TRACE_CAPACITY + CYCLE_LIMIT];
     int access_count;
-    FinalStateDifferences differences;
     StateCause state_causes[REGISTER_COUNT + MEMORY_SIZE];
     int state_cause_count;
     int path_row; // the first wrong-path or reference-ended entry's row, 0: none
@@ -218,10 +230,17 @@ struct Explanation {
 // (1) operand in words ("base address"), or null when it does not use it.
 const char *operand_role(int op, int operand);
 
+// The fault of an entry, and that of the branch before it: an empty fault
+// (compared false) where there is none.
+const Fault &fault_of(const Explanation &e, const Entry &entry);
+const Fault &branch_fault_of(const Explanation &e, const Entry &entry);
+
 // Decides the causes of every red ok cell of `sim`, the out-of-range
-// accesses and the final state. Runs the pipeline model again, on copies of
-// the machine as loaded, to check its advice; `sim` is not changed.
-void explain_run(const Simulation &sim, Explanation &explanation);
+// accesses and the final state, whose `differences` the caller has found.
+// Runs the pipeline model again, on copies of the machine as loaded, to
+// check its advice; `sim` is not changed.
+void explain_run(const Simulation &sim, const FinalStateDifferences &differences,
+                 Explanation &explanation);
 
 // One cause, for scripts (the summary's `causes`): the explanation in the
 // explanation's order, one record a cause.
@@ -254,15 +273,5 @@ struct Cause {
 // Calls `take(cause, context)` for every cause, in order.
 void for_each_cause(const Simulation &sim, const Explanation &e,
                     void (*take)(const Cause &, void *), void *context);
-
-// The "Explanation" section appended to the report: an entry a red cell, the
-// out-of-range accesses and the final state, then the run's figures. With
-// `listing`, every pc named is followed by its source line, a link to
-// "#line-N" ("0006 add (line 14: <code>add r2, r2, r1</code>)" heads an
-// entry), and the section ends with the source, each line the target
-// "line-N".
-void write_explanation(std::FILE *out, const char *hex_name, const Simulation &sim);
-void write_explanation(std::FILE *out, const char *hex_name, const Simulation &sim,
-                       const Listing *listing);
 
 #endif

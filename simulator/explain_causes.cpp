@@ -37,8 +37,7 @@ void fault_causes(const Explanation &e, const Fault &f, int cycle, int pc, const
     for (int k = 0; k < 2; ++k) {
         const OperandFault &o = f.operands[k];
         if (!o.used) continue;
-        // One register read for both operands is one read.
-        if (k == 1 && f.operands[0].used && f.operands[0].reg == o.reg) continue;
+        if (k == 1 && f.one_read) continue; // told with the first
         if (o.hazard) {
             Cause c = cause_of(CAUSE_HAZARD, cycle, pc);
             c.reg = o.reg;
@@ -88,13 +87,13 @@ void entry_causes(const Explanation &e, const Entry &entry, const Sink &sink) {
     case ENTRY_CODE:
     case ENTRY_OPERANDS:
     case ENTRY_MEMORY:
-    case ENTRY_LEFTOVER: fault_causes(e, entry.fault, cycle, entry.pc, sink); break;
+    case ENTRY_LEFTOVER: fault_causes(e, fault_of(e, entry), cycle, entry.pc, sink); break;
     case ENTRY_UNKNOWN: sink(cause_of(CAUSE_UNKNOWN, cycle, entry.pc)); break;
     case ENTRY_WRONG_PATH: {
         Cause c = cause_of(CAUSE_WRONG_PATH, cycle, entry.branch_pc >= 0 ? entry.branch_pc : entry.pc);
         c.summarised = entry.more;
         sink(c);
-        if (entry.branch_pc >= 0) fault_causes(e, entry.branch_fault, cycle, entry.branch_pc, sink);
+        if (entry.branch_pc >= 0) fault_causes(e, branch_fault_of(e, entry), cycle, entry.branch_pc, sink);
         break;
     }
     case ENTRY_ENDED: {
@@ -108,7 +107,7 @@ void entry_causes(const Explanation &e, const Entry &entry, const Sink &sink) {
         Cause c = cause_of(CAUSE_REFERENCE_ENDED, cycle, entry.pc);
         c.summarised = entry.more;
         sink(c);
-        if (entry.branch_pc >= 0) fault_causes(e, entry.branch_fault, cycle, entry.branch_pc, sink);
+        if (entry.branch_pc >= 0) fault_causes(e, branch_fault_of(e, entry), cycle, entry.branch_pc, sink);
         break;
     }
     }

@@ -2,7 +2,7 @@
 // "cycle-K" and linked from the top of the section, a paragraph for every
 // access outside the loaded words and one for the final state, then the
 // run's figures. It follows the report's last table and ends the page.
-#include "explain.h"
+#include "explain_html.h"
 
 #include "final_state.h"
 #include "html_text.h"
@@ -19,6 +19,7 @@ struct Context {
     std::FILE *out;
     const Simulation &sim;
     const Explanation &e;
+    const FinalStateDifferences &differences;
     const Listing *listing; // the source lines; null: pcs alone
 };
 
@@ -268,15 +269,12 @@ void write_fault(const Context &x, const Fault &f, int op) {
                      opcode_name(field_op(f.reference_word)));
         return write_roots(x, f.code_roots, f.code_advice);
     }
-    const OperandFault &first = f.operands[0], &second = f.operands[1];
-    // One register read for both operands (nand r5, r5, r5) is one read.
-    bool one_read = first.used && second.used && first.reg == second.reg;
     char role[64];
     for (int k = 0; k < 2; ++k) {
         const OperandFault &o = f.operands[k];
         if (!o.used || !(o.wrong || o.hazard)) continue;
-        if (one_read) {
-            write_operand(x, first, "both its operands", f.row);
+        if (f.one_read) {
+            write_operand(x, o, "both its operands", f.row);
             break;
         }
         std::snprintf(role, sizeof role, "its %s", operand_role(op, k));
@@ -308,7 +306,7 @@ void write_fault(const Context &x, const Fault &f, int op) {
                      hex(r.read), hex(r.wanted));
         if (op == OP_LW) write_reserve(out);
     }
-    bool explained = first.wrong || second.wrong || f.memory || f.leftover;
+    bool explained = f.operands[0].wrong || f.operands[1].wrong || f.memory || f.leftover;
     if (f.wrong && !explained)
         std::fputs(" Its operands and memory words were the reference's; the records do not show "
                    "why its result differs.",
@@ -343,7 +341,7 @@ void write_branch(const Context &x, const Entry &entry) {
     else
         std::fprintf(out, " where the reference went on at %04x%s.", hex(entry.expected_next_pc),
                      line_note(x, entry.expected_next_pc).c_str());
-    const Fault &f = entry.branch_fault;
+    const Fault &f = branch_fault_of(x.e, entry);
     if (any_wrong(f))
         write_fault(x, f, entry.branch_op);
     else
@@ -400,7 +398,7 @@ void write_entry(const Context &x, const Entry &entry) {
     case ENTRY_CODE:
     case ENTRY_OPERANDS:
     case ENTRY_MEMORY:
-    case ENTRY_LEFTOVER: write_fault(x, entry.fault, entry.op); break;
+    case ENTRY_LEFTOVER: write_fault(x, fault_of(x.e, entry), entry.op); break;
     case ENTRY_WRONG_PATH: write_wrong_path(x, entry); break;
     case ENTRY_ENDED: write_ended(x, entry); break;
     case ENTRY_UNKNOWN:
@@ -489,7 +487,7 @@ void write_access(const Context &x, const RangeAccess &a, int k) {
             std::fprintf(out,
                          ", although the diagram's memory row (cycle %d) shows what it would have "
                          "written, %04x.",
-                         a.row + 1, hex(a.value));
+                         a.memory_row, hex(a.value));
     } else {
         std::fprintf(out, " The load delivered the previous result, %04x,", hex(a.value));
         if (!a.pipeline)
@@ -498,7 +496,7 @@ void write_access(const Context &x, const RangeAccess &a, int k) {
             std::fputs(" as the value it loaded.", out);
         else
             std::fprintf(out, " which the diagram's memory row (cycle %d) shows as loaded.",
-                         a.row + 1);
+                         a.memory_row);
     }
     write_reserve(out);
     std::fputs("\n", out);
@@ -587,7 +585,7 @@ void write_state_cause(const Context &x, const StateCause &s) {
 // and a value, and why each went wrong.
 void write_final_state(const Context &x) {
     std::FILE *out = x.out;
-    const FinalStateDifferences &d = x.e.differences;
+    const FinalStateDifferences &d = x.differences;
     std::fputs("<p id=\"final-state\"><b>final state</b>: the pipeline ended with other values "
                "than the reference in ",
                out);
@@ -690,23 +688,17 @@ void write_source(std::FILE *out, const Listing &listing) {
 
 } // namespace
 
-void write_explanation(std::FILE *out, const char *hex_name, const Simulation &sim) {
-    write_explanation(out, hex_name, sim, nullptr);
-}
-
 void write_explanation(std::FILE *out, const char *hex_name, const Simulation &sim,
-                       const Listing *listing) {
-    std::unique_ptr<Explanation> owned(new Explanation); // large: once a run, on the heap
-    Explanation &explanation = *owned;
-    explain_run(sim, explanation);
-    const Context x{out, sim, explanation, listing};
-    RunCounts counts = count_run(sim);
+                       const RunAnalysis &analysis, const Listing *listing) {
+    const Explanation &explanation = analysis.explanation;
+    const Context x{out, sim, explanation, analysis.differences, listing};
+    const RunCounts &counts = analysis.counts;
     std::fputs("<h3 id=\"explanation\">Explanation</h3>\n<p>", out);
     std::fputs(escape_html(hex_name).c_str(), out);
     std::fputs(sim.forwarding ? ", with forwarding from WB into EX.\n" : ", without forwarding.\n",
                out);
     write_loading(out, sim);
-    bool same = same_final_state(explanation.differences);
+    bool same = same_final_state(analysis.differences);
     if (counts.mismatches == 0 && same && explanation.early_halt.row == 0)
         write_all_agree(out, counts, sim.forwarding);
     else if (counts.mismatches == 0)

@@ -21,7 +21,11 @@ void compare_final_state(const Simulation &sim, FinalStateDifferences &differenc
 }
 
 bool pipeline_agrees(const Simulation &sim, const FinalStateDifferences &differences) {
-    RunCounts counts = count_run(sim);
+    return pipeline_agrees(sim, count_run(sim), differences);
+}
+
+bool pipeline_agrees(const Simulation &sim, const RunCounts &counts,
+                     const FinalStateDifferences &differences) {
     bool short_of_end = sim.pipeline.halted && counts.retired < sim.reference.count;
     return counts.mismatches == 0 && !short_of_end && same_final_state(differences);
 }

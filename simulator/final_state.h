@@ -11,6 +11,7 @@
 #define SIMULATOR_FINAL_STATE_H
 
 #include "machine.h"
+#include "run_counts.h"
 #include "simulation.h"
 
 struct RegisterDifference {
@@ -43,6 +44,8 @@ inline bool same_final_state(const FinalStateDifferences &d) {
 // pipeline did not halt short of the reference's end (a jump to the halt
 // word leaves every cell white), and both runs end with the same registers
 // r1..r7 and the same memory.
+bool pipeline_agrees(const Simulation &sim, const RunCounts &counts,
+                     const FinalStateDifferences &differences);
 bool pipeline_agrees(const Simulation &sim, const FinalStateDifferences &differences);
 bool pipeline_agrees(const Simulation &sim);
 

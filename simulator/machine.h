@@ -8,8 +8,6 @@
 
 #include "isa.h"
 
-constexpr int MEMORY_SIZE = 512; // words
-
 struct Machine {
     // Zero where nothing was loaded. Only the loader and stores write it, and
     // stores only below `length`, so words from `length` on stay 0.

@@ -20,25 +20,24 @@ Expectation word(int pc, bool halt) {
 }
 
 Expectation of_fetch(const IfRecord &f) {
-    if (!f.head.valid) return nothing(f.halt);
-    Expectation e = word(f.head.pc, f.halt);
+    if (!f.head.valid) return nothing(f.head.halt);
+    Expectation e = word(f.head.pc, f.head.halt);
     e.op = f.op & 7; // the stage register's three bits
     return e;
 }
 
 Expectation of_decode(const IdRecord &d) {
-    if (!d.head.valid) return nothing(d.halt);
-    Expectation e = word(d.head.pc, d.halt);
+    if (!d.head.valid) return nothing(d.head.halt);
+    Expectation e = word(d.head.pc, d.head.halt);
     e.registers[0] = d.head.rd;
-    e.registers[1] = d.rs1;
-    e.registers[2] = d.rs2;
+    e.registers[1] = d.head.rs1;
+    e.registers[2] = d.head.rs2;
     return e;
 }
 
-// EX keeps no halt flag of its own: it holds what ID held the cycle before.
-Expectation of_execute(const CycleRecord &c, bool behind_halt) {
+Expectation of_execute(const CycleRecord &c) {
     const ExRecord &x = c.ex_stage;
-    if (!x.head.valid) return nothing(behind_halt);
+    if (!x.head.valid) return nothing(x.head.halt);
     Expectation e = word(x.head.pc, x.head.word == HALT_WORD);
     e.registers[0] = x.head.rd;
     e.registers[1] = c.operands.rs1;
@@ -54,7 +53,7 @@ ModelCycle cycle_of(const PipelineRun &run, int n) {
     m.record = n;
     m.stages[STAGE_IF].shown = of_fetch(c.if_stage);
     m.stages[STAGE_ID].shown = of_decode(c.id_stage);
-    m.stages[STAGE_EX].shown = of_execute(c, n > 0 && run.cycles[n - 1].id_stage.halt);
+    m.stages[STAGE_EX].shown = of_execute(c);
     if (c.redirected) {
         m.stages[STAGE_IF].flushing = m.stages[STAGE_ID].flushing = true;
         m.stages[STAGE_IF].flushed = of_fetch(c.fetched);
@@ -87,7 +86,7 @@ void model_cycles(const PipelineRun &run, bool memory_rows, bool with_stop, Mode
         ModelCycle &m = model.cycles[model.count++] = cycle_of(run, n);
         if (memory_rows && run.cycles[n].ex_stage.mem_access) {
             ModelCycle &held = model.cycles[model.count++] = m;
-            held.number = m.number + 1;
+            held.number = memory_row_of(run.cycles[n]);
             held.memory = true;
         }
     }

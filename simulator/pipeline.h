@@ -65,7 +65,7 @@ struct Retirement {
 // as the cycle left them (after a squash in EX), what EX read, and what the
 // ok column compared.
 struct CycleRecord {
-    int number; // the cycle row's number; a memory row takes number + 1
+    int number; // the cycle row's number (memory_row_of: its memory row's)
     IfRecord if_stage;
     IdRecord id_stage;
     ExRecord ex_stage;
@@ -98,6 +98,14 @@ inline void write_back(const CycleRecord &c, Word *registers) {
 
 // The cycles that have a row: all but the stopping one.
 inline int rows_of(const PipelineRun &run) { return run.count > 0 ? run.count - 1 : 0; }
+
+// The diagram's numbering: a cycle's row is its `number`; a cycle whose EX
+// loads or stores has a memory row right below, numbered next.
+inline int memory_row_of(const CycleRecord &c) { return c.number + 1; }
+// The cycle's last row: its memory row, if it has one.
+inline int last_row_of(const CycleRecord &c) {
+    return c.ex_stage.mem_access ? memory_row_of(c) : c.number;
+}
 
 // The stages of one cycle, in the order the cycle runs them.
 void stage_if(Pipeline &p);

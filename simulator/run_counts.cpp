@@ -9,7 +9,7 @@ RunCounts count_run(const Simulation &sim) {
         const CycleRecord &c = run.cycles[n];
         counts.forwardings += c.operands.forwarded_a + c.operands.forwarded_b;
         if (n == rows_of(run)) break; // the stopping cycle: no row, nothing compared
-        counts.last_row = c.ex_stage.mem_access ? c.number + 1 : c.number;
+        counts.last_row = last_row_of(c);
         counts.memory_rows += c.ex_stage.mem_access;
         if (c.redirected) counts.squashed += c.fetched.head.valid + c.decoded.head.valid;
         if (!c.retired.valid) continue;

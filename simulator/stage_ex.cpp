@@ -22,7 +22,8 @@ void stage_ex(Pipeline &p) {
 
     Operands &o = p.operands;
     Machine &m = *p.machine;
-    o = Operands{in.rs1, in.rs2, read_register(m, in.rs1), read_register(m, in.rs2), false, false};
+    const StageHead &h = in.head;
+    o = Operands{h.rs1, h.rs2, read_register(m, h.rs1), read_register(m, h.rs2), false, false};
     if (p.forwarding) forward_operands(p, o);
     Word a = o.a, b = o.b;
 
@@ -57,7 +58,7 @@ void stage_ex(Pipeline &p) {
         }
         break;
     case OP_JALR:
-        if (in.halt) break; // the halt word, or a word fetched behind it
+        if (in.head.halt) break; // the halt word, or a word fetched behind it
         p.result = in.head.pc + 1;
         redirect(p, a);
         break;

@@ -5,9 +5,6 @@ void stage_id(Pipeline &p) {
     const IfRecord &in = p.if_id;
     IdRecord &d = p.id_stage;
     d.head = in.head; // the instruction moves on from the latch
-    d.halt = in.halt;
-    d.rs1 = in.rs1;
-    d.rs2 = in.rs2;
 }
 
-void squash_id(IdRecord &record) { squash_head(record.head, record.halt); }
+void squash_id(IdRecord &record) { squash_head(record.head); }

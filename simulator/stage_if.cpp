@@ -9,8 +9,8 @@ namespace {
 void assign_registers(IfRecord &f) {
     const OpcodeFacts &facts = opcode_facts(f.op);
     f.head.rd = field_register(f.head.word, facts.rd);
-    f.rs1 = field_register(f.head.word, facts.rs1);
-    f.rs2 = field_register(f.head.word, facts.rs2);
+    f.head.rs1 = field_register(f.head.word, facts.rs1);
+    f.head.rs2 = field_register(f.head.word, facts.rs2);
 }
 
 } // namespace
@@ -18,10 +18,10 @@ void assign_registers(IfRecord &f) {
 void stage_if(Pipeline &p) {
     IfRecord &f = p.if_stage;
     Word word = fetch_word(*p.machine, p.pc);
-    f.head.valid = !p.if_id.halt;
+    f.head.valid = !p.if_id.head.halt;
     f.head.shade = p.cycle % 4 == 2;
     f.head.word = word;
-    f.halt = word == HALT_WORD || p.if_id.halt;
+    f.head.halt = word == HALT_WORD || p.if_id.head.halt;
     f.head.pc = p.pc;
     f.op = field_op(word);
     assign_registers(f);
@@ -29,6 +29,6 @@ void stage_if(Pipeline &p) {
 }
 
 void squash_if(IfRecord &record) {
-    squash_head(record.head, record.halt);
+    squash_head(record.head);
     record.op = 0;
 }

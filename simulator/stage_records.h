@@ -14,26 +14,25 @@
 // `valid` is false for an empty stage: before the first instructions arrive,
 // after a squash, and for every word fetched after the halt word. `shade`
 // marks every fourth instruction fetched, so a reader can follow it along the
-// diagram.
+// diagram. The registers are named in IF and the halt mark set there, for
+// the halt word and every word behind it; both move on with the head, so
+// EX's and WB's are those of the record they took from their latch.
 struct StageHead {
     bool valid, shade;
     int pc;
     Word word;
-    int rd; // destination register (0: none)
+    int rd;       // destination register (0: none)
+    int rs1, rs2; // source registers (0 reads as 0)
+    bool halt;
 };
 
-// `halt` is set for the halt word and every word behind it.
 struct IfRecord {
     StageHead head;
-    bool halt;
     int op;
-    int rs1, rs2; // source registers (0 reads as 0)
 };
 
 struct IdRecord {
     StageHead head;
-    bool halt;
-    int rs1, rs2;
 };
 
 struct ExRecord {
@@ -54,13 +53,13 @@ struct WbRecord {
 void squash_if(IfRecord &record);
 void squash_id(IdRecord &record);
 
-// What the two squashes share: the record's head emptied, and its halt mark
+// What the two squashes share: the record's head emptied, its halt mark
 // cleared.
-inline void squash_head(StageHead &head, bool &halt) {
+inline void squash_head(StageHead &head) {
     head.valid = false;
     head.word = 0;
     head.rd = 0;
-    halt = false;
+    head.halt = false;
 }
 
 #endif

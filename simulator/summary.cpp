@@ -1,9 +1,6 @@
 #include "summary.h"
 
-#include "explain.h"
-#include "final_state.h"
 #include "json.h"
-#include "run_counts.h"
 #include "source_lines.h"
 
 #include <memory>
@@ -43,33 +40,18 @@ void write_number_or_null(std::FILE *out, bool given, int value) {
 }
 
 // "out_of_range_accesses": one object for each "out of range" message of
-// both runs, in the order the messages come.
-void write_range_access(std::FILE *out, bool pipeline, int pc, int cycle, int address, int op,
-                        bool &first) {
-    std::fprintf(out, "%s\n    {\"run\": \"%s\", \"pc\": %d, \"cycle\": ", first ? "" : ",",
-                 pipeline ? "pipeline" : "reference", pc);
-    write_number_or_null(out, pipeline, cycle);
-    std::fprintf(out, ", \"address\": %d, \"access\": \"%s\"}", address,
-                 op == OP_SW ? "store" : "load");
-    first = false;
-}
-
-void write_range_accesses(std::FILE *out, const Simulation &sim) {
+// both runs, in the order the messages come: the explanation's accesses.
+void write_range_accesses(std::FILE *out, const Explanation &e) {
     std::fputs(",\n  \"out_of_range_accesses\": [", out);
-    bool first = true;
-    for (int n = 0; n < sim.reference.count; ++n) {
-        const TraceEntry &t = sim.reference.trace[n];
-        if (sim.reference.out_of_range[n])
-            write_range_access(out, false, t.pc, 0, t.address, t.op, first);
+    for (int k = 0; k < e.access_count; ++k) {
+        const RangeAccess &a = e.accesses[k];
+        std::fprintf(out, "%s\n    {\"run\": \"%s\", \"pc\": %d, \"cycle\": ", k > 0 ? "," : "",
+                     a.pipeline ? "pipeline" : "reference", a.pc);
+        write_number_or_null(out, a.pipeline, a.row);
+        std::fprintf(out, ", \"address\": %d, \"access\": \"%s\"}", a.address,
+                     a.op == OP_SW ? "store" : "load");
     }
-    const PipelineRun &run = sim.pipeline;
-    for (int n = 0; n < run.count; ++n) {
-        const CycleRecord &c = run.cycles[n];
-        if (c.out_of_range)
-            write_range_access(out, true, c.ex_stage.head.pc, c.number, c.ex_stage.address,
-                               field_op(c.ex_stage.head.word), first);
-    }
-    std::fputs(first ? "]" : "\n  ]", out);
+    std::fputs(e.access_count > 0 ? "\n  ]" : "]", out);
 }
 
 // One cause of the explanation: one object, its members in a fixed order.
@@ -115,24 +97,19 @@ void write_cause(const Cause &c, void *context) {
     std::fputs("}", out);
 }
 
-void write_causes(std::FILE *out, const Simulation &sim, const Listing *listing) {
-    std::unique_ptr<Explanation> explanation(new Explanation); // large: once a run, on the heap
-    explain_run(sim, *explanation);
+void write_causes(std::FILE *out, const Simulation &sim, const Explanation &explanation,
+                  const Listing *listing) {
     std::fputs(",\n  \"causes\": [", out);
     CauseWriter writer{out, true, listing};
-    for_each_cause(sim, *explanation, write_cause, &writer);
+    for_each_cause(sim, explanation, write_cause, &writer);
     std::fputs(writer.first ? "]" : "\n  ]", out);
 }
 
 } // namespace
 
-void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim) {
-    write_summary(out, hex_name, sim, nullptr);
-}
-
 void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim,
-                   const Listing *listing) {
-    RunCounts counts = count_run(sim);
+                   const RunAnalysis &analysis, const Listing *listing) {
+    const RunCounts &counts = analysis.counts;
     std::fputs("{\n  \"program\": ", out);
     write_json_string(out, hex_name);
     std::fprintf(out, ",\n  \"skipped_fields\": %d,\n  \"load_note\": ", sim.skipped.count);
@@ -153,13 +130,11 @@ void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim,
         std::fprintf(out, "    \"first_mismatch_cycle\": %d,\n", counts.first_mismatch_row);
     std::fprintf(out, "    \"forwardings\": %d", counts.forwardings);
     write_machine(out, sim.after_pipeline);
-    FinalStateDifferences differences;
-    compare_final_state(sim, differences);
-    std::fprintf(out, ",\n    \"agrees\": %s\n  }", json_bool(pipeline_agrees(sim, differences)));
+    std::fprintf(out, ",\n    \"agrees\": %s\n  }", json_bool(analysis.agrees));
     std::fprintf(out, ",\n  \"out_of_range\": %d", counts.out_of_range);
-    write_differences(out, differences);
-    write_range_accesses(out, sim);
+    write_differences(out, analysis.differences);
+    write_range_accesses(out, analysis.explanation);
     std::fprintf(out, ",\n  \"loaded_words\": %d", sim.loaded.length);
-    write_causes(out, sim, listing);
+    write_causes(out, sim, analysis.explanation, listing);
     std::fputs("\n}\n", out);
 }

@@ -26,12 +26,13 @@
 #define SIMULATOR_SUMMARY_H
 
 #include "listing_reader.h"
+#include "run_analysis.h"
 #include "simulation.h"
 
 #include <cstdio>
 
-void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim);
+// Written from the run's analysis, which must hold the explanation.
 void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim,
-                   const Listing *listing);
+                   const RunAnalysis &analysis, const Listing *listing);
 
 #endif

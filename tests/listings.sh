@@ -7,7 +7,7 @@
 #   - the rows' words, in order and at consecutive addresses, are the words of
 #     the machine-code file, each once;
 #   - each label stands at the address of the first word made at or after the
-#     line that defines it;
+#     line that defines it (a lone colon's empty label is never entered);
 #   - the machine-code file is the one written without --listing.
 #
 # usage: tests/listings.sh BIN_DIR
@@ -65,7 +65,8 @@ for source in "$root"/examples/*.asm "$root"/tests/golden/*/*/*.asm; do
                    # the first word of the line, once it is made, or the next line'"'"'s
                    text = $0; sub(/^ *[0-9]+  ('"$words"'|          )  /, "", text)
                    split(text, token, /[ \t]+/); if (token[1] == "") { token[1] = token[2] }
-                   if (token[1] ~ /:$/ && !(line in labelled)) { labelled[line] = substr(token[1], 1, length(token[1]) - 1) }
+                   # an empty label (a lone colon) is never entered in the table
+                   if (token[1] ~ /.:$/ && !(line in labelled)) { labelled[line] = substr(token[1], 1, length(token[1]) - 1) }
                }
                labels { address[substr($0, 7)] = $1 }
                END {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# No writable static storage in the libraries of the simulator, the checker
-# and common: every run keeps its state in records its caller owns, so one
-# process can run many machines. Reads the symbol tables of their objects
+# No writable static storage in any library: every run keeps its state in
+# records its caller owns, so one process can run many machines, assemble
+# many sources and grade many submissions. Reads the symbol tables of their objects
 # (built without link-time optimisation, so that the real sections show) and
 # fails on any symbol in a writable data section: .data, .bss and their
 # thread-local kin. Relocated constants (.data.rel.ro) are read-only once

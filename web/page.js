@@ -22,11 +22,6 @@ const CONVERTERS = [
 
 const FIRST_EXAMPLE = 'hazard.asm';
 
-// STEP_OPTIONS (examples.js) says whether the programs write what the step
-// view reads: the assembler's --listing and the simulators' --cycles;
-// LISTING_READERS, whether the simulators and the checker take the listing
-// back (--listing) to name the source line of what they show; WAVE_OPTION,
-// whether the simulators write a value change dump (--vcd).
 
 const $ = id => document.getElementById(id);
 const encoder = new TextEncoder();
@@ -89,6 +84,8 @@ function clearNotice() {
 // A view shows the runs of one action as a shell would, each command line
 // followed by what the program wrote on its streams, offers the files it
 // wrote for download, and shows the report in its frame.
+// `inputs` counts the changes of what the view's runs are given, so that a
+// result that arrives for an input changed since is dropped.
 function outputView(prefix, frame) {
     return {
         transcript: $(`${prefix}-output`),
@@ -96,7 +93,17 @@ function outputView(prefix, frame) {
         frame: $(frame),
         guide: $(`${prefix}-guide`),
         step: prefix === 'program' ? $('step') : null,
+        inputs: 0,
     };
+}
+
+// Whether the input `view`'s run was given (as counted by `asked`) changed
+// while it ran; if so, says that its result is dropped.
+function changedSince(view, asked) {
+    if (view.inputs === asked) return false;
+    clearView(view);
+    view.transcript.textContent = 'The input changed while it ran: its result is dropped. Run again.';
+    return true;
 }
 
 // Empties `view` for a new run: nothing of a run before stays beside it.
@@ -123,10 +130,12 @@ function showReport(view, bytes) {
 // Marks what `view` shows as out of date, after a change of what its run
 // was given, until the next run empties it.
 function markStale(view) {
+    view.inputs++;
+    // The editor's lines may have moved: its marks of the run would mislead,
+    // and are drawn no more until the next run.
+    if (view.step) step.markStale();
     if (!view.transcript.hasChildNodes() && !view.frame.srcdoc) return;
     for (const element of [view.transcript.parentElement, view.frame, view.step]) if (element) element.dataset.stale = 'true';
-    // The editor's lines may have moved: its marks of the run would mislead.
-    if (view.step) step.hideMarks();
 }
 
 function showRun(view, name, args, result) {
@@ -255,6 +264,23 @@ function markLines(kinds, wanted) {
     placeMarks();
 }
 
+// Scrolls the editor so that as many of `lines` as fit are in view, the
+// first ones first; where they are already, it stays.
+function keepInView(lines) {
+    const shown = lines.map(line => places[line - 1]).filter(place => place);
+    let fit = 0;
+    let [top, bottom] = [Infinity, -Infinity];
+    const room = source.clientHeight - 20;
+    for (const place of shown) {
+        const [above, below] = [Math.min(top, place.top), Math.max(bottom, place.top + place.height)];
+        if (fit > 0 && below - above > room) break;
+        [top, bottom, fit] = [above, below, fit + 1];
+    }
+    if (fit === 0 || (top >= source.scrollTop && bottom <= source.scrollTop + room)) return;
+    source.scrollTop = Math.max(0, top - Math.max(0, room - (bottom - top)) / 2);
+    placeMarks();
+}
+
 // Scrolls the editor so that `line` is in view.
 function scrollToLine(line) {
     const place = places[line - 1];
@@ -315,20 +341,28 @@ const programView = outputView('program', 'report');
 
 // The editor holds an example as it is, named after it, or the student's own
 // program, named in #program-name. The student's programs are kept in the
-// browser's local storage under their names as they are typed, so that a
-// reload, an example chosen over them, or a link to an example loses none.
+// browser's local storage under their names as they are typed, until the
+// student deletes them: no rename, new program, example or other tab
+// replaces one.
 const STORE = 'tavrin-page:programs';
+// Another tab's news for this one: { from, to }, its edit of the program
+// `from` kept as `to`, since this tab had changed `from` meanwhile.
+const FORKED = 'tavrin-page:forked';
+// This tab's own: the program it holds, and the address it was opened at,
+// so that a reload brings back an example once edited, and not the example.
+const SESSION = 'tavrin-page:tab';
 const NAME_FORM = /^[A-Za-z0-9_][A-Za-z0-9_.-]*$/;
 
-// { programs: { NAME: text }, order: [NAME, the latest last] }
+// { programs: { NAME: text }, order: [NAME, the latest last], edited: { NAME: ms } }
 function stored() {
     try {
         const kept = JSON.parse(localStorage.getItem(STORE));
-        if (kept && typeof kept.programs === 'object' && Array.isArray(kept.order)) return kept;
+        if (kept && typeof kept.programs === 'object' && Array.isArray(kept.order))
+            return { edited: {}, ...kept };
     } catch (error) {
         // Storage off (or unreadable): nothing kept.
     }
-    return { programs: {}, order: [] };
+    return { programs: {}, order: [], edited: {} };
 }
 
 function store(kept) {
@@ -341,10 +375,23 @@ function store(kept) {
 
 function keepProgram(name, text, replacing = name) {
     const kept = stored();
+    const edited = replacing !== name ? kept.edited[replacing] : Date.now();
     delete kept.programs[replacing];
+    delete kept.edited[replacing];
     kept.programs[name] = text;
+    kept.edited[name] = edited || Date.now();
     kept.order = [...kept.order.filter(other => other !== name && other !== replacing), name];
     store(kept);
+    showKept();
+}
+
+function forgetProgram(name) {
+    const kept = stored();
+    delete kept.programs[name];
+    delete kept.edited[name];
+    kept.order = kept.order.filter(other => other !== name);
+    store(kept);
+    showKept();
 }
 
 // The latest kept program, as { name, text }, or null.
@@ -354,11 +401,13 @@ function latestKept() {
     return name ? { name, text: kept.programs[name] } : null;
 }
 
-// A name no kept program has: program.asm, then program-2.asm and on.
-function freshName() {
+// `wanted`, or where a kept program has it, its first free variant:
+// program.asm, then program-2.asm and on.
+function freeName(wanted = 'program.asm') {
     const { programs } = stored();
-    let name = 'program.asm';
-    for (let n = 2; name in programs; n++) name = `program-${n}.asm`;
+    const [, stem, suffix] = /^(.*?)((?:\.[^.]*)?)$/.exec(wanted);
+    let name = wanted;
+    for (let n = 2; name in programs; n++) name = `${stem}-${n}${suffix}`;
     return name;
 }
 
@@ -368,12 +417,38 @@ function unchangedExample() {
 }
 
 let ownName = ''; // the name the editor's own program is kept under
+// The text this tab last knew to be kept under ownName: another text there
+// is another tab's edit.
+let ownBase;
+
+function session() {
+    try {
+        return JSON.parse(sessionStorage.getItem(SESSION)) || {};
+    } catch (error) {
+        return {};
+    }
+}
+
+function keepSession(program) {
+    try {
+        sessionStorage.setItem(SESSION, JSON.stringify({ program, address: location.search + location.hash }));
+    } catch (error) {
+        // Storage off: a reload opens what the address names.
+    }
+}
+
+// Says `text` beside the programs' controls (it stays until the next).
+function say(text) {
+    $('kept-notice').textContent = text;
+}
 
 // Shows the editor's name in #program-name: an unchanged example's, fixed,
 // or the student's own, to be set; and offers the latest kept program back
 // when the editor holds something else.
 function showName() {
     const shown = unchangedExample();
+    // The menu names the example in the editor, and no example otherwise.
+    $('example').value = shown ? shown.name : '';
     const field = $('program-name');
     field.disabled = Boolean(shown);
     if (shown) field.value = shown.name;
@@ -383,37 +458,303 @@ function showName() {
     restore.hidden = !latest || latest.text === source.value;
     if (latest) restore.textContent = `Restore ${latest.name}`;
     restore.dataset.name = latest ? latest.name : '';
+    $('download-source').textContent = `Download ${field.value}`;
+    describeCheck();
 }
 
 // The editor's text typed: an example edited becomes the student's own
-// program, under a name of its own, so that it replaces nothing kept.
+// program, under a name of its own, so that it replaces nothing kept; and
+// where another tab has changed the program since this tab read it, this
+// tab's text, the later, is kept under a new name.
 function keepEditor() {
     if (unchangedExample()) {
         showName();
         return;
     }
-    if (!ownName || $('program-name').disabled) ownName = freshName();
+    if (!ownName || $('program-name').disabled) {
+        ownName = freeName();
+        ownBase = undefined;
+    }
+    const there = stored().programs[ownName];
+    if (there !== undefined && ownBase !== undefined && there !== ownBase) {
+        const from = ownName;
+        ownName = freeName(from);
+        say(`Another tab changed ${from} too: its text stays there, and this tab's is kept as ${ownName}.`);
+        try {
+            localStorage.setItem(FORKED, JSON.stringify({ from, to: ownName, at: Date.now() }));
+        } catch (error) {
+            // Storage off: nothing is kept to tell of.
+        }
+    }
     keepProgram(ownName, source.value);
+    ownBase = source.value;
+    keepSession(ownName);
     showName();
 }
 
+// Another tab's change of the kept programs.
+window.addEventListener('storage', event => {
+    if (event.key === STORE || event.key === null) {
+        showKept();
+        const there = stored().programs[ownName];
+        if (ownName && !unchangedExample() && there !== undefined && ownBase !== undefined && there !== ownBase)
+            say(`Another tab changed ${ownName}. Both texts are kept: an edit here is kept under a new name.`);
+    } else if (event.key === FORKED && event.newValue) {
+        const { from, to } = JSON.parse(event.newValue);
+        if (from === ownName) say(`Another tab changed ${from} too: its text is kept as ${to}, and this tab's stays ${from}.`);
+    }
+});
+
+// The name typed into #program-name: the program is kept under it, unless
+// it is no file name or another kept program has it.
 function renameProgram() {
     const field = $('program-name');
     const name = field.value.trim();
-    field.setCustomValidity(NAME_FORM.test(name) ? '' : "letters, digits, '.', '_' and '-', not beginning with '.' or '-'");
+    const taken = name !== ownName && name in stored().programs;
+    field.setCustomValidity(!NAME_FORM.test(name) ? "letters, digits, '.', '_' and '-', not beginning with '.' or '-'"
+        : taken ? `${name} is kept already: choose another name` : '');
     editorChanged();
-    if (!NAME_FORM.test(name) || name === ownName) return;
+    say(taken ? `${name} is the name of another kept program: this one stays ${ownName} until it has a name of its own.` : '');
+    if (!NAME_FORM.test(name) || name === ownName || taken) return;
     keepProgram(name, source.value, ownName);
     ownName = name;
+    ownBase = source.value;
+    keepSession(ownName);
+    showName();
 }
 
 function restoreProgram(program) {
     source.value = program.text;
     ownName = program.name;
+    ownBase = program.text;
+    keepSession(ownName);
     source.scrollTop = 0;
     highlightLine(0);
     editorChanged();
     showName();
+}
+
+// A program from outside (a file, a shared link) becomes a kept program of
+// its name, or a free variant of it: the same text under that name is the
+// kept one itself.
+function adoptProgram(wanted, text) {
+    let name = wanted.replace(/[^A-Za-z0-9_.-]/g, '-').replace(/^[.-]+/, '') || 'program.asm';
+    if (!/\.asm$/.test(name)) name += '.asm';
+    if (stored().programs[name] !== text) {
+        name = freeName(name);
+        keepProgram(name, text);
+    }
+    restoreProgram({ name, text });
+    return name;
+}
+
+// --- A program shared by a link ------------------------------------------
+
+// The link carries the program in its fragment, which no server sees:
+// #program= and its { name, text } as JSON, compressed (deflate) by the
+// browser's own streams, in base64url.
+const SHARED = '#program=';
+
+async function squeeze(bytes, stream) {
+    return new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(stream)).arrayBuffer());
+}
+
+async function shareLink() {
+    const packed = await squeeze(encoder.encode(JSON.stringify({ name: $('program-name').value.trim(), text: source.value })),
+        new CompressionStream('deflate-raw'));
+    let binary = '';
+    for (const byte of packed) binary += String.fromCharCode(byte);
+    const base64 = btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    return location.href.replace(/[?#].*$/, '') + SHARED + base64;
+}
+
+async function offerLink() {
+    const field = $('share-link');
+    field.value = await shareLink();
+    field.hidden = false;
+    field.focus();
+    field.select();
+    try {
+        await navigator.clipboard.writeText(field.value);
+        say('The link is copied: whoever opens it gets this program as a kept program of their own.');
+    } catch (error) {
+        say('Copy the link beside: whoever opens it gets this program as a kept program of their own.');
+    }
+}
+
+// The program of the address's fragment, if it has one, made a kept
+// program (a free variant of its name where that is taken by another text).
+async function openShared() {
+    if (!location.hash.startsWith(SHARED)) return;
+    try {
+        const base64 = location.hash.slice(SHARED.length).replace(/-/g, '+').replace(/_/g, '/');
+        const packed = Uint8Array.from(atob(base64), char => char.charCodeAt(0));
+        const { name, text } = JSON.parse(decoder.decode(await squeeze(packed, new DecompressionStream('deflate-raw'))));
+        if (typeof name !== 'string' || typeof text !== 'string') throw new Error('no program in it');
+        const kept = adoptProgram(name, text);
+        say(kept === name ? `${name} opened from the link.` : `${name} opened from the link, kept as ${kept}: the name was taken.`);
+    } catch (error) {
+        notice(`The link's program cannot be read (cut short?): ${error.message}.`);
+    }
+}
+
+// --- The list of kept programs --------------------------------------------
+
+const when = ms => (ms ? new Date(ms).toLocaleString([], { dateStyle: 'medium', timeStyle: 'short' }) : '');
+
+function showKept() {
+    const kept = stored();
+    const names = kept.order.filter(name => name in kept.programs).reverse();
+    $('kept-count').textContent = String(names.length);
+    const body = $('kept-list').tBodies[0];
+    body.textContent = '';
+    for (const name of names) {
+        const row = body.insertRow();
+        row.dataset.name = name;
+        const open = document.createElement('button');
+        open.type = 'button';
+        open.className = 'open';
+        open.textContent = name;
+        open.setAttribute('aria-label', `Open ${name}`);
+        open.addEventListener('click', () => {
+            const text = stored().programs[name];
+            if (text !== undefined) restoreProgram({ name, text });
+        });
+        row.insertCell().appendChild(open);
+        const time = document.createElement('time');
+        if (kept.edited[name]) time.dateTime = new Date(kept.edited[name]).toISOString();
+        time.textContent = when(kept.edited[name]);
+        row.insertCell().appendChild(time);
+        const actions = row.insertCell();
+        for (const [label, act] of [['Rename', renameRow], ['Delete', deleteKept]]) {
+            const button = document.createElement('button');
+            button.type = 'button';
+            button.className = label.toLowerCase();
+            button.textContent = label;
+            button.setAttribute('aria-label', `${label} ${name}`);
+            button.addEventListener('click', () => act(name, row));
+            actions.appendChild(button);
+        }
+    }
+    $('kept-list').hidden = names.length === 0;
+}
+
+// A row's name made a field: Enter (or Save) renames, Escape (or Cancel)
+// leaves it; a name taken is refused, said in words.
+function renameRow(name, row) {
+    const cell = row.cells[0];
+    cell.textContent = '';
+    const field = document.createElement('input');
+    field.value = name;
+    field.size = 14;
+    field.spellcheck = false;
+    field.setAttribute('aria-label', `New name for ${name}`);
+    const save = document.createElement('button');
+    save.type = 'button';
+    save.textContent = 'Save';
+    save.setAttribute('aria-label', `Save the new name of ${name}`);
+    const cancel = document.createElement('button');
+    cancel.type = 'button';
+    cancel.textContent = 'Cancel';
+    cancel.setAttribute('aria-label', `Cancel renaming ${name}`);
+    const done = () => {
+        const wanted = field.value.trim();
+        if (wanted === name) return showKept();
+        if (!NAME_FORM.test(wanted)) return say(`"${wanted}" cannot name a program: a name is letters, digits, '.', '_' and '-', not beginning with '.' or '-'.`);
+        if (wanted in stored().programs) return say(`${wanted} is the name of another kept program: choose another name.`);
+        const text = stored().programs[name];
+        if (text === undefined) return showKept();
+        keepProgram(wanted, text, name);
+        say(`${name} is now ${wanted}.`);
+        if (ownName === name && !unchangedExample()) {
+            ownName = wanted;
+            keepSession(ownName);
+            showName();
+        }
+        $('kept-list').querySelector(`tr[data-name="${CSS.escape(wanted)}"] button.rename`)?.focus();
+    };
+    save.addEventListener('click', done);
+    cancel.addEventListener('click', showKept);
+    field.addEventListener('keydown', event => {
+        if (event.key === 'Enter') done();
+        else if (event.key === 'Escape') showKept();
+        else return;
+        event.preventDefault();
+    });
+    cell.append(field, save, cancel);
+    field.focus();
+    field.select();
+}
+
+// Deleted, with a way back: the editor, if it held the program, opens the
+// latest other one, or the first example.
+function deleteKept(name) {
+    const kept = stored();
+    const text = kept.programs[name];
+    if (text === undefined) return showKept();
+    const edited = kept.edited[name];
+    forgetProgram(name);
+    const wasOpen = ownName === name && !unchangedExample();
+    if (wasOpen) {
+        ownName = '';
+        const latest = latestKept();
+        if (latest) restoreProgram(latest);
+        else loadExample(firstExample());
+    }
+    say(`${name} deleted.`);
+    const undo = document.createElement('button');
+    undo.type = 'button';
+    undo.textContent = `Undo: keep ${name}`;
+    undo.addEventListener('click', () => {
+        if (!(name in stored().programs)) {
+            keepProgram(name, text);
+            const back = stored();
+            back.edited[name] = edited;
+            store(back);
+            showKept();
+        }
+        if (wasOpen) restoreProgram({ name, text });
+        say(`${name} kept again.`);
+    });
+    $('kept-notice').append(' ', undo);
+}
+
+function newProgram() {
+    source.value = '';
+    ownName = freeName();
+    ownBase = undefined;
+    $('example').value = '';
+    source.scrollTop = 0;
+    highlightLine(0);
+    editorChanged();
+    showName();
+    source.focus();
+}
+
+// The editor's text as a file NAME.asm, where the browser saves downloads.
+function downloadSource() {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([source.value], { type: 'text/plain' }));
+    link.download = $('program-name').value.trim() || 'program.asm';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// Asks the browser to keep the programs for good, and says what it answers.
+async function askToPersist() {
+    const state = $('storage-state');
+    let granted = false;
+    try {
+        granted = (await navigator.storage.persisted()) || (await navigator.storage.persist());
+    } catch (error) {
+        // No storage manager (an old browser, or a page from disk): refused.
+    }
+    state.textContent = granted
+        ? 'The browser keeps these until you delete them.'
+        : 'The browser did not promise to keep these: it may clear them when it runs short of room, or when its data is cleared. Download a program to keep it safe.';
+    state.dataset.persisted = String(granted);
 }
 
 // The name the editor's program runs under, or null (with the reason shown
@@ -421,7 +762,12 @@ function restoreProgram(program) {
 function sourceName(view) {
     const shown = unchangedExample();
     if (shown) return shown.name;
-    if (NAME_FORM.test($('program-name').value.trim())) return ownName;
+    const typed = $('program-name').value.trim();
+    if (typed === ownName && NAME_FORM.test(typed)) return ownName;
+    if (NAME_FORM.test(typed)) {
+        view.transcript.textContent = `"${typed}" is the name of another kept program: give this one a name of its own.`;
+        return null;
+    }
     view.transcript.textContent = `"${$('program-name').value}" cannot name the program: a name is letters, digits, '.', '_' and '-', not beginning with '.' or '-'.`;
     return null;
 }
@@ -435,9 +781,11 @@ function editorProgram(view) {
 // Assembles `program` ({ name, text, editor }) into `view`, asking for the
 // location lines beneath each error (FILE:LINE: and the source line), whose
 // line is marked when the program is the editor's. Resolves to the
-// machine-code file's name and bytes, or null after showing the errors.
+// machine-code file's name and bytes, and the count of `view`'s inputs it
+// was asked for (see changedSince), or null after showing the errors.
 async function assemble(view, program, listing = false) {
     clearView(view);
+    const asked = view.inputs;
     if (!program) {
         sourceName(view); // says why there is none
         return null;
@@ -448,6 +796,7 @@ async function assemble(view, program, listing = false) {
     const lst = name.replace(/\.asm$/, '') + '.lst';
     const args = ['--where', ...(listing ? ['--listing', lst] : []), name, hex];
     const result = await run('assembler', args, { [name]: encoder.encode(program.text) });
+    if (changedSince(view, asked)) return null;
     const step = showRun(view, 'assembler', args, result);
     // The location lines name an error's line, or after a run that
     // assembled, the lines it warns about.
@@ -461,7 +810,7 @@ async function assemble(view, program, listing = false) {
     if (result.status !== 0 || !result.files[hex]) return null;
     const words = decoder.decode(result.files[hex]).split('\n').length - 1;
     addNote(step, `${hex}: ${words} ${words === 1 ? 'word' : 'words'}`);
-    return { name: hex, bytes: result.files[hex], listing: listing && result.files[lst] ? [lst, result.files[lst]] : null };
+    return { name: hex, bytes: result.files[hex], listing: listing && result.files[lst] ? [lst, result.files[lst]] : null, asked };
 }
 
 function addNote(step, text) {
@@ -492,32 +841,27 @@ async function simulate(simulator) {
     // The simulator's script loads while the assembler runs.
     program(simulator.program).catch(() => {});
     await busy(async () => {
-        const hex = await assemble(programView, editorProgram(programView), STEP_OPTIONS);
+        const ran = source.value; // the lines the step view names
+        const hex = await assemble(programView, editorProgram(programView), true);
         if (!hex) return;
         const base = hex.name.replace(/\.hex$/, '') + simulator.suffix;
-        const [report, summary, cycles, wave] =
-            [ `${base}.html`, `${base}.json`, `${base}-cycles.json`, `${base}.vcd` ];
-        const listed = hex.listing && LISTING_READERS;
+        const [report, summary, cycles, wave] = [`${base}.html`, `${base}.json`, `${base}-cycles.json`, `${base}.vcd`];
         const args = [
-            ...($('explain').checked ? [ '--explain', '--summary', summary ] : []),
-            ...(STEP_OPTIONS ? [ '--cycles', cycles ] : []),
-            ...(WAVE_OPTION ? [ '--vcd', wave ] : []),
-            ...(listed ? [ '--listing', hex.listing[0] ] : []),
-            hex.name,
-            report,
+            ...($('explain').checked ? ['--explain', '--summary', summary] : []),
+            '--cycles', cycles, '--vcd', wave, '--listing', hex.listing[0],
+            hex.name, report,
         ];
-        const inputs = { [hex.name]: hex.bytes, ...(listed ? { [hex.listing[0]]: hex.listing[1] } : {}) };
+        const inputs = { [hex.name]: hex.bytes, [hex.listing[0]]: hex.listing[1] };
         const result = await run(simulator.program, args, inputs);
+        if (changedSince(programView, hex.asked)) return;
         showRun(programView, simulator.program, args, result);
         if (result.files[report]) showReport(programView, result.files[report]);
-        offerDownloads(programView, [
-            [ hex.name, hex.bytes ], ...(hex.listing ? [ hex.listing ] : []),
-            ...written(result, [ report, summary, cycles, wave ])
-        ]);
-        if (hex.listing && result.files[cycles]) {
+        offerDownloads(programView, [[hex.name, hex.bytes], hex.listing,
+            ...written(result, [report, summary, cycles, wave])]);
+        if (result.files[cycles]) {
             // No summary (the explanation off): no causes to lead to.
             const causes = result.files[summary] ? JSON.parse(decoder.decode(result.files[summary])).causes || [] : null;
-            step.load(JSON.parse(decoder.decode(result.files[cycles])), decoder.decode(hex.listing[1]), causes);
+            step.load(JSON.parse(decoder.decode(result.files[cycles])), ran, causes);
             $('views').hidden = false;
             if (!$('step').hidden) step.redraw();
             else step.hideMarks();
@@ -529,7 +873,7 @@ async function simulate(simulator) {
 
 const step = stepView({
     markLines,
-    scrollToLine,
+    keepInView,
     explain: row => {
         showView('report');
         const report = programView.frame.contentDocument;
@@ -581,9 +925,9 @@ const tableView = outputView('table', 'table-report');
 // is called with its name. A file is read at every run, never kept: the
 // picker is emptied once it has given its file, so that choosing the same
 // file again after an edit is a change the page sees. `onChange` is called
-// on every choice. Returns the function that resolves to the chosen table's
+// on every choice, `onDisk` on a file from disk. Returns the function that resolves to the chosen table's
 // { name, bytes }, { trouble } when the file cannot be read, or null.
-function tablePicker(fileInput, nameShown, select, onChange, onExample = () => {}) {
+function tablePicker(fileInput, nameShown, select, onChange, onExample = () => {}, onDisk = () => {}) {
     let fromDisk = null; // a File
     for (const entry of EXAMPLES) if (entry.name.endsWith('.tbl')) option(select, entry.name);
     option(select, '', '-');
@@ -600,6 +944,7 @@ function tablePicker(fileInput, nameShown, select, onChange, onExample = () => {
         fileInput.value = '';
         nameShown.textContent = file.name;
         select.value = '';
+        onDisk();
         onChange();
     });
     return async () => {
@@ -632,11 +977,13 @@ let tableChosen; // set by start(), with the picker
 
 async function convert(converter) {
     await busy(async () => {
+        const asked = tableView.inputs;
         const table = await startTableRun(tableView, tableChosen);
         if (!table) return;
         const html = table.name.replace(/\.\w*$/, '') + '.html';
         const args = [...endOfOptions(table.name), table.name, html, $('period').value.trim(), $('start').value.trim()];
         const result = await run(converter.program, args, { [table.name]: table.bytes });
+        if (changedSince(tableView, asked)) return;
         showRun(tableView, converter.program, args, result);
         if (result.files[html]) {
             showReport(tableView, result.files[html]);
@@ -654,13 +1001,29 @@ function chosenConverter() {
 const checkView = outputView('check', 'check-report');
 let checkChosen; // set by start(), with the picker
 
-// The example table `name`'s program and options, set in the controls.
+// The example table `name`'s program and options, set in the controls; a
+// table from disk (no `name`) is a run of the editor's program, checked with
+// the checker's defaults until the student chooses otherwise.
 function pairCheck(name) {
-    const pair = CHECKS[name];
+    const pair = CHECKS[name] || (name ? null : { program: '', forwarding: false, align: '' });
     if (!pair) return;
     $('check-program').value = pair.program;
     $('check-forwarding').checked = pair.forwarding;
     $('check-align').value = pair.align;
+    describeCheck();
+}
+
+// Says which table the check reads, and which program, built how, it is
+// checked against, as the controls stand.
+function describeCheck() {
+    const table = $('check-file-name').textContent || $('check-example').value;
+    const chosen = $('check-program').value;
+    const editor = unchangedExample() ? unchangedExample().name : $('program-name').value.trim();
+    const against = chosen ? `the example ${chosen}` : `the editor's program, ${editor}`;
+    const how = $('check-forwarding').checked ? 'with forwarding' : 'without forwarding';
+    $('check-against').textContent = table
+        ? `Checks ${table}${$('check-file-name').textContent ? ' (from disk)' : ''} against ${against}, run on the pipeline model ${how}.`
+        : `Choose a table: it is checked against ${against}, run on the pipeline model ${how}.`;
 }
 
 // Assembles the chosen program (the editor's, or an example), then runs the
@@ -672,7 +1035,7 @@ async function check() {
         const table = await startTableRun(checkView, checkChosen);
         if (!table) return;
         const chosen = example($('check-program').value);
-        const hex = await assemble(checkView, chosen || editorProgram(checkView), STEP_OPTIONS && LISTING_READERS);
+        const hex = await assemble(checkView, chosen || editorProgram(checkView), true);
         if (!hex) return;
         const args = $('check-forwarding').checked ? ['--forwarding'] : [];
         for (const name of ['align', 'period', 'start']) {
@@ -681,10 +1044,11 @@ async function check() {
         }
         const report = hex.name.replace(/\.hex$/, '') + '-check.html';
         // A name beginning with "-" would be read as an option.
-        if (hex.listing) args.push('--listing', hex.listing[0]);
+        args.push('--listing', hex.listing[0]);
         args.push('--report', report, ...endOfOptions(table.name), hex.name, table.name);
-        const inputs = { [hex.name]: hex.bytes, [table.name]: table.bytes, ...(hex.listing ? { [hex.listing[0]]: hex.listing[1] } : {}) };
+        const inputs = { [hex.name]: hex.bytes, [table.name]: table.bytes, [hex.listing[0]]: hex.listing[1] };
         const result = await run('tavrin-check', args, inputs);
+        if (changedSince(checkView, hex.asked)) return;
         showRun(checkView, 'tavrin-check', args, result);
         if (result.files[report]) showReport(checkView, result.files[report]);
         offerDownloads(checkView, written(result, [report]));
@@ -763,7 +1127,13 @@ function example(file) {
     return EXAMPLES.find(entry => entry.name === file);
 }
 
+// The example a first visit opens: the smallest hazard.
+function firstExample() {
+    return example(FIRST_EXAMPLE) ? FIRST_EXAMPLE : EXAMPLES.find(entry => entry.name.endsWith('.asm')).name;
+}
+
 function loadExample(file) {
+    keepSession(null);
     $('example').value = file;
     source.value = example(file).text;
     source.scrollTop = 0;
@@ -786,9 +1156,17 @@ function busy(work) {
     return running;
 }
 
+// A button turned off loses the focus: the one that had it gets it back,
+// so that a keyboard user stays on Run.
+let focusedBefore = null;
 function setBusy(on) {
     document.body.dataset.state = on ? 'running' : 'ready';
+    if (on && document.activeElement && document.activeElement.matches('button.action')) focusedBefore = document.activeElement;
     for (const button of document.querySelectorAll('button.action')) button.disabled = on;
+    if (!on && focusedBefore) {
+        if (document.activeElement === document.body || document.activeElement === null) focusedBefore.focus();
+        focusedBefore = null;
+    }
 }
 
 function option(select, value, text = value) {
@@ -808,11 +1186,28 @@ function start() {
         $('step-slider').focus(); // the arrow keys step at once
     });
     option($('check-program'), '', "the editor's");
+    option($('example'), '', 'none: your own program');
     for (const entry of EXAMPLES.filter(entry => entry.name.endsWith('.asm'))) {
         option($('example'), entry.name);
         option($('check-program'), entry.name);
     }
     $('program-name').addEventListener('input', renameProgram);
+    $('new-program').addEventListener('click', newProgram);
+    $('download-source').addEventListener('click', downloadSource);
+    $('share').addEventListener('click', offerLink);
+    $('open-file').addEventListener('change', async () => {
+        const file = $('open-file').files[0];
+        if (!file) return;
+        $('open-file').value = ''; // the same file chosen again is read again
+        try {
+            const name = adoptProgram(file.name, await file.text());
+            say(name === file.name ? `${file.name} opened.` : `${file.name} opened as ${name}, a name no kept program has.`);
+        } catch (error) {
+            say(`${file.name} cannot be read: ${error.message}`);
+        }
+    });
+    showKept();
+    askToPersist();
     $('restore').addEventListener('click', () => {
         const kept = stored().programs[$('restore').dataset.name];
         if (kept !== undefined) restoreProgram({ name: $('restore').dataset.name, text: kept });
@@ -841,6 +1236,14 @@ function start() {
     $('convert').classList.add('action');
     $('convert').addEventListener('click', () => convert(chosenConverter()));
     $('example').addEventListener('change', () => {
+        if ($('example').value === '') {
+            // Back to the student's own program, the one last in the editor.
+            const kept = stored().programs[ownName];
+            const latest = kept !== undefined ? { name: ownName, text: kept } : latestKept();
+            if (latest) restoreProgram(latest);
+            else showName();
+            return;
+        }
         loadExample($('example').value);
         // The address names the example, for a link to it (not from disk,
         // where the browser may refuse to change it).
@@ -848,8 +1251,10 @@ function start() {
         if (location.protocol !== 'file:') history.replaceState(null, '', address);
     });
     tableChosen = tablePicker($('table-file'), $('table-file-name'), $('table-example'), () => markStale(tableView));
-    checkChosen = tablePicker($('check-file'), $('check-file-name'), $('check-example'), () => markStale(checkView),
-        pairCheck);
+    checkChosen = tablePicker($('check-file'), $('check-file-name'), $('check-example'), () => {
+        markStale(checkView);
+        describeCheck();
+    }, pairCheck, () => pairCheck(null));
     // Any other change of what a run is given leaves its result out of date.
     for (const [view, ids] of [
         [programView, ['explain']],
@@ -858,6 +1263,8 @@ function start() {
     ]) {
         for (const id of ids) for (const event of ['input', 'change']) $(id).addEventListener(event, () => markStale(view));
     }
+    for (const id of ['check-program', 'check-forwarding', 'program-name', 'source'])
+        for (const event of ['input', 'change']) $(id).addEventListener(event, describeCheck);
     pairCheck($('check-example').value);
     $('check').classList.add('action');
     $('check').addEventListener('click', check);
@@ -870,14 +1277,27 @@ function start() {
     // NAME is a file of examples/, or its name without .asm or .tbl (the
     // program first: cpu-run is cpu-run.asm, cpu-run.tbl its table).
     const named = wanted && (example(wanted) || example(`${wanted}.asm`) || example(`${wanted}.tbl`));
-    const asm = named && named.name.endsWith('.asm') ? named : null;
-    const tbl = named && named.name.endsWith('.tbl') ? named : null;
+    // A reload of a tab whose example the student has edited since brings
+    // back the edit, not running it; the link followed anew opens the example.
+    const navigation = performance.getEntriesByType('navigation')[0];
+    const again = navigation && (navigation.type === 'reload' || navigation.type === 'back_forward');
+    const mine = session();
+    const mineKept = mine.program ? stored().programs[mine.program] : undefined;
+    const mineAgain = again && mine.address === location.search + location.hash && mineKept !== undefined;
+    const edited = wanted && mineAgain;
+    const asm = named && named.name.endsWith('.asm') && !edited ? named : null;
+    const tbl = named && named.name.endsWith('.tbl') && !edited ? named : null;
     // The first visit opens the smallest hazard, ready for its first run.
-    const first = example(FIRST_EXAMPLE) ? FIRST_EXAMPLE : $('example').options[0].value;
-    loadExample(asm ? asm.name : first);
-    // Without an example named, the student's latest program comes back.
+    loadExample(asm ? asm.name : firstExample());
+    // Without an example named, this tab's program comes back, or the
+    // student's latest.
     const latest = latestKept();
-    if (!wanted && latest) restoreProgram(latest);
+    if (edited || (!wanted && mineKept !== undefined)) restoreProgram({ name: mine.program, text: mineKept });
+    else if (!wanted && latest) restoreProgram(latest);
+    // A shared program opens once, as a kept program of its own: a reload
+    // brings back the tab's program instead.
+    if (!mineAgain) openShared();
+    window.addEventListener('hashchange', openShared);
     document.body.dataset.state = 'ready';
     // A link that runs an example opens the report it always has: without
     // the explanation, unless it asks for it.

@@ -1,56 +1,27 @@
 // The step view: a run followed row by row on the student's source. It
 // draws only what the programs wrote: the simulator's --cycles record of the
-// run (every diagram row with the four stages, EX's reads and operands, the
-// ok cell, the registers), the assembler's listing (which source line made
-// the word at each address) and the summary's causes (which explanation
-// entry a hazard leads to). Nothing here works out what the pipeline does.
+// run (every diagram row with the four stages and their source lines, EX's
+// reads and operands, the ok cell, the registers, the hazards and which of
+// EX's stale reads did no harm, the reference's registers after each of its
+// instructions) and the summary's causes (which explanation entry a hazard
+// leads to). Nothing here works out what the pipeline does.
 'use strict';
 
 const STAGES = ['IF', 'ID', 'EX', 'WB'];
 
 const hex4 = value => (value >>> 0).toString(16).padStart(4, '0');
 
-// The assembler's listing: a row per source line, "%5d  %04x  %04x  %s" for
-// a line that makes a word, "%5d  %04x  %04x" for each further word of the
-// same line, "%5d              %s" for one that makes none; then an empty line
-// and the label table. Gives, per address, { line, text } (the text is the
-// source line as written).
-function parseListing(text) {
-    const byAddress = new Map();
-    const lines = new Map();
-    for (const row of text.split('\n')) {
-        if (row === '') break; // the label table follows
-        const match = /^ *(\d+)  ([0-9a-f]{4})  [0-9a-f]{4}(?:  (.*))?$/.exec(row) || /^ *(\d+) {14}()(.*)$/.exec(row);
-        if (!match) continue;
-        const line = Number(match[1]);
-        if (match[3] !== undefined && !lines.has(line)) lines.set(line, match[3]);
-        if (match[2]) byAddress.set(parseInt(match[2], 16), line);
-    }
-    const places = new Map();
-    for (const [address, line] of byAddress) places.set(address, { line, text: lines.get(line) || '' });
-    return places;
-}
-
-// The registers EX reads that WB writes back in the same row: a hazard, or
-// with forwarding, a forwarding. EX's `reads` are its operands a then b.
-function hazardsOf(row) {
-    const { EX: ex, WB: wb } = row;
-    if (!ex.valid || !(wb.rd > 0)) return [];
-    const found = [];
-    ex.reads.forEach((register, operand) => {
-        if (register !== wb.rd || found.some(hazard => hazard.register === register)) return;
-        const forwarded = operand === 0 ? ex.forwarded_a : ex.forwarded_b;
-        found.push({ register, operand, forwarded, value: operand === 0 ? ex.a : ex.b });
-    });
-    return found;
-}
-
 // The step view over the page's elements. `hooks` are the page's:
-// markLines(kinds, marks) and scrollToLine(line) for the editor, and
-// explain(row), which shows the report at the explanation entry `row`.
+// markLines(kinds, marks) and keepInView(lines) for the editor (the lines
+// first in the list kept in view first), and explain(row), which shows the
+// report at the explanation entry `row`.
 function stepView(hooks) {
     const $ = id => document.getElementById(id);
-    let run = null; // { cycles, places, causes }
+    let run = null; // { cycles, lines (the source's, as run), causes, stale }
+
+    // Where the instruction of a stage (or a trace entry) stands in the
+    // source: its line, as --cycles names it, and that line's text.
+    const placeOf = record => (record.line ? { line: record.line, text: run.lines[record.line - 1] || '' } : null);
     let index = 0;
 
     const boxes = Object.fromEntries(STAGES.map(stage => [stage, document.querySelector(`#step [data-stage="${stage}"]`)]));
@@ -79,7 +50,7 @@ function stepView(hooks) {
             return;
         }
         box.appendChild(element('p', 'what', `${hex4(record.pc)} ${record.halt ? 'halt' : record.mnemonic}`));
-        const place = run.places.get(record.pc);
+        const place = placeOf(record);
         if (place) box.appendChild(element('p', 'source', `line ${place.line}: ${place.text.trim()}`));
         const values = [];
         if (stage === 'IF') values.push(`word ${hex4(record.word)}`);
@@ -112,19 +83,33 @@ function stepView(hooks) {
         return cause && cause.cycle !== null ? cause.cycle : null;
     }
 
+    // A hazard, as --cycles names it: forwarded, or a stale read that did
+    // no harm (its old value was the one being written, and the
+    // reference's), or one that did (or that no reference instruction can
+    // tell of).
+    function kindOf(row, hazard) {
+        if (hazard.forwarded) return 'forwarded';
+        const read = row.stale_reads.find(stale => stale.register === hazard.register);
+        return read && read.harmless === true ? 'harmless' : 'stale';
+    }
+
     function drawHazards(row) {
         const lane = $('step-hazards');
         lane.textContent = '';
         if (row.kind !== 'cycle') return;
-        for (const hazard of hazardsOf(row)) {
-            const mark = element('div', `hazard ${hazard.forwarded ? 'forwarded' : 'stale'}`);
-            mark.dataset.hazard = hazard.forwarded ? 'forwarded' : 'stale';
+        for (const hazard of row.hazards) {
+            const kind = kindOf(row, hazard);
+            const value = hex4(hazard.operand === 0 ? row.EX.a : row.EX.b);
+            const mark = element('div', `hazard ${kind}`);
+            mark.dataset.hazard = kind;
             mark.dataset.register = String(hazard.register);
             mark.appendChild(element('span', 'arrow', `EX \u2190 WB r${hazard.register}`));
-            mark.appendChild(element('span', 'why', hazard.forwarded
-                ? `EX reads r${hazard.register} as WB writes it: forwarded, ${hex4(hazard.value)}`
-                : `EX reads r${hazard.register} before WB has written it: it read ${hex4(hazard.value)}`));
-            const entry = hazard.forwarded ? null : causeOf(row, hazard.register);
+            mark.appendChild(element('span', 'why', {
+                forwarded: `EX reads r${hazard.register} as WB writes it: forwarded, ${value}`,
+                harmless: `EX reads r${hazard.register} before WB has written it, and no harm done: the old value it read, ${value}, is the one being written`,
+                stale: `EX reads r${hazard.register} before WB has written it: it read ${value}`,
+            }[kind]));
+            const entry = kind === 'stale' ? causeOf(row, hazard.register) : null;
             if (entry !== null) {
                 const link = element('a', '', `why cycle ${entry} is red`);
                 link.href = `#cycle-${entry}`;
@@ -133,7 +118,7 @@ function stepView(hooks) {
                     hooks.explain(entry);
                 });
                 mark.appendChild(link);
-            } else if (!hazard.forwarded && run.causes === null) {
+            } else if (kind === 'stale' && run.causes === null) {
                 mark.appendChild(element('span', 'why', 'With "Explain red cells" on, a run says what it caused.'));
             }
             lane.appendChild(mark);
@@ -151,17 +136,36 @@ function stepView(hooks) {
         }
     }
 
-    function drawRegisters(row) {
+    // The pipeline's registers after `row`, beside the reference's after as
+    // many instructions as the pipeline has retired by then (its last, once
+    // past its end): none before the first retires.
+    function drawRegisters(row, at) {
         const table = $('step-registers');
-        const final = run.cycles.reference.registers;
+        const retired = run.retired[at];
+        const trace = run.cycles.reference.trace;
+        const reference = retired > 0 && trace.length > 0 ? trace[Math.min(retired, trace.length) - 1].registers : null;
+        $('step-retired').textContent = reference
+            ? `the reference's after as many instructions as the pipeline has retired, ${retired}`
+            : 'no reference yet: the pipeline has retired no instruction';
         const cells = table.querySelectorAll('tbody td');
+        // "Differs" is said in words and by a sign, not by colour alone.
+        const fill = (cell, value, differs) => {
+            cell.textContent = hex4(value);
+            cell.dataset.value = hex4(value);
+            cell.classList.toggle('differs', differs);
+            if (!differs) return;
+            cell.appendChild(element('span', '', ' \u2260')).setAttribute('aria-hidden', 'true');
+            cell.appendChild(element('span', 'unseen', ' differs'));
+        };
         row.registers.forEach((value, n) => {
-            const [pipeline, reference] = [cells[n], cells[7 + n]];
-            pipeline.textContent = hex4(value);
-            reference.textContent = hex4(final[n]);
-            const differs = value !== final[n];
-            pipeline.classList.toggle('differs', differs);
-            reference.classList.toggle('differs', differs);
+            const differs = reference !== null && value !== reference[n];
+            fill(cells[n], value, differs);
+            if (reference) fill(cells[7 + n], reference[n], differs);
+            else {
+                cells[7 + n].textContent = '\u2014';
+                cells[7 + n].dataset.value = '';
+                cells[7 + n].classList.remove('differs');
+            }
         });
     }
 
@@ -179,27 +183,66 @@ function stepView(hooks) {
             // element of a stage, box or mark, gives the same pc.
             for (const stage of STAGES) {
                 fillStage(stage, row[stage], row);
-                const place = row[stage].valid && run.places.get(row[stage].pc);
+                const place = row[stage].valid && placeOf(row[stage]);
                 if (place)
                     marks.push({ line: place.line, kind: `on-line stage-${stage}`, label: stage,
                         attributes: { 'data-line': place.line, 'data-stage': stage, 'data-pc': hex4(row[stage].pc) } });
             }
             $('step-memory').hidden = true;
+            $('step-stages').hidden = false;
             drawOk(row);
-            drawRegisters(row);
+            drawRegisters(row, index);
         } else {
+            // The access of the instruction in EX in the cycle row above,
+            // which the registers are as of.
+            const above = rows[index - 1];
             for (const stage of STAGES) emptyStage(stage);
+            $('step-stages').hidden = true;
+            const ex = above.EX;
+            const place = placeOf(ex);
             const memory = $('step-memory');
             memory.hidden = false;
-            memory.textContent = `The memory access of the row above: ${row.access === 'load' ? 'a load of' : 'a store of'} ${hex4(row.value)} ${row.access === 'load' ? 'from' : 'to'} word ${row.address} (0x${row.address.toString(16)})${row.in_range ? '' : `, outside the ${run.cycles.loaded_words.length} words the program loads`}.`;
-            $('step-ok').textContent = '';
+            const access = row.access === 'load' ? `loads ${hex4(row.value)} from` : `stores ${hex4(row.value)} to`;
+            memory.textContent = `The memory access of row ${above.row}: the ${ex.mnemonic} at ${hex4(ex.pc)}` +
+                `${place ? `, line ${place.line} (${place.text.trim()}),` : ''} ${access} word ${row.address} (0x${row.address.toString(16)})` +
+                `${row.in_range ? '' : `, outside the ${run.cycles.loaded_words} words the program loads`}.`;
+            if (place)
+                marks.push({ line: place.line, kind: 'on-line stage-MEM', label: ex.mnemonic,
+                    attributes: { 'data-line': place.line, 'data-stage': 'MEM', 'data-pc': hex4(ex.pc) } });
+            $('step-ok').textContent = 'No ok cell: a memory row records an access, not a cycle.';
+            drawRegisters(above, index - 1);
         }
         drawHazards(row);
+        // Once the source has changed, its lines may have moved: no mark is
+        // drawn on them until the next run.
+        if (run.stale) return;
         hooks.markLines(STAGE_MARKS, marks);
-        if (marks.length > 0) hooks.scrollToLine(Math.min(...marks.map(mark => mark.line)));
+        const first = ['EX', 'WB', 'ID', 'IF', 'MEM'];
+        hooks.keepInView(first.flatMap(stage => marks.filter(mark => mark.attributes['data-stage'] === stage).map(mark => mark.line)));
     }
 
     const move = step => show(index + step);
+
+    // To the next row (`step` 1) or the one before (-1) that `holds`, or
+    // where there is none, said.
+    function seek(step, holds, what) {
+        if (!run) return;
+        const rows = run.cycles.rows;
+        for (let at = index + step; at >= 0 && at < rows.length; at += step) {
+            if (holds(rows[at])) {
+                $('step-said').textContent = '';
+                show(at);
+                return;
+            }
+        }
+        $('step-said').textContent = `No ${what} ${step > 0 ? 'after' : 'before'} row ${rows[index].row}.`;
+    }
+    const red = row => row.kind === 'cycle' && row.ok.red;
+    const hazard = row => row.kind === 'cycle' && row.hazards.length > 0;
+    $('step-next-red').addEventListener('click', () => seek(1, red, 'red cell'));
+    $('step-prev-red').addEventListener('click', () => seek(-1, red, 'red cell'));
+    $('step-next-hazard').addEventListener('click', () => seek(1, hazard, 'hazard'));
+    $('step-prev-hazard').addEventListener('click', () => seek(-1, hazard, 'hazard'));
 
     $('step-first').addEventListener('click', () => show(0));
     $('step-prev').addEventListener('click', () => move(-1));
@@ -216,10 +259,16 @@ function stepView(hooks) {
     });
 
     return {
-        // A run to step through: its --cycles record, its listing's text,
+        // A run to step through: its --cycles record (written with the
+        // listing, so that each stage names its line), the source it ran,
         // and its summary's causes (or null). Opens at the first row.
-        load(cycles, listing, causes) {
-            run = { cycles, places: parseListing(listing), causes };
+        load(cycles, sourceText, causes) {
+            // How many instructions the pipeline has retired by each row:
+            // one with each ok cell that compares one.
+            let retired = 0;
+            const counts = cycles.rows.map(row => (retired += row.kind === 'cycle' && row.ok.compared ? 1 : 0));
+            run = { cycles, lines: sourceText.split('\n'), causes, stale: false, retired: counts };
+            $('step-said').textContent = '';
             $('step-slider').max = String(cycles.rows.length);
             $('step-count').textContent = String(cycles.rows.length ? cycles.rows[cycles.rows.length - 1].row : 0);
             show(0);
@@ -237,6 +286,11 @@ function stepView(hooks) {
         hideMarks() {
             hooks.markLines(STAGE_MARKS, []);
         },
+        // The source changed since the run: its marks go, for good.
+        markStale() {
+            if (run) run.stale = true;
+            hooks.markLines(STAGE_MARKS, []);
+        },
         redraw() {
             if (run) show(index);
         },
@@ -247,4 +301,4 @@ function stepView(hooks) {
 }
 
 // The kinds of the editor's marks that the step view puts.
-const STAGE_MARKS = STAGES.map(stage => `on-line stage-${stage}`);
+const STAGE_MARKS = [...STAGES, 'MEM'].map(stage => `on-line stage-${stage}`);

@@ -421,6 +421,18 @@ void assembler_cases(const CaseList &cases, int count) {
         put_file(c, "prog.asm", text);
         put_command(cases, c, "assembler prog.asm prog.hex");
     }
+    // Lone colons: the empty label, however often it stands.
+    static const char *const LONE_COLONS[] = {": nop", ":\thalt", ":", "  :\taddi r1, r1, 1"};
+    for (int n = 0; n < count / 5 + 1; ++n) {
+        Case c = open_case(cases, "assembler", numbered("lone-colon", n));
+        Source source = valid_source(c.random);
+        for (int k = between(c.random, 2, 4); k > 0; --k) {
+            int at = below(c.random, static_cast<int>(source.lines.size()) + 1);
+            source.lines.insert(source.lines.begin() + at, pick(c.random, LONE_COLONS));
+        }
+        put_file(c, "prog.asm", source_text(c.random, source));
+        put_command(cases, c, "assembler --listing prog.lst prog.asm prog.hex");
+    }
 
     // A machine-code file that exists already: empty or holding machine code
     // it is replaced; holding anything else it is text a person wrote.
@@ -848,7 +860,9 @@ void command_line_cases(const CaseList &cases) {
          "assembler prog.asm ./prog.asm", "assembler prog.asm /dev/null",
          "assembler prog.asm /dev/full", "assembler prog.asm folder",
          "cat prog.asm | assembler /dev/stdin prog.hex", "assembler /dev/stdin prog.hex < prog.asm",
-         "assembler prog.asm /dev/stdout | cat", "assembler '' prog.hex", "assembler prog.asm ''"});
+         "assembler prog.asm /dev/stdout | cat", "assembler '' prog.hex", "assembler prog.asm ''",
+         "assembler --listing - prog.asm prog.hex >> prog.asm",
+         "assembler prog.asm prog.hex 2>> prog.asm"});
     for (const CommandLine &simulator : SIMULATOR) {
         std::string p = simulator.program;
         dash_cases(cases, simulator, 0);
@@ -859,7 +873,9 @@ void command_line_cases(const CaseList &cases) {
                         p + " prog.hex ./prog.hex", p + " prog.hex /dev/full",
                         p + " prog.hex > /dev/full", p + " folder", p + " folder out.html",
                         "cat prog.hex | " + p + " /dev/stdin out.html", p + " prog.hex /dev/null",
-                        p + " prog.hex /dev/stdout | cat", p + " ''", p + " prog.hex folder"});
+                        p + " prog.hex /dev/stdout | cat", p + " ''", p + " prog.hex folder",
+                        p + " prog.hex out.html >> prog.hex", p + " prog.hex 2>> prog.hex",
+                        p + " prog.hex /dev/stdout 1<> prog.hex"});
     }
     for (const CommandLine &converter : CONVERTER) {
         std::string p = converter.program;
@@ -872,7 +888,8 @@ void command_line_cases(const CaseList &cases) {
                         p + " folder out.html", "cat t.tbl | " + p + " /dev/stdin out.html",
                         "cat t.tbl | " + p, p + " t.tbl /dev/null",
                         p + " t.tbl /dev/stdout 10 | cat", p + " ''", p + " t.tbl ''",
-                        p + " t.tbl folder"});
+                        p + " t.tbl folder", p + " t.tbl out.html >> t.tbl",
+                        p + " t.tbl 2>> t.tbl"});
     }
     dash_cases(cases, CHECKER, 0);
 }

@@ -3,6 +3,7 @@
 #include "model_cycles.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -40,7 +41,8 @@ std::string line(const std::string &time, const std::string stages[3], const std
 std::string stage_field(unsigned value) { return "0000" + hex(value, 8); }
 
 std::vector<TableRow> rows_from_model(const PipelineRun &run, const TableForm &form) {
-    static ModelCycles model;
+    std::unique_ptr<ModelCycles> held(new ModelCycles); // large: off the stack, one a call
+    ModelCycles &model = *held;
     model_cycles(run, form.memory_wait, form.with_state, model);
     std::vector<TableRow> rows;
     for (int i = 0; i < model.count; ++i) {

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 int main(int argc, char **argv) {
     TableForm form;
@@ -36,7 +37,8 @@ int main(int argc, char **argv) {
             stderr);
         return 2;
     }
-    static Simulation sim;
+    std::unique_ptr<Simulation> held(new Simulation); // large: off the stack
+    Simulation &sim = *held;
     LineReader reader;
     line_reader_open(reader, hex);
     simulate_program(reader, forwarding, sim);

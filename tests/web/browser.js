@@ -69,6 +69,13 @@ function startBrowser() {
             child.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
             return new Promise((resolve, reject) => pending.set(id, { resolve, reject }));
         },
+        // Calls `listener` with the parameters of every event `method`, until
+        // the function returned is called.
+        listen(method, listener) {
+            const each = message => message.method === method && listener(message.params, message.sessionId);
+            listeners.push(each);
+            return () => listeners.splice(listeners.indexOf(each), 1);
+        },
         event(method) {
             return new Promise(resolve => {
                 const listener = message => {
@@ -97,10 +104,20 @@ async function openTab(browser) {
     await send('Page.enable');
     const tab = {
         send,
+        browser,
+        sessionId,
         async open(url) {
             const loaded = browser.event('Page.loadEventFired');
             await send('Page.navigate', { url });
             await loaded;
+        },
+        async reload() {
+            const loaded = browser.event('Page.loadEventFired');
+            await send('Page.reload');
+            await loaded;
+        },
+        close() {
+            return browser.send('Target.closeTarget', { targetId });
         },
         // The value of `expression` (awaited, if a promise) in the page.
         async evaluate(expression) {
@@ -269,17 +286,12 @@ async function exampleLinks(tab, base) {
         const report = args[args.length - 1];
         const summary = args.includes('--summary') ? args[args.indexOf('--summary') + 1] : null;
         // With the step view, the run is also written cycle by cycle, and
-        // the assembler writes the listing.
-        const step = await tab.evaluate('STEP_OPTIONS');
-        const listed = await tab.evaluate('LISTING_READERS');
-        const cycles = step ? args[args.indexOf('--cycles') + 1] : null;
-        const wave = await tab.evaluate('WAVE_OPTION');
-        const dump = wave ? args[args.indexOf('--vcd') + 1] : null;
+        // the assembler writes the listing; the run is also a value change dump.
+        const cycles = args[args.indexOf('--cycles') + 1];
+        const dump = args[args.indexOf('--vcd') + 1];
         check(`${label}: the options`, args.slice(1, -2), [
-            ...(explain ? [ '--explain', '--summary', summary ] : []),
-            ...(step ? [ '--cycles', cycles ] : []),
-            ...(wave ? [ '--vcd', dump ] : []),
-            ...(listed ? [ '--listing', 'hazard.lst' ] : []),
+            ...(explain ? ['--explain', '--summary', summary] : []),
+            '--cycles', cycles, '--vcd', dump, '--listing', 'hazard.lst',
         ]);
         check(`${label}: the report is the native one`, page.report, simulated.files[report].toString());
         check(`${label}: streams`, page.steps.map(step => step.streams), [
@@ -291,17 +303,17 @@ async function exampleLinks(tab, base) {
         check(`${label}: yellow cells`, page.yellow, count(nativeReport, 'bgcolor=FFFF00'));
         check(`${label}: the explanation in the report`, page.explanation, explain);
         check(`${label}: downloads`, page.downloads, {
-            'hazard.hex' : assembled.files['hazard.hex'].toString(),
-            ...(step ? {'hazard.lst' : String(assembled.files['hazard.lst'])} : {}),
-            [report] : nativeReport,
-            ...(summary ? {[summary] : String(simulated.files[summary])} : {}),
-            ...(step ? {[cycles] : String(simulated.files[cycles])} : {}),
-            ...(wave ? {[dump] : String(simulated.files[dump])} : {}),
+            'hazard.hex': assembled.files['hazard.hex'].toString(),
+            'hazard.lst': String(assembled.files['hazard.lst']),
+            [report]: nativeReport,
+            ...(summary ? { [summary]: String(simulated.files[summary]) } : {}),
+            [cycles]: String(simulated.files[cycles]),
+            [dump]: String(simulated.files[dump]),
         });
         check(`${label}: no notice`, page.notice, '');
-        check(`${label}: the step view offered exactly where the programs write what it reads`,
-            await tab.evaluate(`getComputedStyle(document.getElementById('views')).display !== 'none'`), step);
-        if (explain && listed) {
+        check(`${label}: the step view offered`,
+            await tab.evaluate(`getComputedStyle(document.getElementById('views')).display !== 'none'`), true);
+        if (explain) {
             // A source line the explanation names is shown in the editor,
             // the report left where it is.
             const pointed = await tab.evaluate(`(() => {
@@ -320,7 +332,7 @@ async function exampleLinks(tab, base) {
             check(`${label}: a source line named in the explanation shown in the editor`, pointed && [pointed[0], pointed[2], pointed[3]],
                 pointed && [pointed[1], true, true]);
         }
-        if (explain && simulator === 'tavrin' && step) {
+        if (explain && simulator === 'tavrin') {
             // The explanation's `cycle K` opens the step view at row K.
             const row = await tab.evaluate(`(() => {
                 const link = document.getElementById('report').contentDocument.querySelector('#explanation ~ * a[href^="#cycle-"]');
@@ -329,31 +341,18 @@ async function exampleLinks(tab, base) {
             })()`);
             check(`${label}: the explanation's link opens the step view at its row`, await tab.evaluate(`[
                 document.getElementById('step').hidden, document.getElementById('step-cycle').textContent]`), [false, row]);
-        } else if (explain && simulator === 'tavrin') {
-            const [address, , shown, still] = await followLink(tab, 'report', '#explanation ~ * a[href^="#cycle-"]');
-            check(`${label}: the explanation's link leads to its row, in the frame, the page still`, [address, shown, still],
-                ['about:srcdoc', true, true]);
         }
         if (simulator === 'tavrin') check(`${label}: hazards show red`, page.red > 0, true);
         else check(`${label}: forwardings show yellow, no red`, [page.yellow > 0, page.red], [true, 0]);
         if (address === '?example=hazard&run=forwarding' && screenshot) {
-            // The picture for the README: the program's code and the
-            // pipeline diagram with its forwardings, or where the programs
-            // write what it reads, the step view at the first forwarding.
-            if (step) await tab.evaluate(`(() => {
+            // The picture for the README: the program's code and the step
+            // view at the first forwarding.
+            await tab.evaluate(`(() => {
                 document.getElementById('view-step').click();
                 const slider = document.getElementById('step-slider');
                 slider.value = 4;
                 slider.dispatchEvent(new Event('input'));
                 window.scrollTo(0, 0);
-            })()`);
-            else await tab.evaluate(`(() => {
-                const source = document.getElementById('source');
-                source.scrollTop = source.scrollHeight;
-                const report = document.getElementById('report').contentWindow;
-                const headings = [...report.document.querySelectorAll('h3')];
-                const pipeline = headings.find(heading => heading.textContent === 'Pipeline Results');
-                report.scrollTo(0, pipeline.offsetTop - 8);
             })()`);
             const { data } = await tab.send('Page.captureScreenshot', { format: 'png' });
             fs.writeFileSync(screenshot, Buffer.from(data, 'base64'));
@@ -485,48 +484,45 @@ fs.copyFileSync(path.join(examples, 'cpu-run.vcd'), path.join(disk, 'cpu-run.vcd
 // one that agrees, one without the stage columns (trouble, and no report).
 const CHECKS = [
     {
-        address : '?example=countdown-fault.tbl&run=check',
-        files : [ 'countdown.asm', 'countdown-fault.tbl' ],
-        command :
-            'tavrin-check --forwarding --report countdown-check.html countdown.hex countdown-fault.tbl',
-        status : 1,
+        address: '?example=countdown-fault.tbl&run=check',
+        files: ['countdown.asm', 'countdown-fault.tbl'],
+        command: 'tavrin-check --forwarding --report countdown-check.html countdown.hex countdown-fault.tbl',
+        status: 1,
     },
     {
-        address : '?example=array-sum.tbl&run=check',
-        files : [ 'array-sum.asm', 'array-sum.tbl' ],
-        command :
-            'tavrin-check --forwarding --report array-sum-check.html array-sum.hex array-sum.tbl',
-        status : 0,
+        address: '?example=array-sum.tbl&run=check',
+        files: ['array-sum.asm', 'array-sum.tbl'],
+        command: 'tavrin-check --forwarding --report array-sum-check.html array-sum.hex array-sum.tbl',
+        status: 0,
     },
     {
-        address : '?example=cpu-run.tbl&run=check',
-        files : [ 'cpu-run.asm', 'cpu-run.tbl' ],
-        command : 'tavrin-check --align order --report cpu-run-check.html cpu-run.hex cpu-run.tbl',
-        status : 0,
+        address: '?example=cpu-run.tbl&run=check',
+        files: ['cpu-run.asm', 'cpu-run.tbl'],
+        command: 'tavrin-check --align order --report cpu-run-check.html cpu-run.hex cpu-run.tbl',
+        status: 0,
     },
     {
         // A name that begins with "-" comes after "--".
-        address : '?example=cpu-run',
-        fromDisk : {align : 'order', period : '20'},
-        files : [ 'cpu-run.asm', '-cpu-run.tbl' ],
-        command :
-            'tavrin-check --align order --period 20 --report cpu-run-check.html -- cpu-run.hex -cpu-run.tbl',
-        status : 0,
+        address: '?example=cpu-run',
+        fromDisk: { align: 'order', period: '20' },
+        files: ['cpu-run.asm', '-cpu-run.tbl'],
+        command: 'tavrin-check --align order --period 20 --report cpu-run-check.html -- cpu-run.hex -cpu-run.tbl',
+        status: 0,
     },
     {
         // A value change dump is checked where a table is.
-        address : '?example=cpu-run',
-        fromDisk : {align : 'order', period : ''},
-        files : [ 'cpu-run.asm', 'cpu-run.vcd' ],
-        command : 'tavrin-check --align order --report cpu-run-check.html cpu-run.hex cpu-run.vcd',
-        status : 0,
+        address: '?example=cpu-run',
+        fromDisk: { align: 'order', period: '' },
+        files: ['cpu-run.asm', 'cpu-run.vcd'],
+        command: 'tavrin-check --align order --report cpu-run-check.html cpu-run.hex cpu-run.vcd',
+        status: 0,
     },
     {
-        address : '?example=countdown',
-        fromDisk : {align : '', period : ''},
-        files : [ 'countdown.asm', 'grid.tbl' ],
-        command : 'tavrin-check --report countdown-check.html countdown.hex grid.tbl',
-        status : 2,
+        address: '?example=countdown',
+        fromDisk: { align: '', period: '' },
+        files: ['countdown.asm', 'grid.tbl'],
+        command: 'tavrin-check --report countdown-check.html countdown.hex grid.tbl',
+        status: 2,
     },
 ];
 
@@ -539,11 +535,21 @@ async function checkerTab(tab, base) {
             // Left from the first tab wraps around to the last.
             await tab.evaluate(`document.getElementById('tab-program').focus()`);
             await tab.press({ key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 });
+            // An example table chosen first sets another program and
+            // forwarding; the table from disk takes the editor's program,
+            // with the checker's defaults, and says so.
+            await tab.evaluate(`(() => {
+                const select = document.getElementById('check-example');
+                select.value = 'countdown-fault.tbl';
+                select.dispatchEvent(new Event('change'));
+            })()`);
             await tab.chooseFile('#check-file', path.join(disk, files[1]));
             await tab.waitFor(`document.getElementById('check-example').value === ''`, 'take the file');
+            check(`${label}: the editor's program, without forwarding, said`, await tab.evaluate(`[
+                document.getElementById('check-program').value, document.getElementById('check-forwarding').checked,
+                document.getElementById('check-against').textContent]`), ['', false,
+                `Checks ${files[1]} (from disk) against the editor's program, ${files[0]}, run on the pipeline model without forwarding.`]);
             await tab.evaluate(`(() => {
-                document.getElementById('check-program').value = '';
-                document.getElementById('check-forwarding').checked = false;
                 document.getElementById('check-align').value = '${fromDisk.align}';
                 document.getElementById('check-period').value = '${fromDisk.period}';
                 document.getElementById('check').click();
@@ -554,11 +560,9 @@ async function checkerTab(tab, base) {
         check(`${label}: the tab, the programs`, [page.tabShown, page.steps.map(step => step.command.split(' ')[0])],
             [true, ['assembler', 'tavrin-check']]);
         if (page.steps.length !== 2) continue;
-        // Where the checker reads the listing back, it is given the program's.
+        // The checker is given the program's listing, to name source lines.
         const program = files[0].replace(/\.asm$/, '');
-        const listed = await tab.evaluate('LISTING_READERS');
-        check(`${label}: the command`, page.steps[1].command,
-            listed ? command.replace('--report', `--listing ${program}.lst --report`) : command);
+        check(`${label}: the command`, page.steps[1].command, command.replace('--report', `--listing ${program}.lst --report`));
         const inputs = Object.fromEntries(files.map((file, index) =>
             [file, fs.readFileSync(path.join(index === 1 && fromDisk ? disk : examples, file))]));
         const [, checked] = nativeSteps(page.steps, inputs);
@@ -733,6 +737,39 @@ async function staleResults(tab, base) {
         await tab.evaluate(change);
         check(`the check after ${what}: out of date`, await tab.evaluate(stale('check-report')), true);
     }
+
+    // On a slow connection: the programs' scripts held back while the
+    // student runs one example and then chooses another. What arrives for
+    // the first is dropped, never shown beside the second.
+    await tab.send('Network.enable');
+    await tab.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await tab.send('Fetch.enable', { patterns: [{ urlPattern: '*/programs/*' }] });
+    const held = [];
+    let releasing = false;
+    const stopHolding = tab.browser.listen('Fetch.requestPaused', (paused, session) => {
+        if (session !== tab.sessionId) return;
+        if (releasing) tab.send('Fetch.continueRequest', { requestId: paused.requestId }).catch(() => {});
+        else held.push(paused);
+    });
+    await tab.open(`${base}?example=hazard`);
+    await tab.evaluate(`document.getElementById('run-plain').click()`);
+    await tab.waitFor(`document.body.dataset.state === 'running'`, 'start the run');
+    await tab.evaluate(`(() => {
+        const select = document.getElementById('example');
+        select.value = 'countdown.asm';
+        select.dispatchEvent(new Event('change'));
+    })()`);
+    releasing = true;
+    for (const { requestId } of held) await tab.send('Fetch.continueRequest', { requestId }).catch(() => {});
+    await tab.settle();
+    stopHolding();
+    await tab.send('Fetch.disable');
+    await tab.send('Network.setCacheDisabled', { cacheDisabled: false });
+    check('a slow connection: the scripts were held', held.length > 0, true);
+    check('a slow connection: the result for the example left is dropped', await tab.evaluate(`[
+        document.getElementById('report').srcdoc, document.getElementById('views').hidden,
+        /input changed while it ran/.test(document.getElementById('program-output').textContent),
+        document.getElementById('example').value]`), ['', true, true, 'countdown.asm']);
 }
 
 // --- The student's work kept -----------------------------------------------
@@ -756,27 +793,19 @@ async function workKept(tab, base) {
         text: document.getElementById('source').value,
         name: document.getElementById('program-name').value,
         restore: document.getElementById('restore').hidden ? '' : document.getElementById('restore').textContent,
+        example: document.getElementById('example').value,
     })`);
     check('an unchanged example: named after it', (await shown()).name, 'hazard.asm');
     await type(typed);
     check('a program typed: named program.asm', (await shown()).name, 'program.asm');
     let page = await runPlain();
-    const step = await tab.evaluate('STEP_OPTIONS');
-    const listed = await tab.evaluate('LISTING_READERS');
-    const wave = await tab.evaluate('WAVE_OPTION');
-    const named =
-        name => [`assembler --where ${step ? `--listing ${name}.lst ` : ''}${name}.asm ${name}.hex`,
-                 `tavrin --explain --summary ${name}.json ${
-                     step ? `--cycles ${name}-cycles.json ` : ''}` +
-                     `${wave ? `--vcd ${name}.vcd ` : ''}${listed ? `--listing ${name}.lst ` : ''}${
-                         name}.hex ${name}.html`,
+    const named = name => [
+        `assembler --where --listing ${name}.lst ${name}.asm ${name}.hex`,
+        `tavrin --explain --summary ${name}.json --cycles ${name}-cycles.json --vcd ${name}.vcd --listing ${name}.lst ${name}.hex ${name}.html`,
     ];
     check('a program typed: its name in every command line', page.steps.map(step => step.command), named('program'));
-    check('a program typed: its downloads', Object.keys(page.downloads).sort(), [
-        'program.hex', 'program.html', 'program.json',
-        ...(step ? [ 'program-cycles.json', 'program.lst' ] : []),
-        ...(wave ? [ 'program.vcd' ] : [])
-    ].sort());
+    check('a program typed: its downloads', Object.keys(page.downloads).sort(),
+        ['program.hex', 'program.html', 'program.json', 'program-cycles.json', 'program.lst', 'program.vcd'].sort());
     check('a program typed: the report is the native one', page.report,
         nativeSteps(page.steps, { 'program.asm': typed })[1].files['program.html'].toString());
     check('a program typed: the report\'s heading names it',
@@ -790,17 +819,21 @@ async function workKept(tab, base) {
     check('renamed: the report out of date', await tab.evaluate(stale('report')), true);
     page = await runPlain();
     check('renamed: the new name in every command line', page.steps.map(step => step.command), named('loop'));
+    let now;
     // A reload without an example brings the program back, with its name.
     await tab.open(base);
     await tab.settle();
-    check('a reload: the program and its name kept', await shown(), { text: typed, name: 'loop.asm', restore: '' });
+    check('a reload: the program and its name kept, no example named', await shown(),
+        { text: typed, name: 'loop.asm', restore: '', example: '' });
     // An example chosen over it keeps it, restorable.
     await tab.evaluate(`(() => {
         const select = document.getElementById('example');
         select.value = 'countdown.asm';
         select.dispatchEvent(new Event('change'));
     })()`);
-    check('an example chosen over it: offered back', (await shown()).restore, 'Restore loop.asm');
+    now = await shown();
+    check('an example chosen over it: the example, and the program offered back', [now.text, now.example, now.restore],
+        [fs.readFileSync(path.join(examples, 'countdown.asm'), 'utf8'), 'countdown.asm', 'Restore loop.asm']);
     // An edit of that example is kept under a name of its own.
     await tab.evaluate(`document.getElementById('source').focus()`);
     await tab.send('Input.insertText', { text: '; mine\n' });
@@ -813,13 +846,13 @@ async function workKept(tab, base) {
     // A link to an example opens it, the student's work offered back.
     await tab.open(`${base}?example=fibonacci`);
     await tab.settle();
-    let now = await shown();
+    now = await shown();
     check('a link to an example: the example', [now.text, now.name],
         [fs.readFileSync(path.join(examples, 'fibonacci.asm'), 'utf8'), 'fibonacci.asm']);
     check('a link to an example: the latest work offered back', now.restore, 'Restore program.asm');
     await tab.evaluate(`document.getElementById('restore').click()`);
     now = await shown();
-    check('restored', [now.text.endsWith('; mine\n'), now.name], [true, 'program.asm']);
+    check('restored, no example named', [now.text.endsWith('; mine\n'), now.name, now.example], [true, 'program.asm', '']);
     const kept = await tab.evaluate(`JSON.parse(localStorage.getItem('tavrin-page:programs')).programs['loop.asm']`);
     check('both kept', kept, typed);
     // A name that is no file name runs nothing, and says why.
@@ -832,6 +865,266 @@ async function workKept(tab, base) {
     check('a bad name: nothing run', [page.steps.length, /cannot name the program/.test(
         await tab.evaluate(`document.getElementById('program-output').textContent`))], [0, true]);
     await tab.evaluate(`localStorage.clear()`);
+}
+
+// Every program kept until its student deletes it: examples edited after
+// links, renames onto a taken name, two tabs on one program, a reload, a
+// file opened from disk and the source downloaded, the list's own controls.
+async function programsKept(tab, base) {
+    await tab.open(`${base}?example=hazard`);
+    await tab.evaluate(`localStorage.clear(), sessionStorage.clear()`);
+    const text = name => fs.readFileSync(path.join(examples, name), 'utf8');
+    const typeAtEnd = async (into, words) => {
+        await into.evaluate(`(() => {
+            const source = document.getElementById('source');
+            source.focus();
+            source.setSelectionRange(source.value.length, source.value.length);
+        })()`);
+        await into.send('Input.insertText', { text: words });
+    };
+    // Clicks what `selector` finds, if anything: a control missing fails
+    // the checks after it, not the whole test.
+    const click = (into, selector) => into.evaluate(`(() => {
+        const found = document.querySelector(${JSON.stringify(selector)});
+        if (found) found.click();
+        return Boolean(found);
+    })()`);
+    const kept = into => into.evaluate(`JSON.parse(localStorage.getItem('tavrin-page:programs') || '{"programs":{}}').programs`);
+    const listed = into => into.evaluate(`[...document.querySelectorAll('#kept-list tbody tr')].map(row => row.dataset.name)`);
+    const editor = into => into.evaluate(`({ text: document.getElementById('source').value,
+        name: document.getElementById('program-name').value, example: document.getElementById('example').value,
+        said: (document.getElementById('kept-notice') || {}).textContent || '' })`);
+    // Three examples edited after their links: all three listed, each opened.
+    for (const name of ['hazard', 'countdown', 'fibonacci']) {
+        await tab.open(`${base}?example=${name}`);
+        await tab.settle();
+        await typeAtEnd(tab, `; mine, from ${name}
+`);
+    }
+    check('three examples edited: all three kept and listed', [Object.keys(await kept(tab)).sort(), (await listed(tab)).sort()],
+        [['program-2.asm', 'program-3.asm', 'program.asm'], ['program-2.asm', 'program-3.asm', 'program.asm']]);
+    await click(tab, `#kept-list tr[data-name="program.asm"] button.open`);
+    let now = await editor(tab);
+    check('the list opens a program', [now.name, now.text, now.example], ['program.asm', `${text('hazard.asm')}; mine, from hazard
+`, '']);
+    // A reload brings back the edit, and runs nothing; the link followed
+    // anew opens the example.
+    await tab.open(`${base}?example=countdown&run=plain`);
+    await tab.settle();
+    await typeAtEnd(tab, '; edited after the link\n');
+    const editedName = (await editor(tab)).name;
+    await tab.reload();
+    await tab.settle();
+    now = await editor(tab);
+    check("a reload after the link's example was edited: the edit, not run", [now.name, now.text.endsWith('; edited after the link\n'),
+        await tab.evaluate(`document.querySelectorAll('#program-output .step').length`)], [editedName, true, 0]);
+    await tab.open(`${base}?example=countdown&run=plain`);
+    await tab.settle();
+    now = await editor(tab);
+    check('the link followed anew: its example, run', [now.name, now.text, await tab.evaluate(`document.querySelectorAll('#program-output .step').length`)],
+        ['countdown.asm', text('countdown.asm'), 2]);
+    // A rename onto a kept name replaces nothing: by the Name field, and in
+    // the list; both say why.
+    await click(tab, `#kept-list tr[data-name="program-2.asm"] button.open`);
+    const before = await kept(tab);
+    await tab.evaluate(`(() => {
+        const field = document.getElementById('program-name');
+        field.value = 'program.asm';
+        field.dispatchEvent(new Event('input'));
+    })()`);
+    now = await editor(tab);
+    check('renamed by the Name field onto a kept name: nothing replaced, said', [await kept(tab), /another kept program/.test(now.said)],
+        [before, true]);
+    await tab.evaluate(`document.getElementById('run-plain').click()`);
+    await tab.settle();
+    check('...and nothing run under that name', [await tab.evaluate(`document.querySelectorAll('#program-output .step').length`),
+        /name of another kept program/.test(await tab.evaluate(`document.getElementById('program-output').textContent`))], [0, true]);
+    const renameInList = async (from, to) => tab.evaluate(`(() => {
+        document.querySelector('#kept-list tr[data-name="${from}"] button.rename')?.click();
+        const field = document.querySelector('#kept-list tr[data-name="${from}"] input');
+        if (!field) return;
+        field.value = '${to}';
+        field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter' }));
+    })()`);
+    await renameInList('program-3.asm', 'program.asm');
+    check('renamed in the list onto a kept name: nothing replaced, said', [await kept(tab),
+        /another kept program/.test((await editor(tab)).said)], [before, true]);
+    await renameInList('program-3.asm', 'fib.asm');
+    check('renamed in the list to a free name', Object.keys(await kept(tab)).includes('fib.asm') &&
+        !Object.keys(await kept(tab)).includes('program-3.asm'), true);
+    // Deleted, and back by Undo.
+    await click(tab, `#kept-list tr[data-name="fib.asm"] button.delete`);
+    check('deleted', Object.keys(await kept(tab)).includes('fib.asm'), false);
+    await click(tab, `#kept-notice button`);
+    check('deleted, then undone: kept again as it was', (await kept(tab))['fib.asm'], before['program-3.asm']);
+    // Whether the browser keeps them for good is said.
+    check('the storage asked to last, and the answer said', await tab.evaluate(`document.getElementById('storage-state').textContent !== ''`), true);
+
+    // Two tabs on one program: both texts kept, the later under a new name,
+    // and said in both tabs.
+    await click(tab, `#kept-list tr[data-name="program.asm"] button.open`);
+    const other = await openTab(tab.browser);
+    await other.open(base);
+    await other.settle();
+    await click(other, `#kept-list tr[data-name="program.asm"] button.open`);
+    await typeAtEnd(tab, '; first tab\n');
+    const told = async (into, pattern) => {
+        await into.waitFor(`${pattern}.test((document.getElementById('kept-notice') || {}).textContent)`, 'say it').catch(() => {});
+        return into.evaluate(`${pattern}.test((document.getElementById('kept-notice') || {}).textContent)`);
+    };
+    check('two tabs: the second tab told of the first one\'s edit', await told(other, '/Another tab changed program.asm/'), true);
+    await typeAtEnd(other, '; second tab\n');
+    check('two tabs: the first tab told where the other text is kept', await told(tab, '/Another tab changed program.asm too/'), true);
+    const both = await kept(tab);
+    const second = await editor(other);
+    check("two tabs: the first tab's text kept under the name", both['program.asm'].endsWith('; first tab\n'), true);
+    check('two tabs: the later text kept under a new name, said there', [second.name !== 'program.asm',
+        both[second.name] === second.text, second.text.endsWith('; second tab\n'), second.said.includes(second.name)], [true, true, true, true]);
+    await other.close();
+
+    // An .asm from disk opens as a kept program, under a free variant of
+    // its name where that is taken; the source downloads as NAME.asm.
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'asm-'));
+    const file = path.join(folder, 'program.asm');
+    fs.writeFileSync(file, 'addi r1, r0, 7\nhalt\n');
+    const keptBefore = Object.keys(await kept(tab));
+    await tab.chooseFile('#open-file', file);
+    await tab.waitFor(`document.getElementById('source').value === 'addi r1, r0, 7\\nhalt\\n'`, 'open the file');
+    now = await editor(tab);
+    check('an .asm from disk: a kept program of a free name, said', [keptBefore.includes('program.asm'),
+        !keptBefore.includes(now.name) && /^program-\d+\.asm$/.test(now.name), (await kept(tab))[now.name], /opened as/.test(now.said)],
+        [true, true, 'addi r1, r0, 7\nhalt\n', true]);
+    const saved = path.join(folder, 'downloads');
+    fs.mkdirSync(saved);
+    await tab.browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: saved, eventsEnabled: true });
+    const done = new Promise(resolve => {
+        const stop = tab.browser.listen('Browser.downloadProgress', progress => {
+            if (progress.state !== 'inProgress') stop(), resolve(progress.state);
+        });
+    });
+    await tab.evaluate(`document.getElementById('download-source').click()`);
+    check('the source downloaded', [await done, fs.readdirSync(saved), fs.readFileSync(path.join(saved, now.name), 'utf8')],
+        ['completed', [now.name], 'addi r1, r0, 7\nhalt\n']);
+    await tab.browser.send('Browser.setDownloadBehavior', { behavior: 'default' });
+    fs.rmSync(folder, { recursive: true, force: true });
+
+    // Shared by a link: the source in the fragment, compressed. Opened in
+    // another tab, where its name is taken by another text, it is kept
+    // under a free variant, replacing none; a reload adds none.
+    const shared = 'addi r1, r0, 3 # shared\nhalt\n';
+    await tab.evaluate(`document.getElementById('new-program').click()`);
+    await tab.send('Input.insertText', { text: shared });
+    await tab.evaluate(`(() => {
+        const field = document.getElementById('program-name');
+        field.value = 'loop.asm';
+        field.dispatchEvent(new Event('input'));
+    })()`);
+    await click(tab, '#share');
+    await tab.waitFor(`(document.getElementById('share-link') || {}).value`, 'offer a link').catch(() => {});
+    const link = await tab.evaluate(`(document.getElementById('share-link') || {}).value || ''`);
+    check('a link to share: the page\'s own address, the program only in its fragment, compressed', [link.split('#')[0],
+        /^#program=[A-Za-z0-9_-]+$/.test(link.slice(link.indexOf('#'))), link.includes('shared')], [base, true, false]);
+    await typeAtEnd(tab, '; changed after sharing\n');
+    const keptBeforeLink = await kept(tab);
+    const opener = await openTab(tab.browser);
+    await opener.open(link || base);
+    await opener.settle();
+    await opener.waitFor(`document.getElementById('program-name').value.startsWith('loop-')`, 'open the shared program').catch(() => {});
+    now = await editor(opener);
+    const afterLink = await kept(opener);
+    check('the link opened: a new kept program of a free variant of its name, said, none replaced', [now.name, now.text,
+        afterLink[now.name], /opened from the link/.test(now.said), Object.entries(keptBeforeLink).every(([name, text]) => afterLink[name] === text)],
+        ['loop-2.asm', shared, shared, true, true]);
+    await opener.reload();
+    await opener.settle();
+    check('the link reloaded: the tab\'s program, no other kept', [(await editor(opener)).name, Object.keys(await kept(opener)).length],
+        ['loop-2.asm', Object.keys(afterLink).length]);
+    await opener.close();
+    await tab.evaluate(`localStorage.clear(), sessionStorage.clear()`);
+}
+
+// --- For every student ----------------------------------------------------
+
+// The accessibility audit, run in the page as it stands (the reports in
+// their frames are the programs' own bytes, and are left out): every serious
+// or critical violation, as "rule: where".
+const AXE = process.env.AXE || path.join(__dirname, '../../build-web/npm/node_modules/axe-core/axe.min.js');
+async function violations(tab) {
+    if (!(await tab.evaluate(`typeof axe === 'object'`))) await tab.evaluate(fs.readFileSync(AXE, 'utf8'));
+    return tab.evaluate(`axe.run(document, { iframes: false, resultTypes: ['violations'] }).then(results =>
+        results.violations.filter(found => found.impact === 'serious' || found.impact === 'critical')
+            .flatMap(found => found.nodes.map(node => found.id + ': ' + node.target.join(' '))))`);
+}
+
+async function everyStudent(tab, base) {
+    if (!fs.existsSync(AXE)) {
+        check(`the accessibility audit is installed (${AXE}, by NEED_WEB=1 scripts/install-deps.sh)`, false, true);
+        return;
+    }
+    await tab.open(`${base}?example=hazard`);
+    await tab.evaluate(`localStorage.clear(), sessionStorage.clear()`);
+    await tab.open(`${base}?example=hazard`);
+    await tab.settle();
+    check('audit: a first visit', await violations(tab), []);
+    // Enter on Run: the run, and the focus still on Run.
+    await tab.evaluate(`document.getElementById('run-plain').focus()`);
+    const enter = { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 };
+    await tab.send('Input.dispatchKeyEvent', { type: 'keyDown', text: '\r', ...enter });
+    await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', ...enter });
+    await tab.waitFor(`document.body.dataset.state === 'running' || document.getElementById('report').srcdoc`, 'start the run');
+    await tab.settle();
+    check('Enter on Run: a run, the focus still on Run', await tab.evaluate(`[document.getElementById('report').srcdoc !== '',
+        document.activeElement.id]`), [true, 'run-plain']);
+    check('audit: a report', await violations(tab), []);
+    // Every button is named in words.
+    check('every button shown named in words', await tab.evaluate(`[...document.querySelectorAll('button')]
+        .filter(button => button.getClientRects().length > 0).map(button => button.getAttribute('aria-label') || button.textContent.trim())
+        .filter(name => !/[A-Za-z]{3}/.test(name))`), []);
+    // The step view: the register table a table to a screen reader, with
+    // its headings, and "differs" said in words beside the colour.
+    // At each kind of row: the first, a hazard with its link, a memory row.
+    const goTo = async what => tab.evaluate(`(() => {
+        document.getElementById('view-step').click();
+        document.getElementById('step-first').click();
+        for (let n = 0; n < 300 && !(${what}); n++) document.getElementById('step-next').click();
+        return ${what};
+    })()`);
+    for (const [what, where] of [['row 1', 'true'], ['a hazard', `document.querySelector('[data-hazard] a')`]]) {
+        check(`the step view reaches ${what}`, await goTo(where) !== null, true);
+        check(`audit: the step view at ${what}`, await violations(tab), []);
+    }
+    const { root } = await tab.send('DOM.getDocument');
+    const { nodeId } = await tab.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#step-registers' });
+    const table = [];
+    for (const role of ['table', 'columnheader', 'rowheader', 'cell'])
+        table.push((await tab.send('Accessibility.queryAXTree', { nodeId, role })).nodes.length);
+    check('the register table is a table to a screen reader: 7 columns headed, 2 rows headed, their 14 cells and the corner', table, [1, 7, 2, 15]);
+    check('the step view reaches registers that differ', await goTo(`document.querySelector('#step-registers td.differs')`) !== null, true);
+    const differing = await tab.evaluate(`[...document.querySelectorAll('#step-registers td.differs')].map(cell => cell.textContent)`);
+    check('differing registers said in words', differing.length > 0 && differing.every(text => /\u2260 differs$/.test(text)), true);
+    // Out of date, and the list of programs open with a rename under way.
+    await tab.evaluate(`document.getElementById('source').focus()`);
+    await tab.send('Input.insertText', { text: '; mine\n' });
+    await tab.evaluate(`(() => {
+        document.getElementById('kept').open = true;
+        document.querySelector('#kept-list button.rename').click();
+    })()`);
+    check('audit: out of date, the programs listed, a rename', await violations(tab), []);
+    // The other tabs, with their results.
+    await tab.open(`${base}?example=cpu-run.tbl&run=cpu`);
+    await tab.settle();
+    check('audit: a table converted', await violations(tab), []);
+    await tab.open(`${base}?example=countdown-fault.tbl&run=check`);
+    await tab.settle();
+    check('audit: a check', await violations(tab), []);
+    // A phone's width.
+    await tab.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 800, deviceScaleFactor: 1, mobile: false });
+    await tab.open(`${base}?example=fibonacci&run=forwarding`);
+    await tab.settle();
+    check('the step view reaches a memory row', await goTo(`!document.getElementById('step-memory').hidden`), true);
+    check('audit: the step view at a memory row, at a phone\'s width', await violations(tab), []);
+    await tab.send('Emulation.setDeviceMetricsOverride', { width: 1100, height: 1000, deviceScaleFactor: 1, mobile: false });
+    await tab.evaluate(`localStorage.clear(), sessionStorage.clear()`);
 }
 
 // --- Readable at any width, and the small faults ----------------------------
@@ -943,54 +1236,66 @@ async function smallFaults(tab, base) {
 
 const hex4 = value => (value >>> 0).toString(16).padStart(4, '0');
 
-// The listing's source line of each address, as the assembler lays it out:
-// "%5d  %04x  %04x..." for a row that makes a word; the label table after
-// the first empty line.
-function listedLines(listing) {
-    const lines = new Map();
-    for (const row of listing.split('\n')) {
-        if (row === '') break;
-        const match = /^ *(\d+)  ([0-9a-f]{4})  [0-9a-f]{4}/.exec(row);
-        if (match) lines.set(parseInt(match[2], 16), Number(match[1]));
-    }
-    return lines;
-}
-
-// What the step view must show in each row, from the --cycles record and
-// the listing alone: the stage boxes' pcs, the editor's marked lines, the
-// hazard marks (EX reads a register that WB writes back, rd > 0), the
-// pipeline's registers.
+// What the step view must show in each row, from the native --cycles record
+// alone (run with the listing, so that each stage names its source line):
+// the stage boxes' pcs, the editor's marked lines, the hazard marks (EX
+// reads a register that WB writes back, rd > 0), the pipeline's registers.
 // A red hazard mark leads to the explanation entry of the cell it made red:
-// the summary's hazard cause read in that row, of that register.
-function expectedSteps(cycles, lines, causes) {
-    return cycles.rows.map(row => {
+// the summary's hazard cause read in that row, of that register. A memory
+// row shows the registers of the cycle row above it, whose EX made the
+// access, and names that instruction, its line and the address.
+function expectedSteps(cycles, causes) {
+    // The reference's registers after as many instructions as the pipeline
+    // has retired (an ok cell compared), none before the first.
+    let retired = 0;
+    const trace = cycles.reference.trace;
+    const referenceAt = () => (retired > 0 ? trace[Math.min(retired, trace.length) - 1].registers.map(hex4) : Array(7).fill(''));
+    return cycles.rows.map((row, index) => {
         const none = ['', '', '', ''];
-        if (row.kind !== 'cycle') return { row: String(row.row), pcs: none, firstPcs: none, marks: [], hazards: [], registers: null };
+        if (row.kind !== 'cycle') {
+            const above = cycles.rows[index - 1];
+            return { row: String(row.row), pcs: none, firstPcs: none, marks: [`${above.EX.line} MEM`], hazards: [],
+                registers: above.registers.map(hex4), reference: referenceAt(), inView: true,
+                memory: [above.EX.mnemonic, String(above.EX.line), String(row.address), !row.in_range, false] };
+        }
+        if (row.ok.compared) retired++;
         const stages = ['IF', 'ID', 'EX', 'WB'];
         const valid = stages.filter(stage => row[stage].valid);
-        const { EX: ex, WB: wb } = row;
-        const kind = ex.reads.includes(wb.rd) && cycles.forwarding && [ex.forwarded_a, ex.forwarded_b][ex.reads.indexOf(wb.rd)]
-            ? 'forwarded' : 'stale';
-        const read = (causes || []).filter(cause => cause.read_cycle === row.row && cause.register === wb.rd);
-        const cause = read.find(entry => entry.kind === 'hazard') || read[0];
-        const link = kind === 'stale' && cause && cause.cycle !== null ? ` #cycle-${cause.cycle}` : '';
-        const hazards = ex.valid && wb.rd > 0 && ex.reads.includes(wb.rd) ? [`${wb.rd} ${kind}${link}`] : [];
+        // A hazard: forwarded, a stale read that did no harm, or one that
+        // did, which leads to the explanation of the red cell it caused.
+        const hazards = row.hazards.map(({ register, forwarded }) => {
+            const stale = row.stale_reads.find(read => read.register === register);
+            const kind = forwarded ? 'forwarded' : stale && stale.harmless === true ? 'harmless' : 'stale';
+            const read = (causes || []).filter(cause => cause.read_cycle === row.row && cause.register === register);
+            const cause = read.find(entry => entry.kind === 'hazard') || read[0];
+            return `${register} ${kind}${kind === 'stale' && cause && cause.cycle !== null ? ` #cycle-${cause.cycle}` : ''}`;
+        });
         return {
             row: String(row.row),
             pcs: stages.map(stage => (row[stage].valid ? hex4(row[stage].pc) : '')),
             firstPcs: stages.map(stage => (row[stage].valid ? hex4(row[stage].pc) : '')),
-            marks: valid.filter(stage => lines.has(row[stage].pc)).map(stage => `${lines.get(row[stage].pc)} ${stage}`).sort(),
+            marks: valid.map(stage => `${row[stage].line} ${stage}`).sort(),
             hazards,
             registers: row.registers.map(hex4),
+            reference: referenceAt(),
+            inView: true,
+            memory: null,
         };
     });
 }
 
-// What the step view shows, row after row, #step-next pressed between them.
-const STEPPED = `(() => {
+// What the step view shows, row after row, #step-next (or with `back`,
+// #step-prev from the last row) pressed between them; a memory row's text
+// as [the instruction, its line, the address, outside the loaded words,
+// "undefined" in it].
+const stepped = (back = false) => `(() => {
     const shown = [];
     const count = document.getElementById('step-slider').max;
+    if (${back}) document.getElementById('step-last').click();
     for (let n = 0; n < count; n++) {
+        const memory = document.getElementById('step-memory');
+        const said = memory.textContent;
+        const access = /the (\\w+) at [0-9a-f]{4}, line (\\d+) .* word (\\d+) /.exec(said);
         const cells = [...document.querySelectorAll('#step-registers tbody tr:first-child td')];
         shown.push({
             row: document.getElementById('step-cycle').textContent,
@@ -999,19 +1304,21 @@ const STEPPED = `(() => {
             marks: [...document.querySelectorAll('[data-line]')].map(mark => mark.dataset.line + ' ' + mark.dataset.stage).sort(),
             hazards: [...document.querySelectorAll('[data-hazard]')].map(mark => mark.dataset.register + ' ' + mark.dataset.hazard +
                 (mark.querySelector('a') ? ' ' + mark.querySelector('a').getAttribute('href') : '')),
-            registers: document.getElementById('step-memory').hidden ? cells.map(cell => cell.textContent) : null,
+            registers: cells.map(cell => cell.dataset.value),
+            reference: [...document.querySelectorAll('#step-registers tbody tr:last-child td')].map(cell => cell.dataset.value),
+            inView: (() => {
+                const editor = document.getElementById('source').getBoundingClientRect();
+                return [...document.querySelectorAll('#marks [data-stage="EX"], #marks [data-stage="WB"], #marks [data-stage="MEM"]')]
+                    .every(mark => mark.getBoundingClientRect().top >= editor.top && mark.getBoundingClientRect().bottom <= editor.bottom);
+            })(),
+            memory: memory.hidden ? null : [...(access ? access.slice(1) : []), /outside/.test(said), /undefined/.test(said)],
         });
-        document.getElementById('step-next').click();
+        document.getElementById(${back} ? 'step-prev' : 'step-next').click();
     }
-    return shown;
+    return ${back} ? shown.reverse() : shown;
 })()`;
 
 async function stepThrough(tab, base) {
-    await tab.open(`${base}?example=hazard`);
-    if (!(await tab.evaluate('STEP_OPTIONS'))) {
-        console.log('step view: not tested, the programs built write no --listing or --cycles');
-        return;
-    }
     for (const name of ['hazard', 'fibonacci']) {
         for (const run of ['plain', 'forwarding']) {
             const label = `the step view, ${name} ${run}`;
@@ -1027,9 +1334,34 @@ async function stepThrough(tab, base) {
             await tab.evaluate(`document.getElementById('view-step').click()`);
             check(`${label}: opens at row 1`, await tab.evaluate(`[document.getElementById('step-cycle').textContent, document.getElementById('report').hidden]`), ['1', true]);
             const summary = args.includes('--summary') ? JSON.parse(simulated.files[args[args.indexOf('--summary') + 1]]) : {};
-            const expected = expectedSteps(cycles, listedLines(listing), summary.causes);
-            const shown = await tab.evaluate(STEPPED);
-            check(`${label}: every row as the --cycles record and the listing give it`, shown, expected);
+            const expected = expectedSteps(cycles, summary.causes);
+            check(`${label}: every row the same stepping backwards`, await tab.evaluate(stepped(true)), expected);
+            const shown = await tab.evaluate(stepped());
+            check(`${label}: every row as the --cycles record gives it`, shown, expected);
+            if (name === 'fibonacci') check(`${label}: memory rows shown`, shown.some(row => row.memory), true);
+            // Next and previous red cell and hazard: each row that has one,
+            // from the first row on, or back from the last; then said.
+            for (const [what, button, holds] of [
+                ['red cell', 'red', row => row.kind === 'cycle' && row.ok.red],
+                ['hazard', 'hazard', row => row.kind === 'cycle' && row.hazards.length > 0],
+            ]) {
+                const wanted = cycles.rows.filter((row, at) => at > 0 && holds(row)).map(row => String(row.row));
+                const back = cycles.rows.filter((row, at) => at < cycles.rows.length - 1 && holds(row)).map(row => String(row.row)).reverse();
+                const led = await tab.evaluate(`['next', 'prev'].map(way => {
+                    document.getElementById(way === 'next' ? 'step-first' : 'step-last').click();
+                    const rows = [];
+                    for (let n = 0; n < 300; n++) {
+                        const before = document.getElementById('step-cycle').textContent;
+                        document.getElementById('step-' + way + '-${button}').click();
+                        const after = document.getElementById('step-cycle').textContent;
+                        if (after === before) break;
+                        rows.push(after);
+                    }
+                    return [rows, /^No ${what} (after|before) row \\d+\\.$/.test(document.getElementById('step-said').textContent)];
+                })`);
+                check(`${label}: next ${what}, and previous, to each row that has one, then said`, led, [[wanted, true], [back, true]]);
+            }
+            await tab.evaluate(`document.getElementById('step-last').click()`);
             check(`${label}: hazards drawn`, shown.some(row => row.hazards.length > 0), true);
             // A red mark's link shows its entry in the report.
             const linked = shown.find(row => row.hazards.some(hazard => hazard.includes('#cycle-')));
@@ -1076,14 +1408,60 @@ async function stepThrough(tab, base) {
                 check(`${label}: a red cell opens its row`, await tab.evaluate(`[document.getElementById('step').hidden,
                     document.getElementById('step-cycle').textContent]`), [false, red]);
             }
-            // An edit leaves the view out of date, and no stage marks on
-            // lines that may have moved.
-            await tab.evaluate(`document.getElementById('source').focus()`);
+            // An edit (a line inserted at the top) leaves the view out of
+            // date, and no stage marks on lines that have moved, nor after
+            // a step on.
+            await tab.evaluate(`(() => {
+                document.getElementById('step-slider').value = 4;
+                document.getElementById('step-slider').dispatchEvent(new Event('input'));
+                const source = document.getElementById('source');
+                source.focus();
+                source.setSelectionRange(0, 0);
+            })()`);
             await tab.send('Input.insertText', { text: '\n' });
-            check(`${label}: after an edit, out of date, no marks`, await tab.evaluate(`[document.getElementById('step').dataset.stale,
-                document.querySelectorAll('[data-line]').length]`), ['true', 0]);
+            const afterEdit = `[document.getElementById('step').dataset.stale, document.querySelectorAll('[data-line]').length]`;
+            check(`${label}: after an edit, out of date, no marks`, await tab.evaluate(afterEdit), ['true', 0]);
+            await tab.evaluate(`document.getElementById('step-next').click()`);
+            check(`${label}: after an edit and a step on, still no marks`, await tab.evaluate(afterEdit), ['true', 0]);
         }
     }
+
+    // A load and a store outside the words the program loads: their rows
+    // name them, the same either way, and say how many words it loads.
+    const outside = 'addi r1, r0, 40\nlw r2, r1, 0\nsw r1, r1, 1\nhalt\n';
+    await runOn(tab, outside, 'run-plain');
+    await tab.evaluate(`document.getElementById('view-step').click()`);
+    const ranOutside = await tab.evaluate(PAGE_STATE);
+    const outsideName = ranOutside.steps[0].command.split(' ').slice(-2)[0];
+    const [, outsideRun] = nativeSteps(ranOutside.steps, { [outsideName]: outside });
+    const outsideArgs = ranOutside.steps[1].command.split(' ');
+    const outsideSummary = outsideArgs.includes('--summary') ? outsideRun.files[outsideArgs[outsideArgs.indexOf('--summary') + 1]] : null;
+    const outsideCycles = JSON.parse(outsideRun.files[outsideArgs[outsideArgs.indexOf('--cycles') + 1]]);
+    const outsideExpected = expectedSteps(outsideCycles, outsideSummary && JSON.parse(outsideSummary).causes);
+    check('the step view, accesses outside the loaded words: every row, either way', [await tab.evaluate(stepped()),
+        await tab.evaluate(stepped(true))], [outsideExpected, outsideExpected]);
+    check('the step view, accesses outside the loaded words: a load and a store', outsideCycles.rows
+        .filter(row => row.kind === 'memory' && !row.in_range).map(row => row.access), ['load', 'store']);
+    check('the step view, accesses outside the loaded words: their count said', await tab.evaluate(`(() => {
+        document.getElementById('step-slider').value = ${outsideCycles.rows.findIndex(row => row.kind === 'memory') + 1};
+        document.getElementById('step-slider').dispatchEvent(new Event('input'));
+        return document.getElementById('step-memory').textContent.includes('outside the ${outsideCycles.loaded_words} words the program loads');
+    })()`), true);
+
+    // A read of r1 before WB writes it, which does no harm (r1 is written
+    // the value it holds): marked harmless, as --cycles has it.
+    const harmless = 'addi r1, r1, 0\naddi r2, r1, 1\nhalt\n';
+    await runOn(tab, harmless, 'run-plain');
+    await tab.evaluate(`document.getElementById('view-step').click()`);
+    const ranHarmless = await tab.evaluate(PAGE_STATE);
+    const harmlessName = ranHarmless.steps[0].command.split(' ').slice(-2)[0];
+    const [, harmlessRun] = nativeSteps(ranHarmless.steps, { [harmlessName]: harmless });
+    const harmlessArgs = ranHarmless.steps[1].command.split(' ');
+    const harmlessCycles = JSON.parse(harmlessRun.files[harmlessArgs[harmlessArgs.indexOf('--cycles') + 1]]);
+    const harmlessSteps = await tab.evaluate(stepped());
+    check('the step view, a harmless stale read: every row as --cycles gives it', harmlessSteps,
+        expectedSteps(harmlessCycles, JSON.parse(harmlessRun.files[harmlessArgs[harmlessArgs.indexOf('--summary') + 1]]).causes));
+    check('the step view, a harmless stale read: marked so', harmlessSteps.flatMap(row => row.hazards), ['1 harmless']);
 
     // A squash shown on the two stages a taken jump empties.
     await tab.open(`${base}?example=countdown&run=plain`);
@@ -1154,7 +1532,7 @@ async function main() {
         });
         // ONLY=name,name runs only those parts (while working on one).
         const only = process.env.ONLY ? process.env.ONLY.split(',') : null;
-        for (const part of [exampleLinks, brokenSource, tableLink, checkerTab, staleResults, workKept, smallFaults, stepThrough])
+        for (const part of [exampleLinks, brokenSource, tableLink, checkerTab, staleResults, workKept, programsKept, everyStudent, smallFaults, stepThrough])
             if (!only || only.includes(part.name)) await part(tab, base);
     } finally {
         clearTimeout(watchdog);

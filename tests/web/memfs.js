@@ -21,13 +21,6 @@ function read(folder, name) {
     return { [name]: fs.readFileSync(path.join(folder, name)) };
 }
 
-// Whether the native program `name` takes `option`, as its --help says.
-const helps = new Map();
-function takes(name, option) {
-    if (!helps.has(name)) helps.set(name, nativeRun(native, name, ['--help'], {}).stdout.toString());
-    return helps.get(name).includes(option);
-}
-
 // The command lines: what the page runs for each example, the converters'
 // other forms, the fuzz corpora, and the errors the page shows.
 function cases() {
@@ -49,19 +42,16 @@ function cases() {
                 add(simulator, ['--explain', '--summary', `${base}.json`, `${base}.hex`, `${base}.html`], hex);
             }
             add('tavrin-fwd', [`${base}.hex`], hex);
-            // What the step view asks for, where the programs write it.
-            if (takes('assembler', '--listing') && takes('tavrin', '--cycles')) {
-                const listed = ['--where', '--listing', `${base}.lst`, file, `${base}.hex`];
-                add('assembler', listed, source);
-                const lst = takes('tavrin', '--listing') ? nativeRun(native, 'assembler', listed, source).files : {};
-                for (const simulator of ['tavrin', 'tavrin-fwd']) {
-                    const cycles = ['--explain', '--summary', `${base}.json`, '--cycles', `${base}-cycles.json`];
-                    add(simulator, [...cycles, `${base}.hex`, `${base}.html`], hex);
-                    if (lst[`${base}.lst`])
-                        add(simulator, [...cycles, '--listing', `${base}.lst`, `${base}.hex`, `${base}.html`], lst);
-                }
-                if (lst[`${base}.lst`]) listings[`${base}.lst`] = lst[`${base}.lst`];
+            // What the step view asks for.
+            const listed = ['--where', '--listing', `${base}.lst`, file, `${base}.hex`];
+            add('assembler', listed, source);
+            const lst = nativeRun(native, 'assembler', listed, source).files;
+            for (const simulator of ['tavrin', 'tavrin-fwd']) {
+                const cycles = ['--explain', '--summary', `${base}.json`, '--cycles', `${base}-cycles.json`];
+                add(simulator, [...cycles, `${base}.hex`, `${base}.html`], hex);
+                add(simulator, [...cycles, '--listing', `${base}.lst`, `${base}.hex`, `${base}.html`], lst);
             }
+            listings[`${base}.lst`] = lst[`${base}.lst`];
             programs[`${base}.hex`] = hex[`${base}.hex`];
         } else if (file.endsWith('.tbl')) {
             for (const converter of ['tbl2html', 'tbl2html-cpu']) {
@@ -80,7 +70,7 @@ function cases() {
             add('tavrin-check', ['--report', 'check.html', hex, table], files);
             add('tavrin-check', ['--forwarding', '--align', 'order', hex, table], files);
             const lst = hex.replace(/\.hex$/, '.lst');
-            if (listings[lst] && takes('tavrin-check', '--listing'))
+            if (listings[lst])
                 add('tavrin-check', ['--listing', lst, '--report', 'check.html', hex, table], { ...files, [lst]: listings[lst] });
         }
     }

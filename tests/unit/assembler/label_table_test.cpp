@@ -42,9 +42,11 @@ TEST(LabelTable, RejectsDuplicatesThenFullnessThenLength) {
     ASSERT_TRUE(define_label(*table, "neg", -5, error));
     EXPECT_FALSE(define_label(*table, "neg", 3, error)); // defined, whatever its address
     EXPECT_EQ(error.kind, ERROR_DUPLICATE_LABEL);
+    // A lone colon is never entered: never a duplicate, never found.
     ASSERT_TRUE(define_label(*table, "", 0, error));
-    EXPECT_FALSE(define_label(*table, "", 1, error)); // a second lone colon
-    EXPECT_EQ(error.kind, ERROR_DUPLICATE_LABEL);
+    EXPECT_TRUE(define_label(*table, "", 1, error));
+    std::int16_t empty = 0;
+    EXPECT_FALSE(lookup_label(*table, "", empty));
     EXPECT_FALSE(define_label(*table, "sixteen_chars_xx", 0, error));
     EXPECT_EQ(error.kind, ERROR_LABEL_TOO_LONG);
     EXPECT_EQ(error.number, LABEL_LENGTH_MAX);

@@ -55,21 +55,26 @@ TEST(Expectations, ReadsEachForm) {
     }
 }
 
+// Each comparison read, then judged one below, at and one above its bound.
 TEST(Expectations, CyclesTakesEveryComparison) {
     const struct {
         const char *text;
         Comparison comparison;
-    } lines[] = {{"cycles <= 4", COMPARE_LE},
-                 {"cycles < 4", COMPARE_LT},
-                 {"cycles = 4", COMPARE_EQ},
-                 {"cycles >= 4", COMPARE_GE},
-                 {"cycles>4", COMPARE_GT}};
+        bool below, at, above; // met by 3, 4 and 5 cycles
+    } lines[] = {{"cycles <= 4", COMPARE_LE, true, true, false},
+                 {"cycles < 4", COMPARE_LT, true, false, false},
+                 {"cycles = 4", COMPARE_EQ, false, true, false},
+                 {"cycles >= 4", COMPARE_GE, false, true, true},
+                 {"cycles>4", COMPARE_GT, false, false, true}};
     for (const auto &line : lines) {
         std::vector<Expected> out;
         std::string trouble;
         ASSERT_TRUE(parse_expectation(line.text, out, trouble)) << line.text;
         EXPECT_EQ(out[0].comparison, line.comparison) << line.text;
         EXPECT_EQ(out[0].value, 4u) << line.text;
+        EXPECT_EQ(comparison_holds(out[0].comparison, 3, out[0].value), line.below) << line.text;
+        EXPECT_EQ(comparison_holds(out[0].comparison, 4, out[0].value), line.at) << line.text;
+        EXPECT_EQ(comparison_holds(out[0].comparison, 5, out[0].value), line.above) << line.text;
     }
 }
 

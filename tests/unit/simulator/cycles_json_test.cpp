@@ -2,7 +2,6 @@
 // ("hazards") and which of them read the old value ("stale_reads"), with the
 // explanation's verdict on whether that did any harm.
 #include "cycles_json.h"
-#include "explain.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +13,9 @@
 namespace {
 
 void write_cycles_of(std::FILE *out, const char *hex_name, const Simulation &sim) {
-    std::unique_ptr<Explanation> explanation(new Explanation);
-    explain_run(sim, *explanation);
-    write_cycles(out, hex_name, sim, *explanation);
+    std::unique_ptr<RunAnalysis> analysis(new RunAnalysis);
+    analyse_run(sim, true, *analysis);
+    write_cycles(out, hex_name, sim, *analysis);
 }
 
 // The hazards and stale reads of cycle row `row`, as the line that holds them.

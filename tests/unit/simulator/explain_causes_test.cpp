@@ -2,6 +2,8 @@
 // stage records, every red cell that read a register in a write-back cycle
 // against the hazards named, every advice against the model run with it.
 #include "explain.h"
+#include "explain_html.h"
+#include "run_analysis.h"
 #include "machine.h"
 #include "run_messages.h"
 #include "run_program.h"
@@ -33,11 +35,12 @@ std::vector<Cause> causes_of(const Simulation &sim, const Explanation &e) {
 std::string last_report;
 const std::string &simulated_report() { return last_report; }
 
+std::unique_ptr<RunAnalysis> last_analysis(new RunAnalysis);
+
 const Explanation &explain_words(const std::vector<Word> &words) {
-    static std::unique_ptr<Explanation> explanation(new Explanation);
     last_report = run_words(words).report;
-    explain_run(simulated(), *explanation);
-    return *explanation;
+    analyse_run(simulated(), true, *last_analysis);
+    return last_analysis->explanation;
 }
 
 // The index of the cycle whose row is `row`, or -1.
@@ -192,7 +195,7 @@ TEST(Causes, TheChainHasAHazardInEveryCycleWhateverTheValues) {
     for (const Cause &c : causes)
         at_two += c.pc == 2 && c.cycle > 0;
     EXPECT_EQ(at_two, 2);
-    std::string section = written_by(write_explanation, "chain.hex");
+    std::string section = explanation_written("chain.hex");
     EXPECT_EQ(section.find("in cycle 5 as the register file held it"), std::string::npos);
     EXPECT_NE(section.find("It read r2, both its operands, in EX in cycle 5 while the instruction "
                            "at 0001 (add), which writes r2, was in WB"),
@@ -244,7 +247,7 @@ TEST(Causes, AStaleBaseStoreIsNamedInTheFinalState) {
     const Explanation &e = explain_words(
         {addi(1, 0, 5), nop(), addi(1, 1, 1), sw(2, 1, 0), HALT_WORD, 0, 0});
     EXPECT_EQ(e.entry_count, 0);
-    ASSERT_EQ(e.differences.memory_count, 2);
+    ASSERT_EQ(last_analysis->differences.memory_count, 2);
     std::vector<Cause> causes = causes_of(simulated(), e);
     int named = 0;
     for (const Cause &c : causes) {
@@ -255,7 +258,7 @@ TEST(Causes, AStaleBaseStoreIsNamedInTheFinalState) {
         named += 1;
     }
     EXPECT_EQ(named, 2);
-    std::string section = written_by(write_explanation, "prog.hex");
+    std::string section = explanation_written("prog.hex");
     EXPECT_EQ(section.find("every instruction the pipeline retired agrees"), std::string::npos);
     EXPECT_NE(section.find("the store at 0003 (sw), in EX in cycle 6, wrote word 5 instead of "
                            "word 6 because its base register r1 was read stale"),
@@ -283,7 +286,7 @@ TEST(Causes, TheEndlessLoopCountsStayWithinTheRun) {
     // loop: add r1, r2, r1 / add r2, r1, r2 / jalr r0, r0: every add reads
     // stale, and each wrong value goes back to all the hazards before it.
     run_words({add(1, 2, 1), add(2, 1, 2), encode_rri(OP_JALR, 0, 0, 0)});
-    std::string section = written_by(write_explanation, "loop.hex");
+    std::string section = explanation_written("loop.hex");
     const std::regex count("(\\d+) more|and (\\d+) after it|The (\\d+) red cells");
     int seen = 0;
     for (std::sregex_iterator m(section.begin(), section.end(), count), end; m != end; ++m) {
@@ -309,8 +312,8 @@ TEST(Causes, EveryAccessOutOfRangeIsExplainedInBothRuns) {
     const Explanation &e =
         explain_words({sw(1, 0, 20), lw(2, 0, 21), lw(3, 0, -1), HALT_WORD});
     const Simulation &sim = simulated();
-    std::string section = written_by(write_explanation, "prog.hex");
-    std::string json = written_by(write_summary, "prog.hex");
+    std::string section = explanation_written("prog.hex");
+    std::string json = summary_written("prog.hex");
     const char *const runs[] = {"reference", "pipeline"};
     const char *const kinds[] = {"store at 0000 (sw)", "load at 0001 (lw)", "load at 0002 (lw)"};
     for (const char *run : runs)
@@ -355,7 +358,7 @@ TEST(Causes, AStoreThatWritesTheHaltWordIsNamed) {
     EXPECT_NE(diagram.find("<tr align=center><td>" + std::to_string(ended.halt_store_row) +
                            "<td colspan=5 align=center>mem[0x4] = e071"),
               std::string::npos);
-    std::string section = written_by(write_explanation, "prog.hex");
+    std::string section = explanation_written("prog.hex");
     EXPECT_NE(section.find("A store wrote the halt word into word 4 after IF had fetched it, and "
                            "the reference halted there: the store at 0002 (sw)"),
               std::string::npos);

@@ -1,6 +1,8 @@
 // The causes the explanation names for red ok cells: for every kind a small
 // program that produces it, checked for the rows, registers and pcs named.
 #include "explain.h"
+#include "explain_html.h"
+#include "run_analysis.h"
 #include "hazard_cases.h"
 #include "run_program.h"
 
@@ -8,18 +10,19 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
 
 const Explanation &explain_words(const std::vector<Word> &words) {
-    static Explanation explanation;
+    static std::unique_ptr<RunAnalysis> analysis(new RunAnalysis);
     run_words(words);
-    explain_run(simulated(), explanation);
-    return explanation;
+    analyse_run(simulated(), true, *analysis);
+    return analysis->explanation;
 }
 
-std::string section_of(const char *hex_name) { return written_by(write_explanation, hex_name); }
+std::string section_of(const char *hex_name) { return explanation_written(hex_name); }
 
 // The k-th root of `roots`, earliest first.
 const Root &root_of(const Explanation &e, const RootSet &roots, int k = 0) {
@@ -83,7 +86,7 @@ TEST_P(ExplainedHazard, NamesTheRegisterReadStaleTheCycleAndBothPcs) {
         EXPECT_EQ(entry.kind, expected.kind);
         EXPECT_EQ(entry.row, count_run(simulated()).first_mismatch_row);
         bool branch = entry.kind == ENTRY_WRONG_PATH || entry.kind == ENTRY_ENDED;
-        const Fault &f = branch ? entry.branch_fault : entry.fault;
+        const Fault &f = branch ? branch_fault_of(e, entry) : fault_of(e, entry);
         if (branch) {
             EXPECT_EQ(entry.branch_pc, 1);
         }
@@ -115,7 +118,7 @@ TEST(Explain, AWrongValueReadCorrectlyNamesItsRootAndTheAdvice) {
     const Entry &add = e.entries[1];
     EXPECT_EQ(add.kind, ENTRY_OPERANDS);
     EXPECT_EQ(add.pc, 4);
-    const OperandFault &o = add.fault.operands[0];
+    const OperandFault &o = fault_of(e, add).operands[0];
     EXPECT_TRUE(o.wrong && !o.hazard && o.value_wrong);
     EXPECT_EQ(o.reg, 2);
     EXPECT_EQ(o.read, 0x1112);
@@ -141,11 +144,11 @@ TEST(Explain, AStoreWithAStaleBaseIsTheRootOfAWrongLoadThoughItsCellIsWhite) {
     const Entry &lw = e.entries[0];
     EXPECT_EQ(lw.kind, ENTRY_MEMORY);
     EXPECT_EQ(lw.pc, 4);
-    EXPECT_EQ(lw.fault.address, 8);
-    EXPECT_EQ(lw.fault.loaded, 0x0042);
-    EXPECT_EQ(lw.fault.wanted, 0x2222);
-    ASSERT_EQ(roots_total(lw.fault.memory_roots), 1);
-    const Root &r = root_of(e, lw.fault.memory_roots);
+    EXPECT_EQ(fault_of(e, lw).address, 8);
+    EXPECT_EQ(fault_of(e, lw).loaded, 0x0042);
+    EXPECT_EQ(fault_of(e, lw).wanted, 0x2222);
+    ASSERT_EQ(roots_total(fault_of(e, lw).memory_roots), 1);
+    const Root &r = root_of(e, fault_of(e, lw).memory_roots);
     EXPECT_EQ(r.kind, ROOT_STALE_READ);
     EXPECT_EQ(r.pc, 1);
     EXPECT_EQ(r.reg, 1);
@@ -201,7 +204,7 @@ TEST(Explain, AJumpToAStaleTargetThatHaltsEarlyIsSaidThoughNothingIsRed) {
     EXPECT_EQ(early.branch_pc, 3);
     EXPECT_EQ(early.next_pc, 4);
     EXPECT_EQ(early.expected_next_pc, 6);
-    expect_stale_r1(e, early.branch_fault.operands[0], 0, 3, 2, 6);
+    expect_stale_r1(e, branch_fault_of(e, early).operands[0], 0, 3, 2, 6);
     std::string section = section_of("prog.hex");
     EXPECT_NE(section.find("No ok cell is red"), std::string::npos);
     EXPECT_NE(section.find("The halt word reached WB in cycle 10 (the stopping cycle, which "
@@ -220,10 +223,10 @@ TEST(Explain, AStoreIntoTheWordsBehindItComesAfterTheFetch) {
     const Entry &entry = e.entries[0];
     EXPECT_EQ(entry.kind, ENTRY_CODE);
     EXPECT_EQ(entry.pc, 2);
-    EXPECT_EQ(entry.fault.word, addi(3, 0, 1));
-    EXPECT_EQ(entry.fault.reference_word, 0x1111);
-    ASSERT_EQ(roots_total(entry.fault.code_roots), 1);
-    const Root &r = root_of(e, entry.fault.code_roots);
+    EXPECT_EQ(fault_of(e, entry).word, addi(3, 0, 1));
+    EXPECT_EQ(fault_of(e, entry).reference_word, 0x1111);
+    ASSERT_EQ(roots_total(fault_of(e, entry).code_roots), 1);
+    const Root &r = root_of(e, fault_of(e, entry).code_roots);
     EXPECT_EQ(r.kind, ROOT_EARLY_FETCH);
     EXPECT_EQ(r.pc, 0);
     EXPECT_EQ(r.address, 2);
@@ -240,8 +243,8 @@ TEST(Explain, AStoreOfAStaleValueIntoTheProgramIsTheRootOfAnotherInstruction) {
     const Entry &entry = e.entries[1];
     EXPECT_EQ(entry.kind, ENTRY_CODE);
     EXPECT_EQ(entry.pc, 4);
-    ASSERT_EQ(roots_total(entry.fault.code_roots), 1);
-    const Root &r = root_of(e, entry.fault.code_roots);
+    ASSERT_EQ(roots_total(fault_of(e, entry).code_roots), 1);
+    const Root &r = root_of(e, fault_of(e, entry).code_roots);
     EXPECT_EQ(r.kind, ROOT_STALE_READ);
     EXPECT_EQ(r.pc, 1);
     EXPECT_EQ(r.operand, 1); // the value to store
@@ -268,7 +271,7 @@ TEST(Explain, ALeftoverValueInBothBuilds) {
         const Entry &entry = e.entries[0];
         EXPECT_EQ(entry.kind, ENTRY_LEFTOVER);
         EXPECT_EQ(entry.pc, 2);
-        const Root &r = root_of(e, entry.fault.roots);
+        const Root &r = root_of(e, fault_of(e, entry).roots);
         EXPECT_EQ(r.kind, c.kind);
         EXPECT_EQ(r.read, 7);
         EXPECT_EQ(r.wanted, 9);
@@ -314,7 +317,7 @@ TEST(Explain, OnGeneratedProgramsEveryRedCellHasOneEntry) {
             last_row = entry.last_row;
             covered += 1 + entry.more;
             EXPECT_NE(entry.kind, ENTRY_UNKNOWN) << "seed " << seed;
-            EXPECT_TRUE(traced(e, entry.fault) && traced(e, entry.branch_fault))
+            EXPECT_TRUE(traced(e, fault_of(e, entry)) && traced(e, branch_fault_of(e, entry)))
                 << "seed " << seed << " row " << entry.row;
             bool red = false;
             for (int n = 0; n < rows_of(run); ++n)

@@ -37,7 +37,7 @@ TEST(FinalState, AStoreWithAStaleBaseDisagreesThoughNoCellIsRed) {
     EXPECT_EQ(d.memory[1].reference, 0x2222);
     EXPECT_EQ(d.memory[1].pipeline, 0);
     EXPECT_FALSE(pipeline_agrees(simulated()));
-    std::string json = written_by(write_summary, "prog.hex");
+    std::string json = summary_written("prog.hex");
     EXPECT_NE(json.find("\"agrees\": false"), std::string::npos);
     EXPECT_NE(json.find("\"differences\": {\"registers\": [], \"memory\": [{\"address\": 5, "
                         "\"reference\": 0, \"pipeline\": 8738}, {\"address\": 6, \"reference\": "
@@ -69,7 +69,7 @@ TEST(FinalState, AProgramWithoutHazardsAgrees) {
     compare_final_state(simulated(), d);
     EXPECT_TRUE(same_final_state(d));
     EXPECT_TRUE(pipeline_agrees(simulated(), d));
-    EXPECT_NE(written_by(write_summary, "prog.hex").find("\"agrees\": true"), std::string::npos);
+    EXPECT_NE(summary_written("prog.hex").find("\"agrees\": true"), std::string::npos);
 }
 
 } // namespace

@@ -81,7 +81,7 @@ TEST(PipelineRun, ATakenBranchKeepsWhatItSquashed) {
     EXPECT_EQ(c.fetched.head.rd, 4);
     EXPECT_EQ(c.decoded.head.pc, 1);
     EXPECT_EQ(c.decoded.head.rd, 2);
-    EXPECT_EQ(c.decoded.rs1, 3);
+    EXPECT_EQ(c.decoded.head.rs1, 3);
     EXPECT_FALSE(simulated().pipeline.cycles[1].redirected);
 }
 

@@ -1,8 +1,10 @@
 #include "run_program.h"
 
 #include "driver.h"
+#include "explain_html.h"
 #include "line_reader.h"
 #include "loader.h"
+#include "summary.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +65,31 @@ std::string written_by(void (*writer)(std::FILE *, const char *, const Simulatio
     writer(out, hex_name, *last);
     std::fclose(out);
     return take(text, size);
+}
+
+namespace {
+
+std::string written_from_analysis(void (*writer)(std::FILE *, const char *, const Simulation &,
+                                                 const RunAnalysis &, const Listing *),
+                                  const char *hex_name) {
+    std::unique_ptr<RunAnalysis> analysis(new RunAnalysis);
+    analyse_run(*last, true, *analysis);
+    char *text = nullptr;
+    std::size_t size = 0;
+    std::FILE *out = open_memstream(&text, &size);
+    writer(out, hex_name, *last, *analysis, nullptr);
+    std::fclose(out);
+    return take(text, size);
+}
+
+} // namespace
+
+std::string explanation_written(const char *hex_name) {
+    return written_from_analysis(write_explanation, hex_name);
+}
+
+std::string summary_written(const char *hex_name) {
+    return written_from_analysis(write_summary, hex_name);
 }
 
 Outcome run_words(const std::vector<Word> &words) { return run_text(hex_text(words)); }

@@ -33,6 +33,12 @@ const Simulation &simulated();
 std::string written_by(void (*writer)(std::FILE *, const char *, const Simulation &),
                        const char *hex_name);
 
+// The explanation section and the summary of the last run for the
+// machine-code file `hex_name`, from one analysis of it, as the programs
+// write them (without a listing).
+std::string explanation_written(const char *hex_name);
+std::string summary_written(const char *hex_name);
+
 // Loads `text` as the machine-code file into `machine`; returns
 // load_hex_file's answer.
 bool load_text(const std::string &text, Machine &machine);

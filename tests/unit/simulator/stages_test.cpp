@@ -43,8 +43,8 @@ TEST(StageIf, NamesTheRegistersEachOpcodeWritesAndReads) {
         Pipeline p = on_machine();
         stage_if(p);
         EXPECT_EQ(p.if_stage.head.rd, r.rd) << std::hex << r.word;
-        EXPECT_EQ(p.if_stage.rs1, r.rs1) << std::hex << r.word;
-        EXPECT_EQ(p.if_stage.rs2, r.rs2) << std::hex << r.word;
+        EXPECT_EQ(p.if_stage.head.rs1, r.rs1) << std::hex << r.word;
+        EXPECT_EQ(p.if_stage.head.rs2, r.rs2) << std::hex << r.word;
         EXPECT_EQ(p.pc, 1);
     }
 }
@@ -55,34 +55,34 @@ TEST(StageIf, ShadesEveryFourthCycleAndMarksWordsBehindTheHalt) {
     p.cycle = 2;
     stage_if(p);
     EXPECT_TRUE(p.if_stage.head.shade);
-    EXPECT_TRUE(p.if_stage.head.valid && p.if_stage.halt);
+    EXPECT_TRUE(p.if_stage.head.valid && p.if_stage.head.halt);
 
     p.if_id = p.if_stage;
     p.cycle = 3;
     stage_if(p);
     EXPECT_FALSE(p.if_stage.head.shade);
     EXPECT_FALSE(p.if_stage.head.valid);
-    EXPECT_TRUE(p.if_stage.halt);
+    EXPECT_TRUE(p.if_stage.head.halt);
 }
 
 // Squashed: the word 0 writing nothing; pc 7, the shade and the sources 2 and 4 kept.
 template <typename Record> void expect_squashed(const Record &r) {
-    EXPECT_FALSE(r.head.valid || r.halt);
+    EXPECT_FALSE(r.head.valid || r.head.halt);
     EXPECT_EQ(r.head.word, 0);
     EXPECT_EQ(r.head.rd, 0);
     EXPECT_TRUE(r.head.shade);
     EXPECT_EQ(r.head.pc, 7);
-    EXPECT_EQ(r.rs1, 2);
-    EXPECT_EQ(r.rs2, 4);
+    EXPECT_EQ(r.head.rs1, 2);
+    EXPECT_EQ(r.head.rs2, 4);
 }
 
 TEST(Squash, EmptiesTheRecordButKeepsPcShadeAndSources) {
-    IfRecord f{{true, true, 7, 0x1234, 3}, true, 5, 2, 4};
+    IfRecord f{{true, true, 7, 0x1234, 3, 2, 4, true}, 5};
     squash_if(f);
     expect_squashed(f);
     EXPECT_EQ(f.op, 0);
 
-    IdRecord d{{true, true, 7, 0x1234, 3}, true, 2, 4};
+    IdRecord d{{true, true, 7, 0x1234, 3, 2, 4, true}};
     squash_id(d);
     expect_squashed(d);
 }
@@ -96,9 +96,9 @@ Pipeline entering_ex(Word word, int pc, bool halt = false) {
     p.if_id = p.if_stage;
     stage_id(p);
     p.id_ex = p.id_stage;
-    p.id_ex.halt = halt;
-    p.if_stage = IfRecord{{true, false, 20, 1, 1}, false, 0, 0, 0};
-    p.id_stage = IdRecord{{true, false, 19, 1, 1}, false, 0, 0};
+    p.id_ex.head.halt = halt;
+    p.if_stage = IfRecord{{true, false, 20, 1, 1, 0, 0, false}, 0};
+    p.id_stage = IdRecord{{true, false, 19, 1, 1, 0, 0, false}};
     p.pc = 21;
     return p;
 }
@@ -160,7 +160,7 @@ TEST(StageEx, StoresAndLoadsInsideMemoryOnly) {
 TEST(StageWb, WritesTheDestinationWhetherOrNotTheRecordIsValid) {
     load_text("", machine);
     Pipeline p = on_machine();
-    p.ex_wb = ExRecord{{false, false, 4, 0, 6}, false, 0, 0x0abc};
+    p.ex_wb = ExRecord{{false, false, 4, 0, 6, 0, 0, false}, false, 0, 0x0abc};
     stage_wb(p);
     EXPECT_EQ(machine.registers[6], 0x0abc);
     EXPECT_EQ(p.result, 0x0abc);
@@ -171,16 +171,16 @@ TEST(Retire, ComparesPcAndValueWithTheNextTraceEntry) {
     run_words({addi(1, 0, 5), addi(2, 0, 6), HALT_WORD});
     Pipeline p = on_machine();
     p.reference = &simulated().reference;
-    p.wb_stage = WbRecord{{true, false, 0, 0, 1}, 5};
+    p.wb_stage = WbRecord{{true, false, 0, 0, 1, 0, 0, false}, 5};
     Retirement r = retire(p);
     EXPECT_TRUE(r.valid && r.matches);
     EXPECT_EQ(p.retired, 1);
 
-    p.wb_stage = WbRecord{{false, false, 0, 0, 0}, 0};
+    p.wb_stage = WbRecord{{false, false, 0, 0, 0, 0, 0, false}, 0};
     EXPECT_FALSE(retire(p).valid);
     EXPECT_EQ(p.retired, 1);
 
-    p.wb_stage = WbRecord{{true, false, 1, 0, 2}, 7};
+    p.wb_stage = WbRecord{{true, false, 1, 0, 2, 0, 0, false}, 7};
     r = retire(p);
     EXPECT_FALSE(r.matches);
     EXPECT_EQ(r.pc, 1);

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string summary_of(const char *hex_name) { return written_by(write_summary, hex_name); }
+std::string summary_of(const char *hex_name) { return summary_written(hex_name); }
 
 // The text after `"name": ` in the part of `json` from `within` on.
 std::string member(const std::string &json, const std::string &within, const std::string &name) {

@@ -1,0 +1,29 @@
+// One analysis of a run, built once after the simulation and read by every
+// writer: the report's explanation, the summary, --cycles, the grader. None
+// of them works anything out again.
+//
+// It is built only as far as the run's outputs need: the counts, the final
+// state's differences and the verdict always (they are cheap, and the
+// grader's and the summary's headline); the explanation (explain.h), with
+// its reruns of the model for advice, only when asked for.
+#ifndef SIMULATOR_RUN_ANALYSIS_H
+#define SIMULATOR_RUN_ANALYSIS_H
+
+#include "explain.h"
+#include "final_state.h"
+#include "run_counts.h"
+#include "simulation.h"
+
+struct RunAnalysis {
+    RunCounts counts;
+    FinalStateDifferences differences;
+    bool agrees;    // pipeline_agrees (final_state.h)
+    bool explained; // false: `explanation` was not built and holds nothing
+    Explanation explanation;
+};
+
+// Analyses `sim`; with `explain`, the explanation too. A RunAnalysis is
+// some hundred KiB: the caller keeps it off the stack, as the Simulation.
+void analyse_run(const Simulation &sim, bool explain, RunAnalysis &analysis);
+
+#endif
