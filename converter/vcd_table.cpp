@@ -2,6 +2,7 @@
 
 #include "stage_fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,9 +17,32 @@ constexpr int STAGE_BITS = 32;
 const char *const header_keywords[] = {"$date",  "$version", "$timescale", "$comment",
                                        "$scope", "$var",     "$upscope",   "$enddefinitions"};
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+constexpr int CODE_CHARACTERS = '~' - '!' + 1; // the printable ones codes are made of
+
+// The index of a code of one or two characters in VcdTable::short_codes,
+// or -1 for another.
+long short_code(const char *code) {
+    auto at = [](char c) { return c >= '!' && c <= '~' ? c - '!' : -1; };
+    if (code[0] == '\0' || at(code[0]) < 0) return -1;
+    if (code[1] == '\0') return at(code[0]);
+    if (code[2] != '\0' || at(code[1]) < 0) return -1;
+    return CODE_CHARACTERS + at(code[0]) * CODE_CHARACTERS + at(code[1]);
 }
+
+// The blanks between a dump's words, and the zero that ends a line: where
+// a word stops.
+struct StopTable {
+    bool blank[256], stop[256];
+    constexpr StopTable() : blank(), stop() {
+        for (char c : {' ', '\t', '\n', '\r', '\f', '\v'})
+            blank[static_cast<unsigned char>(c)] = stop[static_cast<unsigned char>(c)] = true;
+        stop[0] = true;
+    }
+};
+constexpr StopTable stop_table;
+
+bool is_blank(char c) { return stop_table.blank[static_cast<unsigned char>(c)]; }
+bool ends_word(char c) { return stop_table.stop[static_cast<unsigned char>(c)]; }
 
 // Ends the reading with the fault of line `line`: the first one found,
 // unless the dump was cut short by a line too long or a failed read, which
@@ -35,7 +59,8 @@ void set_fault(VcdTable &dump, const std::string &what) {
 
 // The next blank-separated word of the dump, cut in place and valid until
 // the next call, or null at its end (or at a line too long, then a fault).
-char *next_token(VcdTable &dump) {
+// `length`, when given, receives its length.
+char *next_token(VcdTable &dump, std::size_t *length = nullptr) {
     for (;;) {
         if (dump.cursor != nullptr) {
             char *p = dump.cursor;
@@ -43,8 +68,9 @@ char *next_token(VcdTable &dump) {
                 ++p;
             if (*p != '\0') {
                 char *word = p;
-                while (*p != '\0' && !is_blank(*p))
+                while (!ends_word(*p))
                     ++p;
+                if (length != nullptr) *length = static_cast<std::size_t>(p - word);
                 if (*p != '\0') *p++ = '\0';
                 dump.cursor = p;
                 return word;
@@ -98,6 +124,10 @@ bool read_timescale(VcdTable &dump, const std::vector<std::string> &words) {
         if (unit != units[k]) continue;
         dump.unit_digits = number == "1" ? 1 : number == "10" ? 10 : 100;
         dump.unit_exponent = 9 - 3 * k;
+        // A unit below 1 ns divides: 1 ps is 1 / 1000 ns exactly, not 0.001.
+        dump.ns_times =
+            static_cast<double>(dump.unit_digits) * std::pow(10.0, std::max(dump.unit_exponent, 0));
+        dump.ns_over = std::pow(10.0, std::max(-dump.unit_exponent, 0));
         return true;
     }
     return false;
@@ -138,6 +168,9 @@ bool read_var(VcdTable &dump, const std::vector<std::string> &scopes,
         variable.value = dump.values.size();
         dump.values.push_back(value);
         dump.codes.emplace(words[2], variable.value);
+        long index = short_code(words[2].c_str());
+        if (index >= 0)
+            dump.short_codes[static_cast<std::size_t>(index)] = static_cast<long>(variable.value);
     }
     dump.variables.push_back(variable);
     return true;
@@ -183,6 +216,13 @@ void put_line(std::string &out, const char *first, const std::vector<std::string
     out += ";\n";
 }
 
+VcdColumn column_of(std::size_t value, VcdShown shown) {
+    VcdColumn column;
+    column.value = value;
+    column.shown = shown;
+    return column;
+}
+
 // After $enddefinitions: the roles, the columns and the table's header.
 void lay_out(VcdTable &dump) {
     long role_of[ROLE_COUNT];
@@ -198,10 +238,10 @@ void lay_out(VcdTable &dump) {
         long v = role_of[role];
         if (v < 0) continue;
         if (role < OUTPUT_ROLE_COUNT) {
-            dump.columns.push_back({dump.variables[v].value, shown[role]});
+            dump.columns.push_back(column_of(dump.variables[v].value, shown[role]));
             outputs.push_back(role_names[role]);
         } else {
-            dump.inputs.push_back({dump.variables[v].value, SHOWN_HEX});
+            dump.inputs.push_back(column_of(dump.variables[v].value, SHOWN_HEX));
             inputs.push_back(role_names[role]);
         }
         bool outputs_first = shallowest >= 0 && role >= OUTPUT_ROLE_COUNT;
@@ -227,7 +267,7 @@ void lay_out(VcdTable &dump) {
                 role_name = role_name || v.name == name;
             if (role_name) continue;
             taken[v.value] = true;
-            dump.columns.push_back({v.value, SHOWN_HEX});
+            dump.columns.push_back(column_of(v.value, SHOWN_HEX));
             outputs.push_back(v.name);
         }
     }
@@ -271,8 +311,7 @@ void read_header(VcdTable &dump) {
 }
 
 double in_ns(const VcdTable &dump, std::uint64_t time) {
-    return static_cast<double>(time) * static_cast<double>(dump.unit_digits) *
-           std::pow(10.0, dump.unit_exponent);
+    return static_cast<double>(time) * dump.ns_times / dump.ns_over;
 }
 
 // A time of the dump in ns, exactly, as a decimal.
@@ -293,47 +332,74 @@ std::string exact_ns(const VcdTable &dump, std::uint64_t time) {
 }
 
 std::string grid_text(double time) {
+    if (std::floor(time) == time && std::fabs(time) < 9007199254740992.0) {
+        // The usual grid, whole numbers: written without the C library's
+        // floating-point formatting, which would cost more than the row.
+        std::int64_t whole = static_cast<std::int64_t>(time);
+        return whole == 0 ? "0" : std::to_string(whole);
+    }
     char text[40];
-    if (std::floor(time) == time && std::fabs(time) < 9007199254740992.0)
-        std::snprintf(text, sizeof text, "%.0f", time);
-    else
-        std::snprintf(text, sizeof text, "%.17g", time);
+    std::snprintf(text, sizeof text, "%.17g", time);
     return text;
 }
 
 // The hexadecimal digits of `bits[from, to)` (most significant first), a
 // digit for each four bits from the right: 'X' where one is unknown, 'Z'
 // where one is high impedance.
+// The digit of `n` bits (1 to 4, most significant first).
+char hex_digit(const char *bits, std::size_t n) {
+    static const char hex[] = "0123456789abcdef";
+    unsigned digit = 0;
+    bool x = false, z = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        char c = bits[i];
+        digit = digit << 1 | (c == '1' ? 1u : 0u);
+        x = x || c == 'x';
+        z = z || c == 'z';
+    }
+    return x ? 'X' : z ? 'Z' : hex[digit];
+}
+
 void put_hex(std::string &out, const std::string &bits, std::size_t from, std::size_t to) {
     static const char hex[] = "0123456789abcdef";
-    std::size_t count = to - from;
-    std::size_t first = count % 4 == 0 ? 4 : count % 4;
-    for (std::size_t at = from; at < to;) {
-        std::size_t n = at == from ? first : 4;
-        unsigned digit = 0;
-        bool x = false, z = false;
-        for (std::size_t i = 0; i < n; ++i, ++at) {
-            char c = bits[at];
-            digit = digit << 1 | (c == '1' ? 1u : 0u);
-            x = x || c == 'x';
-            z = z || c == 'z';
+    std::size_t first = (to - from) % 4 == 0 ? 4 : (to - from) % 4;
+    if (from >= to) return;
+    std::size_t at = out.size();
+    out.resize(at + (to - from + 3) / 4);
+    char *p = &out[at];
+    *p++ = hex_digit(bits.data() + from, first);
+    for (std::size_t i = from + first; i < to; i += 4) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        // Four known bits at once, the usual case: '0' and '1' differ in
+        // their lowest bit only, and the first character is the lowest byte.
+        std::uint32_t w = 0;
+        std::memcpy(&w, bits.data() + i, sizeof w);
+        if ((w & 0xFEFEFEFEu) == 0x30303030u) {
+            *p++ = hex[(w & 1u) << 3 | (w >> 6 & 4u) | (w >> 15 & 2u) | (w >> 24 & 1u)];
+            continue;
         }
-        out += x ? 'X' : z ? 'Z' : hex[digit];
+#endif
+        *p++ = hex_digit(bits.data() + i, 4);
     }
 }
 
 // A stage register: the table's four characters of prefix (the bits above
-// the packed value, or X), then the packed value of `low` bits.
+// the packed value, or X), then the packed value of `low` bits (a narrower
+// value is widened with 0).
 void put_stage(std::string &out, const std::string &bits, std::size_t low) {
-    std::string wide = bits;
-    if (wide.size() < low) wide.insert(0, low - wide.size(), '0');
-    std::string high;
-    std::size_t top = wide.size() - low;
-    if (top > 0) put_hex(high, wide, 0, top);
-    if (high.size() > STAGE_PREFIX) high.erase(0, high.size() - STAGE_PREFIX);
-    out.append(STAGE_PREFIX - high.size(), 'X');
-    out += high;
-    put_hex(out, wide, top, wide.size());
+    if (bits.size() < low) {
+        std::string wide(low - bits.size(), '0');
+        wide += bits;
+        return put_stage(out, wide, low);
+    }
+    std::size_t top = bits.size() - low;
+    // Of the bits above, those of the last four digits.
+    std::size_t kept = std::min(top, 4 * STAGE_PREFIX);
+    std::size_t digits = (kept + 3) / 4;
+    if (top > 4 * STAGE_PREFIX) digits = STAGE_PREFIX, kept = 4 * STAGE_PREFIX;
+    out.append(STAGE_PREFIX - digits, 'X');
+    if (kept > 0) put_hex(out, bits, top - kept, top);
+    put_hex(out, bits, top, bits.size());
 }
 
 void put_state(std::string &out, const VcdTable &dump, const std::string &bits) {
@@ -352,7 +418,7 @@ void put_state(std::string &out, const VcdTable &dump, const std::string &bits) 
     }
 }
 
-void put_value(std::string &out, const VcdTable &dump, const VcdColumn &column) {
+void make_text(std::string &out, const VcdTable &dump, const VcdColumn &column) {
     const VcdValue &value = dump.values[column.value];
     if (value.text) {
         out += value.bits;
@@ -367,62 +433,76 @@ void put_value(std::string &out, const VcdTable &dump, const VcdColumn &column) 
     }
 }
 
+// A column's text, made again only when its value changed since.
+void put_value(std::string &out, const VcdTable &dump, VcdColumn &column) {
+    std::uint64_t changes = dump.values[column.value].changes;
+    if (column.made_at != changes) {
+        column.text.clear();
+        make_text(column.text, dump, column);
+        column.made_at = changes;
+    }
+    out += column.text;
+}
+
 // The pattern line of the values in force, at `time` (its text).
 void put_row(VcdTable &dump, const std::string &time) {
     std::string &out = dump.pending;
     out += time;
     out += '>';
-    for (const VcdColumn &column : dump.inputs) {
+    for (VcdColumn &column : dump.inputs) {
         out += ' ';
         put_value(out, dump, column);
     }
     out += " =";
-    for (const VcdColumn &column : dump.columns) {
+    for (VcdColumn &column : dump.columns) {
         out += ' ';
         put_value(out, dump, column);
     }
     out += '\n';
 }
 
+// What a value's digit stands for, as one of '0', '1', 'x', 'z'; 0 for a
+// character that is no digit. Upper case is the same; of the nine-valued
+// logic, u, w and '-' are unknown, h and l strong 1 and 0.
+struct DigitTable {
+    char bit[256];
+    constexpr DigitTable() : bit() {
+        const char *const digits = "0011xxXxzzZzuxUxwxWx-xh1H1l0L0";
+        for (int i = 0; digits[i] != '\0'; i += 2)
+            bit[static_cast<unsigned char>(digits[i])] = digits[i + 1];
+    }
+};
+constexpr DigitTable digit_table;
+
 // A vector's new bits: shorter values are extended to the width with 0, or
 // with x or z when their leftmost bit is x or z; longer ones keep their
 // rightmost bits.
-bool set_bits(VcdValue &value, const char *digits) {
-    std::size_t length = std::strlen(digits);
+bool set_bits(VcdValue &value, const char *digits, std::size_t length) {
     if (length == 0) return false;
-    std::string &bits = value.bits;
+    char *bits = &value.bits[0];
     std::size_t width = static_cast<std::size_t>(value.width);
-    char fill = std::strchr("xXuUwW-", digits[0]) ? 'x' : std::strchr("zZ", digits[0]) ? 'z' : '0';
+    char first = digit_table.bit[static_cast<unsigned char>(digits[0])];
+    char fill = first == 'x' || first == 'z' ? first : '0';
     std::size_t skip = length > width ? length - width : 0;
     std::size_t pad = length < width ? width - length : 0;
-    for (std::size_t i = 0; i < pad; ++i)
-        bits[i] = fill;
+    for (std::size_t i = 0; i < skip; ++i) {
+        if (digit_table.bit[static_cast<unsigned char>(digits[i])] == 0) return false;
+    }
+    std::memset(bits, fill, pad);
     for (std::size_t i = skip; i < length; ++i) {
-        char c = digits[i];
-        switch (c) {
-        case '0':
-        case '1':
-        case 'x':
-        case 'z': break;
-        case 'X': c = 'x'; break;
-        case 'Z': c = 'z'; break;
-        case 'u':
-        case 'U':
-        case 'w':
-        case 'W':
-        case '-': c = 'x'; break; // nine-valued logic's unknowns
-        case 'h':
-        case 'H': c = '1'; break;
-        case 'l':
-        case 'L': c = '0'; break;
-        default: return false;
-        }
-        bits[pad + i - skip] = c;
+        char bit = digit_table.bit[static_cast<unsigned char>(digits[i])];
+        if (bit == 0) return false;
+        bits[pad + i - skip] = bit;
     }
     return true;
 }
 
 VcdValue *value_of(VcdTable &dump, const char *code) {
+    long index = short_code(code);
+    if (index >= 0) {
+        long value = dump.short_codes[static_cast<std::size_t>(index)];
+        if (value >= 0) return &dump.values[static_cast<std::size_t>(value)];
+    }
     auto found = dump.codes.find(code);
     if (found == dump.codes.end()) {
         set_fault(dump, std::string("no variable has the identifier code '") + code + "'");
@@ -433,23 +513,34 @@ VcdValue *value_of(VcdTable &dump, const char *code) {
 
 // One value change, its first word `word` (the value, and for a scalar its
 // code too).
-void change(VcdTable &dump, char *word) {
+void change(VcdTable &dump, char *word, std::size_t length) {
     char kind = word[0];
     if (kind == 'b' || kind == 'B' || kind == 'r' || kind == 'R' || kind == 's' || kind == 'S') {
-        std::string digits = word + 1;
+        // The digits stay where they are while the code is on their line,
+        // as dumpers write it; one on the next line needs them kept.
+        const char *digits = word + 1;
+        std::size_t count = length - 1;
+        const char *rest = dump.cursor;
+        while (rest != nullptr && is_blank(*rest))
+            ++rest;
+        if (rest == nullptr || *rest == '\0') {
+            dump.digits.assign(digits, count);
+            digits = dump.digits.data();
+        }
         char *code = next_token(dump);
-        if (code == nullptr) return set_fault(dump, "the dump ends before the code of " + digits);
+        auto shown = [&] { return std::string(digits, std::min<std::size_t>(count, 40)); };
+        if (code == nullptr) return set_fault(dump, "the dump ends before the code of " + shown());
         VcdValue *value = value_of(dump, code);
         if (value == nullptr) return;
         if (kind == 'b' || kind == 'B') {
-            if (value->text || !set_bits(*value, digits.c_str()))
-                return set_fault(dump, "'" + digits.substr(0, 40) + "' is not a vector's value");
+            if (value->text || !set_bits(*value, digits, count))
+                return set_fault(dump, "'" + shown() + "' is not a vector's value");
+            ++value->changes;
         } else {
-            if (digits.empty()) return set_fault(dump, "a real value without its digits");
-            if (value->text)
-                value->bits = digits;
-            else
-                return set_fault(dump, "a real value for a vector");
+            if (count == 0) return set_fault(dump, "a real value without its digits");
+            if (!value->text) return set_fault(dump, "a real value for a vector");
+            value->bits.assign(digits, count);
+            ++value->changes;
         }
         return;
     }
@@ -457,9 +548,11 @@ void change(VcdTable &dump, char *word) {
     if (word[1] == '\0')
         return set_fault(dump, std::string("'") + word + "' has no identifier code");
     if (value == nullptr) return;
-    const char digit[2] = {kind, '\0'};
-    if (value->text || !set_bits(*value, digit))
+    if (value->text || !set_bits(*value, &kind, 1)) {
         set_fault(dump, std::string("'") + word + "' is not a value change");
+        return;
+    }
+    ++value->changes;
 }
 
 // Reads the changes up to the next row and puts it in `pending`; at the end
@@ -492,7 +585,8 @@ void next_row(VcdTable &dump) {
             dump.grid_k += 1;
             return put_row(dump, grid_text(grid));
         }
-        char *word = next_token(dump);
+        std::size_t length = 0;
+        char *word = next_token(dump, &length);
         if (word == nullptr) {
             dump.at_end = true;
             continue;
@@ -522,7 +616,7 @@ void next_row(VcdTable &dump) {
             }
             continue;
         }
-        change(dump, word);
+        change(dump, word, length);
         if (!dump.fault.empty()) break;
     }
     dump.finished = true;
@@ -550,6 +644,7 @@ bool open_dump_as_table(LineReader &input, VcdTable &dump, const VcdOptions &opt
     dump.input = std::move(input);
     dump.options = options;
     dump.per_time = !(std::isfinite(options.period) && options.period != 0);
+    dump.short_codes.assign(CODE_CHARACTERS + CODE_CHARACTERS * CODE_CHARACTERS, -1);
     if (std::isnan(dump.options.start)) dump.options.start = -INFINITY; // every time is after it
     line_reader_open(input, dump.input.file, dump.input.limit);
     input.source = LineSource{read_dump_table, &dump};

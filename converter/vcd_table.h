@@ -37,8 +37,9 @@
 // 'x' and 'z'; or for a real (or a string), its text as written.
 struct VcdValue {
     int width = 1;
-    bool text = false; // a real or a string
-    std::string bits;  // or the text
+    bool text = false;         // a real or a string
+    std::string bits;          // or the text
+    std::uint64_t changes = 0; // how often it was set: a column's text is made again after one
 };
 
 struct VcdVariable {
@@ -55,6 +56,8 @@ enum VcdShown { SHOWN_HEX, SHOWN_IF, SHOWN_ID, SHOWN_EX, SHOWN_STATE };
 struct VcdColumn {
     std::size_t value;
     VcdShown shown;
+    std::string text;              // as the last row wrote it,
+    std::uint64_t made_at = ~0ull; // after that many changes of the value
 };
 
 struct VcdTable {
@@ -64,11 +67,16 @@ struct VcdTable {
     std::vector<VcdVariable> variables;
     std::vector<VcdValue> values;
     std::unordered_map<std::string, std::size_t> codes; // identifier code -> value
+    // The same for codes of one or two characters, the usual ones, by
+    // short_code(): no hashing on every change. -1: no such code.
+    std::vector<long> short_codes;
     std::vector<VcdColumn> columns, inputs;
-    std::uint64_t unit_digits = 1; // $timescale: 1, 10 or 100 of
-    int unit_exponent = 0;         // 10^exponent ns
+    std::uint64_t unit_digits = 1;    // $timescale: 1, 10 or 100 of
+    int unit_exponent = 0;            // 10^exponent ns
+    double ns_times = 1, ns_over = 1; // a time in ns: time * ns_times / ns_over
     // Reading: the line being cut into tokens.
     char *cursor = nullptr;
+    std::string digits; // of the change being read, kept past a line end
     bool header_done = false;
     // Time: the dump's current time, and the next sampled time.
     bool timed = false;    // a '#' time was read
