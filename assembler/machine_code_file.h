@@ -3,9 +3,10 @@
 // Opening it for writing empties it at once. When the two file names are
 // swapped (`assembler prog.hex prog.asm`), that would destroy the source the
 // student wrote. So an existing regular file is replaced only when it is
-// empty or holds what a run of the assembler writes: lines of four lowercase
-// hexadecimal digits. Anything else (a device, a pipe, a missing file) is
-// opened as before.
+// machine code as the simulators load it (common/machine_code.h): empty, or
+// hexadecimal words of either case, any number to a line, with or without a
+// CR before the line feed. Anything else (a device, a pipe, a missing file)
+// is opened as before.
 #ifndef ASSEMBLER_MACHINE_CODE_FILE_H
 #define ASSEMBLER_MACHINE_CODE_FILE_H
 

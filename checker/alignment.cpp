@@ -30,7 +30,7 @@ void collect_cycles(LineReader &input, const Columns &columns, double start, dou
     bool has_before = false;
     SkippedStalls stalls{};
     read_hardware_cycles(
-        input, columns, start, period, hardware.unordered_line, [&](const HardwareRow &row) {
+        input, columns, start, period, hardware.times, [&](const HardwareRow &row) {
             if (row.count_known && row.count > hardware.highest) hardware.highest = row.count;
             bool keep = row.halt;
             if (mode == ALIGN_CYCLES && row.count_known && row.count <= MODEL_CYCLE_LIMIT) {

@@ -36,7 +36,7 @@ struct HardwareCycles {
 
     int halt_row;          // the HALT row's index, or -1
     std::uint64_t highest; // the highest known count among all the cycles
-    long unordered_line;   // the table's line whose time is below the row before, or 0
+    TimeTrouble times;     // a line whose time is below an earlier row's, or not finite
 };
 
 // Reads the table's cycles, keeping those `mode` can pair with the

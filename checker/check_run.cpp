@@ -11,7 +11,8 @@ TableTrouble check_table(LineReader &table, const PipelineRun &run, const CheckR
     model_cycles(run, mode == ALIGN_CYCLES, halt_checked, check.model);
     collect_cycles(table, columns, request.start, request.period, mode, check.model.count,
                    check.hardware);
-    if (check.hardware.unordered_line > 0) return TABLE_UNORDERED;
+    if (check.hardware.times.not_finite_line > 0) return TABLE_TIME_NOT_FINITE;
+    if (check.hardware.times.unordered_line > 0) return TABLE_UNORDERED;
     align_cycles(check.model, check.hardware, mode, check.rows_of);
     compare_cycles(check.model, check.hardware, mode, check.rows_of, check.result);
     check.context = CheckContext{&check.model, &check.hardware, &check.result, mode, halt_checked};

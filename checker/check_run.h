@@ -23,7 +23,8 @@ enum TableTrouble {
     TABLE_READ,
     TABLE_WITHOUT_STAGES,  // no IF, ID or EX column
     TABLE_WITHOUT_NCYCLES, // cycles asked for, no ncycles column
-    TABLE_UNORDERED,       // a row's time below the row before (check.hardware.unordered_line)
+    TABLE_UNORDERED,       // a row's time below an earlier row's (check.hardware.times)
+    TABLE_TIME_NOT_FINITE, // a row's time not a finite number (check.hardware.times)
 };
 
 // Reads the table and compares it with `run`. `columns` receives the

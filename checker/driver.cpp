@@ -142,7 +142,7 @@ CheckOutcome check_program(const CheckOptions &options) {
     if (hex == nullptr) return in_trouble(outcome, options.hex_name, std::strerror(errno));
     LineReader hex_reader;
     line_reader_open(hex_reader, hex);
-    simulate_program(hex_reader, options.forwarding, sim);
+    simulate_program(hex_reader, options.forwarding, sim, options.listing != nullptr);
     if (!finish_input(hex, options.hex_name, hex_reader, outcome)) return outcome;
     if (hex_reader.too_long)
         return in_trouble(outcome, options.hex_name, line_too_long_text(hex_reader));
@@ -154,7 +154,8 @@ CheckOutcome check_program(const CheckOptions &options) {
     }
     if (options.listing != nullptr) {
         std::string problem =
-            read_source_lines(options.listing, sim.loaded, options.hex_name, *outcome.listing);
+            read_source_lines(options.listing, sim.loaded, options.hex_name, *outcome.listing,
+                              &sim.beyond);
         if (!problem.empty()) return in_trouble(outcome, options.listing, problem);
     }
 
@@ -178,8 +179,13 @@ CheckOutcome check_program(const CheckOptions &options) {
         return in_trouble(outcome, options.table_name, dump->fault);
     if (read == TABLE_UNORDERED) {
         return in_trouble(outcome, options.table_name,
-                          "line " + std::to_string(run.hardware.unordered_line) +
+                          "line " + std::to_string(run.hardware.times.unordered_line) +
                               ": the time is smaller than the row before's");
+    }
+    if (read == TABLE_TIME_NOT_FINITE) {
+        return in_trouble(outcome, options.table_name,
+                          "line " + std::to_string(run.hardware.times.not_finite_line) +
+                              ": the time is not a finite number");
     }
     if (read != TABLE_READ) {
         return in_trouble(outcome, options.table_name,

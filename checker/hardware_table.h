@@ -17,6 +17,7 @@
 #include "stage_fields.h"
 #include "time_format.h"
 
+#include <cmath>
 #include <cstdint>
 
 constexpr std::size_t READING_TEXT_SIZE = 24; // of a value's text kept for the report
@@ -52,31 +53,49 @@ void read_hardware_row(const Columns &columns, const ScannedTime &time, char *va
 // digits after them.
 StageReading read_stage(const char *field);
 
+// What makes a table's times untrustworthy: a row, sampled or not, whose
+// time is smaller than an earlier row's (equal is fine), or a time that is
+// not a finite number. Its line's number, or 0.
+struct TimeTrouble {
+    long unordered_line = 0;
+    long not_finite_line = 0;
+};
+
 // Reads the patterns from `input` and calls `on_cycle(row)` for every
-// hardware cycle, the HALT row last; stops early when it returns true. A
-// sampled row whose time is smaller than the one before it (equal is fine)
-// stops the reading too, with its line's number in `unordered_line` (else 0):
-// a table out of time order has no cycles to trust.
+// hardware cycle, the HALT row last, until it returns true. The times of
+// every row are read to the end all the same: one in `trouble` stops the
+// reading, since a table out of time order has no cycles to trust.
 template <typename OnCycle>
 void read_hardware_cycles(LineReader &input, const Columns &columns, double start, double period,
-                          long &unordered_line, OnCycle &&on_cycle) {
+                          TimeTrouble &trouble, OnCycle &&on_cycle) {
     bool counting = columns.ncycles_col < 0; // without a counter every row counts
+    bool done = false;
     bool timed = false;
     double last_time = 0;
-    unordered_line = 0;
-    sample_rows(input, start, period, [&](const ScannedTime &time, char *values, const char *end) {
+    trouble = TimeTrouble{};
+    auto on_time = [&](const ScannedTime &time) {
+        if (!std::isfinite(time.value)) {
+            trouble.not_finite_line = input.line_number;
+            return true;
+        }
         if (timed && time.value < last_time) {
-            unordered_line = input.line_number;
+            trouble.unordered_line = input.line_number;
             return true;
         }
         timed = true;
         last_time = time.value;
+        return false;
+    };
+    auto on_row = [&](const ScannedTime &time, char *values, const char *end) {
+        if (done) return false;
         HardwareRow row;
         read_hardware_row(columns, time, values, end, row);
         counting = counting || (row.count_known && row.count >= 1);
-        if (!counting || row.reset) return row.halt; // a HALT before the count ends it all the same
-        return on_cycle(row) || row.halt;
-    });
+        // A HALT before the count ends it all the same.
+        done = !counting || row.reset ? row.halt : on_cycle(row) || row.halt;
+        return false;
+    };
+    sample_rows(input, start, period, on_row, on_time);
 }
 
 #endif

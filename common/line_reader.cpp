@@ -36,9 +36,16 @@ void fill(LineReader &reader) {
     reader.end += got;
 }
 
+// The UTF-8 byte-order mark some editors put at the start of a text file:
+// no part of its first line.
+constexpr char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+
 char *hand_out(LineReader &reader, std::size_t stop, std::size_t *length) {
     char *line = reader.buffer.data() + reader.begin;
-    if (length != nullptr) *length = stop - reader.begin;
+    if (reader.line_number == 0 && stop - reader.begin >= 3 &&
+        std::memcmp(line, BYTE_ORDER_MARK, 3) == 0)
+        line += 3;
+    if (length != nullptr) *length = stop - (line - reader.buffer.data());
     reader.begin = stop;
     reader.scanned = 0;
     ++reader.line_number;

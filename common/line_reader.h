@@ -1,4 +1,6 @@
 // Reading a text file line by line, lines of any length, without copying.
+// A UTF-8 byte-order mark at the start of what is read (as Windows editors
+// save it) is skipped; a file without one is handed out byte for byte.
 //
 // The file is read in large blocks into one buffer, and each line is handed
 // out where it lies in that buffer: zero-terminated, mutable (callers cut it

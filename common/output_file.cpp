@@ -182,7 +182,8 @@ int create_beside(OutputFile &out, mode_t mode) {
     // Not in WebAssembly: its descriptors are not the ones /proc shows.
 #if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
     std::string folder = folder_prefix(out.target);
-    int fd = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    int fd = openat(out.folder, folder.empty() ? "." : folder.c_str(),
+                    O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd >= 0 && access("/proc/self/fd", F_OK) == 0) {
         out.unnamed = true;
         return fd;
@@ -191,7 +192,8 @@ int create_beside(OutputFile &out, mode_t mode) {
 #endif
     for (int attempt = 0; attempt < ATTEMPT_LIMIT; ++attempt) {
         out.temporary = temporary_name(out.target, attempt);
-        int fd = open(out.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        int fd = openat(out.folder, out.temporary.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd >= 0) return fd;
         if (errno != EEXIST) break;
     }
@@ -205,7 +207,7 @@ bool name_temporary(OutputFile &out) {
     std::string from = "/proc/self/fd/" + std::to_string(fileno(out.stream));
     for (int attempt = 0; attempt < ATTEMPT_LIMIT; ++attempt) {
         std::string name = temporary_name(out.target, attempt);
-        if (linkat(AT_FDCWD, from.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (linkat(AT_FDCWD, from.c_str(), out.folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             out.temporary = name;
             return true;
         }
@@ -248,7 +250,8 @@ bool begin_on_descriptor(OutputFile &out, int fd) {
 
 bool begin_on_file(OutputFile &out, const struct stat &status) {
     // The test a truncating open would make, without truncating.
-    int probe = open(out.target.c_str(), O_WRONLY | O_CLOEXEC);
+    int no_follow = out.folder == AT_FDCWD ? 0 : O_NOFOLLOW;
+    int probe = openat(out.folder, out.target.c_str(), O_WRONLY | O_CLOEXEC | no_follow);
     if (probe < 0) return false;
     close(probe);
     mode_t mode = status.st_mode & 07777;
@@ -299,6 +302,35 @@ bool begin_output(OutputFile &out, const char *name) {
         return open_stream(out, open(out.target.c_str(), O_WRONLY | O_CLOEXEC));
     }
     if (errno != ENOENT) return false;
+    int fd = create_beside(out, 0666);
+    if (fd < 0) return false;
+    return open_stream(out, fd) || (abandon_output(out), false);
+}
+
+bool begin_output_in(OutputFile &out, int folder, const char *entry) {
+    out = OutputFile{};
+    out.name = entry;
+    out.folder = folder;
+    out.target = entry;
+    if (entry[0] == '\0' || std::strchr(entry, '/') != nullptr) {
+        errno = EINVAL;
+        return false;
+    }
+    struct stat status;
+    if (fstatat(folder, entry, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(status.st_mode)) {
+            errno = EISDIR;
+            return false;
+        }
+        if (S_ISREG(status.st_mode)) return begin_on_file(out, status);
+        // A device or a pipe is no file of the caller's to replace.
+        if (!S_ISLNK(status.st_mode)) {
+            errno = EEXIST;
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        return false;
+    }
     int fd = create_beside(out, 0666);
     if (fd < 0) return false;
     return open_stream(out, fd) || (abandon_output(out), false);
@@ -368,7 +400,7 @@ bool place_outputs(OutputFile *outputs, int count) {
         // Tests only: a stop between naming and renaming, at a fixed place.
         std::raise(OUTPUT_FILE_RAISE_BEFORE_RENAME);
 #endif
-        if (std::rename(out.temporary.c_str(), out.target.c_str()) != 0) {
+        if (renameat(out.folder, out.temporary.c_str(), out.folder, out.target.c_str()) != 0) {
             saved = errno;
             out.failed = true;
             whole = false;
@@ -391,6 +423,6 @@ void abandon_output(OutputFile &out) {
     out.stream = nullptr;
     out.unnamed = false;
     if (out.temporary.empty()) return;
-    unlink(out.temporary.c_str());
+    unlinkat(out.folder, out.temporary.c_str(), 0);
     out.temporary.clear();
 }

@@ -30,6 +30,7 @@
 #define COMMON_OUTPUT_FILE_H
 
 #include <cstdio>
+#include <fcntl.h>
 #include <string>
 
 struct OutputFile {
@@ -42,6 +43,7 @@ struct OutputFile {
     bool replaces = false;       // the target is an existing file (its data is flushed first)
     bool closed = false;         // close_output was called
     bool failed = false;         // a write or the close failed
+    int folder = AT_FDCWD;       // names are relative to it (begin_output_in gives another)
     std::string refusal;         // why an existing file could not be replaced, and what
                                  // to do; empty for any other refusal
 };
@@ -52,6 +54,14 @@ struct OutputFile {
 // descriptor that is not open; or, `refusal` set, a file in a folder where no
 // new file can be made.
 bool begin_output(OutputFile &out, const char *name);
+
+// The no-follow mode, for a program that writes into a folder others may
+// write into too: `entry` is one name (no '/') in the folder open at the
+// descriptor `folder` (AT_FDCWD: the current folder), and nothing is followed.
+// A symbolic link there is replaced by the new file, never written through; a
+// regular file is replaced as begin_output replaces it; a folder (EISDIR), a
+// device or a pipe (EEXIST) is refused.
+bool begin_output_in(OutputFile &out, int folder, const char *entry);
 
 // Flushes and closes the stream; false when any write or the close failed.
 // The output is not yet in place.

@@ -49,8 +49,7 @@ SamplingGrid sampling_grid(double start, double period) {
     return SamplingGrid{start, period, whole_grid(start, period)};
 }
 
-bool sample_line(char *line, std::size_t length, const SamplingGrid &grid, ScannedTime &time,
-                 char **values) {
+bool scan_line_time(char *line, std::size_t length, ScannedTime &time, char **values) {
     // A plain decimal directly before the '>' is the time the cut and the
     // scan below would find: nothing it is made of is a quote or a '>'.
     const char *gt = scan_whole_time(line, line + length, time);
@@ -64,6 +63,10 @@ bool sample_line(char *line, std::size_t length, const SamplingGrid &grid, Scann
         *values = split_field(line, '>'); // `line` now holds the time
         if (!scan_time(line, time)) return false;
     }
+    return true;
+}
+
+bool on_sampling_grid(const SamplingGrid &grid, const ScannedTime &time) {
     return grid.whole.usable && time.is_decimal && time.exponent == 0 && !time.negative
                ? on_whole_grid(grid.whole, time.digits)
                : on_grid(time.value, grid.start, grid.period);

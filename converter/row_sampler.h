@@ -58,11 +58,12 @@ struct SamplingGrid {
 SamplingGrid sampling_grid(double start, double period);
 
 // Reads the time of pattern `line` (`length` bytes up to its terminating
-// zero) and tells whether it lies on `grid`. When it does, `time` holds it
-// and `values` the rest of the line after its first '>' (null when it has
-// none). A line whose time does not scan is not on the grid.
-bool sample_line(char *line, std::size_t length, const SamplingGrid &grid, ScannedTime &time,
-                 char **values);
+// zero) into `time`, and `values`, the rest of the line after its first '>'
+// (null when it has none); false when the time does not scan.
+bool scan_line_time(char *line, std::size_t length, ScannedTime &time, char **values);
+
+// Whether a time scan_line_time read lies on `grid`.
+bool on_sampling_grid(const SamplingGrid &grid, const ScannedTime &time);
 
 // split_field(text, ' ') on a text that ends at `end`, its terminating zero.
 // Values are short and of varying length: eight characters are looked at
@@ -93,19 +94,28 @@ inline char *cut_at_blank(char *text, const char *end) {
     return split_field(text, ' ');
 }
 
+// The time of every pattern line, on the grid or not, unlooked at.
+struct AnyTime {
+    bool operator()(const ScannedTime &) const { return false; }
+};
+
 // Reads the pattern lines from `input` and calls `on_row(time, values, end)`
 // for each one on the grid: `values` is the text after the line's first '='
-// (null when it has none) and `end` the line's terminating zero. Stops at the
-// end of the patterns or when `on_row` returns true.
-template <typename OnRow>
-void sample_rows(LineReader &input, double start, double period, OnRow &&on_row) {
+// (null when it has none) and `end` the line's terminating zero. Before
+// that, `on_time(time)` sees the time of every line whose time scans, on the
+// grid or not. Stops at the end of the patterns or when either returns true.
+template <typename OnRow, typename OnTime = AnyTime>
+void sample_rows(LineReader &input, double start, double period, OnRow &&on_row,
+                 OnTime &&on_time = OnTime{}) {
     SamplingGrid grid = sampling_grid(start, period);
     char *line = nullptr;
     std::size_t length = 0;
     while ((line = read_line(input, &length)) != nullptr && line[0] != ';') {
         ScannedTime time;
         char *values = nullptr;
-        if (!sample_line(line, length, grid, time, &values)) continue;
+        if (!scan_line_time(line, length, time, &values)) continue;
+        if (on_time(time)) return;
+        if (!on_sampling_grid(grid, time)) continue;
         if (on_row(time, split_field(values, '='), line + length)) return;
     }
 }

@@ -1,7 +1,8 @@
 // The line reader against a plain reading of the same bytes: the first byte
 // sets the limit on a line's length (1 to 256, so the bound is reached), the
 // rest is the file. Every line must come out as the plain reading cuts it
-// (a CR before the LF dropped), up to the first line with more bytes before
+// (a CR before the LF dropped, a byte-order mark before the first line
+// skipped), up to the first line with more bytes before
 // its LF (a CR among them) than the limit,
 // where the reading ends with its number; after that nothing more comes.
 #include "line_reader.h"
@@ -39,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::size_t content = expected.size() - (feed != std::string::npos ? 1 : 0);
         if (feed != std::string::npos && content > 0 && expected[content - 1] == '\r')
             expected.erase(content - 1, 1);
+        // A UTF-8 byte-order mark before the first line is no part of it.
+        if (number == 0 && expected.compare(0, 3, "\xEF\xBB\xBF") == 0) expected.erase(0, 3);
         std::size_t length = 0;
         char *line = read_line(reader, &length);
         if (at == bytes.size()) {

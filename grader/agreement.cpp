@@ -44,6 +44,16 @@ bool agreement_of(const Simulation &sim, std::string &why) {
         why = "memory word " + hex_word(d.address) + " is " + hex_word(d.pipeline) +
               " after the pipeline, " + hex_word(d.reference) + " after the reference" +
               more(state);
+    } else if (differences.access_count > 0) {
+        const AccessDifference &d = differences.accesses[0];
+        why = std::string(d.op == OP_SW ? "the store" : "the load") + " at " + hex_word(d.pc) +
+              " went to " + std::to_string(d.pipeline) + ", the reference's to " +
+              (d.reference < 0 ? std::string("no data word") : std::to_string(d.reference)) +
+              more(differences.access_count);
+    } else if (sim.pipeline.halted != sim.reference.halted) {
+        why = sim.pipeline.halted
+                  ? "the pipeline halted, the reference never does"
+                  : "the pipeline did not halt within " + std::to_string(CYCLE_LIMIT) + " cycles";
     } else {
         why = "the pipeline halted after " + std::to_string(counts.retired) +
               " of the reference's " + std::to_string(sim.reference.count) + " instructions";

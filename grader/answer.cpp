@@ -7,6 +7,7 @@
 #include "simulator/driver.h"
 #include "whole_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -26,8 +27,8 @@ bool add(const std::string &line, std::vector<Expected> &expectations, std::stri
 } // namespace
 
 bool solution_expectations(const char *solution, const char *compare,
-                           std::vector<Expected> &expectations, std::string &trouble,
-                           std::string &note) {
+                           const std::vector<bool> &builds, std::vector<Expected> &expectations,
+                           std::string &trouble, std::string &note) {
     std::FILE *source = std::fopen(solution, "r");
     if (source == nullptr) {
         trouble = std::string(solution) + ": " + std::strerror(errno);
@@ -50,9 +51,16 @@ bool solution_expectations(const char *solution, const char *compare,
     write_words(machine_code, assembled.words);
     std::fwrite(assembled.listing.data(), 1, assembled.listing.size(), listed);
     std::rewind(machine_code);
+    // A run on each build that grades, for its own cycles. The registers and
+    // memory are the reference model's, which no build changes.
+    std::vector<int> cycles;
     std::unique_ptr<Simulation> run(new Simulation()); // some hundred KiB: off the stack
     const Simulation &sim = *run;
-    report_program(machine_code, solution, false, nothing, nothing, *run);
+    for (bool forwarding : builds) {
+        std::rewind(machine_code);
+        report_program(machine_code, solution, forwarding, nothing, nothing, *run);
+        cycles.push_back(count_run(sim).last_row);
+    }
     std::fclose(machine_code);
     std::fclose(nothing);
     if (!sim.reference.halted) {
@@ -74,7 +82,8 @@ bool solution_expectations(const char *solution, const char *compare,
                   std::to_string(bad_line) + ")";
         return false;
     }
-    std::string members = compare != nullptr ? compare : "registers,memory,halts";
+    // Registers are compared only when named: students use other scratch registers.
+    std::string members = compare != nullptr ? compare : "memory,halts,pipeline-agrees";
     std::size_t begin = 0;
     while (begin <= members.size()) {
         std::size_t end = members.find(',', begin);
@@ -112,10 +121,16 @@ bool solution_expectations(const char *solution, const char *compare,
             if (!unlabelled.empty())
                 note = std::string(solution) + ": its run changes memory words without a label (" +
                        unlabelled + "): not compared; --compare mem[ADDRESS] compares one";
-        } else if (member == "halts" || member == "no-red-cells") {
+        } else if (member == "halts" || member == "no-red-cells" || member == "pipeline-agrees") {
             ok = add(member, expectations, trouble);
         } else if (member == "cycles") {
-            ok = add("cycles <= " + std::to_string(count_run(sim).last_row), expectations, trouble);
+            for (std::size_t k = 0; k < builds.size() && ok; ++k) {
+                ok = add("cycles <= " + std::to_string(cycles[k]), expectations, trouble);
+                if (!ok || builds.size() < 2) continue;
+                expectations.back().build = builds[k] ? 1 : 0;
+                expectations.back().text +=
+                    builds[k] ? " (with forwarding)" : " (without forwarding)";
+            }
         } else if (member.size() == 2 && member[0] == 'r' && member[1] >= '1' && member[1] <= '7') {
             ok = add(member + " = " + std::to_string(word_of(state.registers[member[1] - '0'])),
                      expectations, trouble);
@@ -140,15 +155,25 @@ bool solution_expectations(const char *solution, const char *compare,
                          expectations, trouble);
             }
         } else {
-            trouble =
-                "--compare: '" + member +
-                "' is none of registers, memory, r1..r7, mem[...], halts, no-red-cells, cycles";
+            trouble = "--compare: '" + member +
+                      "' is none of registers, memory, r1..r7, mem[...], halts, no-red-cells, "
+                      "pipeline-agrees, cycles";
             return false;
         }
         if (!ok) {
             trouble = "--compare " + member + ": " + trouble;
             return false;
         }
+        if (member == "memory" && compare == nullptr &&
+            std::none_of(expectations.begin(), expectations.end(),
+                         [](const Expected &e) { return e.kind == EXPECT_MEMORY; })) {
+            trouble = std::string(solution) +
+                      ": its run changes no labelled memory word, which is what a solution is "
+                      "compared by: name what to compare with --compare (r1..r7, mem[LABEL], ...)";
+            return false;
+        }
     }
+    for (Expected &e : expectations)
+        e.origin = "the solution " + std::string(solution) + " sets";
     return true;
 }

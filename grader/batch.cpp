@@ -1,13 +1,16 @@
 #include "batch.h"
 
+#include "file_bound.h"
+#include "staging.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,50 +23,11 @@ using Clock = std::chrono::steady_clock;
 struct Child {
     std::size_t index; // of the submission
     pid_t pid;
-    int pipe; // the read end; -1 once at its end
+    int pipe; // the read end
     std::string record;
     Clock::time_point deadline;
     bool timed_out = false;
 };
-
-// Whether `name` is a temporary beside one of the grader's files, of any
-// process, left behind when a child was stopped while it wrote: the output
-// writer's ".tavrin-PID-N" (where the system names a new file at once), or
-// an older "NAME.PID.N" or ".NAME.PID.N".
-bool is_temporary(const std::string &name) {
-    const std::string writer = ".tavrin-";
-    if (name.compare(0, writer.size(), writer) == 0) {
-        std::string rest = name.substr(writer.size());
-        std::size_t dash = rest.find('-');
-        if (dash != std::string::npos && dash > 0 && dash + 1 < rest.size() &&
-            rest.find_first_not_of("0123456789-") == std::string::npos &&
-            rest.find('-', dash + 1) == std::string::npos)
-            return true;
-    }
-    for (const char *const *file = SUBMISSION_FILES; *file != nullptr; ++file) {
-        for (const std::string &stem : {std::string(*file) + ".", "." + std::string(*file) + "."}) {
-            if (name.compare(0, stem.size(), stem) != 0) continue;
-            std::string rest = name.substr(stem.size());
-            std::size_t dot = rest.find('.');
-            if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) continue;
-            if (rest.find_first_not_of("0123456789.") == std::string::npos &&
-                rest.find('.', dot + 1) == std::string::npos)
-                return true;
-        }
-    }
-    return false;
-}
-
-void remove_temporaries(const std::string &folder) {
-    DIR *dir = opendir(folder.c_str());
-    if (dir == nullptr) return;
-    std::vector<std::string> names;
-    while (dirent *entry = readdir(dir))
-        if (is_temporary(entry->d_name)) names.push_back(entry->d_name);
-    closedir(dir);
-    for (const std::string &name : names)
-        unlink((folder + "/" + name).c_str());
-}
 
 void set_limit(int resource, rlim_t soft, rlim_t hard) {
     struct rlimit limit {
@@ -72,20 +36,25 @@ void set_limit(int resource, rlim_t soft, rlim_t hard) {
     setrlimit(resource, &limit);
 }
 
-[[noreturn]] void run_child(const GradeRequest &request, const Submission &student,
-                            const std::string &folder, const BatchLimits &limits, int pipe) {
+[[noreturn]] void run_child(const GradeRequest &request, const Submission &student, int folder,
+                            const BatchLimits &limits, int pipe, pid_t parent) {
+    // Dies with the grader, even of KILL; a grader gone before this ran is seen here.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(3);
     set_limit(RLIMIT_CPU, static_cast<rlim_t>(limits.seconds),
               static_cast<rlim_t>(limits.seconds) + 1);
-    set_limit(RLIMIT_FSIZE, static_cast<rlim_t>(limits.megabytes) << 20,
-              static_cast<rlim_t>(limits.megabytes) << 20);
+    set_limit(RLIMIT_FSIZE, static_cast<rlim_t>(FILE_BOUND_MIB) << 20,
+              static_cast<rlim_t>(FILE_BOUND_MIB) << 20);
 #if !defined(__SANITIZE_ADDRESS__)
     // The address sanitizer's shadow memory needs terabytes of address space.
     set_limit(RLIMIT_AS, static_cast<rlim_t>(limits.memory_mb) << 20,
               static_cast<rlim_t>(limits.memory_mb) << 20);
 #endif
     set_limit(RLIMIT_CORE, 0, 0);
+    // A file past the bound fails its write, and the writer names it (whole_file.h).
+    std::signal(SIGXFSZ, SIG_IGN);
     Verdict verdict;
-    if (chdir(folder.c_str()) == 0) {
+    if (fchdir(folder) == 0) {
         grade_submission(request, student, verdict);
     } else {
         verdict.outcome = OUTCOME_STOPPED;
@@ -103,17 +72,27 @@ void set_limit(int resource, rlim_t soft, rlim_t hard) {
 }
 
 // The verdict of a child that ended: its record, or why there is none.
-void finish(Child &child, int status, const BatchLimits &limits, Verdict &verdict) {
+void finish(Child &child, int status, const rusage &used, const BatchLimits &limits,
+            Verdict &verdict) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && deserialize(child.record, verdict)) return;
     verdict = Verdict{};
     verdict.outcome = OUTCOME_STOPPED;
     std::string seconds = std::to_string(limits.seconds);
     int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    if (child.timed_out || signal == SIGXCPU)
-        verdict.problem = "stopped: still running after " + seconds + " s (the time bound)";
-    else if (signal == SIGXFSZ)
-        verdict.problem = "stopped: it wrote a file beyond " + std::to_string(limits.megabytes) +
-                          " MB (the file-size bound)";
+    double cpu = static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+                 static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+    std::string grown = WIFEXITED(status) ? file_at_bound(WEXITSTATUS(status)) : "";
+    if (signal == SIGXCPU || (signal == SIGKILL && !child.timed_out && cpu >= limits.seconds))
+        verdict.problem =
+            "stopped: still running after " + seconds + " s of processor time (the time bound)";
+    else if (child.timed_out)
+        verdict.problem = "stopped: blocked, still running after " +
+                          std::to_string(10L * limits.seconds) +
+                          " s of wall-clock time (ten times the time bound)";
+    else if (!grown.empty())
+        verdict.problem = "stopped: " + grown +
+                          ", a file the grader writes of the submission, grew beyond " +
+                          std::to_string(FILE_BOUND_MIB) + " MiB (the bound of the grader's files)";
     else if (signal != 0)
         verdict.problem = std::string("stopped: the grading process ended on signal ") +
                           std::to_string(signal) + " (" + strsignal(signal) +
@@ -125,6 +104,23 @@ void finish(Child &child, int status, const BatchLimits &limits, Verdict &verdic
                           " and no verdict";
 }
 
+// A file handed in beyond the input bound: the verdict, and true.
+bool beyond_input_bound(const GradeRequest &request, const Submission &student, Verdict &verdict) {
+    for (const std::string *path : {&student.source, &student.hex, &student.table}) {
+        struct stat status;
+        if (path->empty() || stat((request.folder + "/" + *path).c_str(), &status) != 0 ||
+            status.st_size <= (static_cast<off_t>(INPUT_BOUND_MIB) << 20))
+            continue;
+        verdict = Verdict{};
+        verdict.outcome = OUTCOME_NO_PROGRAM;
+        verdict.has_source = !student.source.empty();
+        verdict.problem = "no program: " + *path + " holds more than " +
+                          std::to_string(INPUT_BOUND_MIB) + " MiB (the bound of a file handed in)";
+        return true;
+    }
+    return false;
+}
+
 void show_progress(std::size_t done, std::size_t total) {
     std::fprintf(stderr, "\rtavrin-grade: %zu of %zu graded", done, total);
     if (done == total) std::fputs("\n", stderr);
@@ -133,42 +129,43 @@ void show_progress(std::size_t done, std::size_t total) {
 
 } // namespace
 
-bool prepare_submission_folder(const std::string &folder, std::string &trouble) {
-    struct stat status;
-    if (lstat(folder.c_str(), &status) == 0) {
-        if (!S_ISDIR(status.st_mode)) {
-            trouble = "not graded: the output folder holds another file (not a folder) by its name";
-            return false;
-        }
-    } else if (mkdir(folder.c_str(), 0777) != 0) {
-        trouble =
-            std::string("not graded: its output folder cannot be made: ") + std::strerror(errno);
-        return false;
-    }
-    for (const char *const *name = SUBMISSION_FILES; *name != nullptr; ++name)
-        unlink((folder + "/" + *name).c_str());
-    remove_temporaries(folder);
-    return true;
-}
-
-void grade_batch(const GradeRequest &request, const std::vector<Submission> &students,
-                 const std::string &out, const BatchLimits &limits,
-                 std::vector<Verdict> &verdicts) {
+int grade_batch(const GradeRequest &request, const std::vector<Submission> &students,
+                const BatchPlace &place, const BatchLimits &limits, std::vector<Verdict> &verdicts,
+                std::vector<std::string> &staged) {
     verdicts.assign(students.size(), Verdict{});
+    staged.assign(students.size(), "");
     std::vector<Child> running;
     std::size_t next = 0, done = 0;
+    int stopped_by = 0;
+    pid_t self = getpid();
+    auto settled = [&](std::size_t index) {
+        ++done;
+        if (limits.progress) show_progress(done, students.size());
+        if (place.ready) place.ready(index);
+    };
     if (limits.progress && !students.empty()) show_progress(0, students.size());
-    while (done < students.size()) {
+    while (done < students.size() && stopped_by == 0) {
         while (next < students.size() && static_cast<int>(running.size()) < limits.jobs) {
             std::size_t index = next++;
-            std::string folder = out + "/" + students[index].name;
-            std::string trouble;
-            int ends[2];
-            if (!prepare_submission_folder(folder, trouble) || pipe(ends) != 0) {
+            std::string name = staging_name(index), trouble;
+            if (!make_staging(place.out, name, trouble)) {
                 verdicts[index].outcome = OUTCOME_STOPPED;
-                verdicts[index].problem =
-                    trouble.empty() ? std::string("not graded: ") + std::strerror(errno) : trouble;
-                ++done;
+                verdicts[index].problem = trouble;
+                settled(index);
+                continue;
+            }
+            staged[index] = name;
+            if (beyond_input_bound(request, students[index], verdicts[index])) {
+                settled(index);
+                continue;
+            }
+            int folder = open_folder(place.out, name);
+            int ends[2] = {-1, -1};
+            if (folder < 0 || pipe(ends) != 0) {
+                verdicts[index].outcome = OUTCOME_STOPPED;
+                verdicts[index].problem = std::string("not graded: ") + std::strerror(errno);
+                if (folder >= 0) close(folder);
+                settled(index);
                 continue;
             }
             std::fflush(stdout);
@@ -176,32 +173,36 @@ void grade_batch(const GradeRequest &request, const std::vector<Submission> &stu
             pid_t pid = fork();
             if (pid == 0) {
                 close(ends[0]);
+                if (place.signals->descriptor >= 0) close(place.signals->descriptor);
                 for (const Child &other : running)
                     close(other.pipe);
-                run_child(request, students[index], folder, limits, ends[1]);
+                run_child(request, students[index], folder, limits, ends[1], self);
             }
             close(ends[1]);
+            close(folder);
             if (pid < 0) {
                 close(ends[0]);
                 verdicts[index].outcome = OUTCOME_STOPPED;
                 verdicts[index].problem = std::string("not graded: ") + std::strerror(errno);
-                ++done;
+                settled(index);
                 continue;
             }
             fcntl(ends[0], F_SETFD, FD_CLOEXEC);
-            running.push_back(
-                {index, pid, ends[0], "", Clock::now() + std::chrono::seconds(limits.seconds + 1)});
+            running.push_back({index, pid, ends[0], "",
+                               Clock::now() + std::chrono::seconds(10L * limits.seconds)});
         }
         if (running.empty()) continue;
         std::vector<pollfd> watched;
         for (const Child &child : running)
             watched.push_back({child.pipe, POLLIN, 0});
+        watched.push_back({place.signals->descriptor, POLLIN, 0});
         Clock::time_point now = Clock::now(), soonest = running.front().deadline;
         for (const Child &child : running)
             soonest = std::min(soonest, child.deadline);
         long wait = std::chrono::duration_cast<std::chrono::milliseconds>(soonest - now).count();
         int ready = poll(watched.data(), watched.size(), static_cast<int>(std::max(0L, wait) + 1));
         if (ready < 0 && errno != EINTR) break;
+        if ((stopped_by = stop_signal_read(*place.signals)) != 0) break;
         now = Clock::now();
         for (std::size_t k = 0; k < running.size();) {
             Child &child = running[k];
@@ -225,16 +226,27 @@ void grade_batch(const GradeRequest &request, const std::vector<Submission> &stu
             }
             close(child.pipe);
             int status = 0;
-            while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+            rusage used{};
+            while (wait4(child.pid, &status, 0, &used) < 0 && errno == EINTR) {
             }
-            finish(child, status, limits, verdicts[child.index]);
-            // A child stopped while it wrote leaves its temporary behind.
-            if (verdicts[child.index].outcome == OUTCOME_STOPPED)
-                remove_temporaries(out + "/" + students[child.index].name);
-            ++done;
-            if (limits.progress) show_progress(done, students.size());
+            std::size_t index = child.index;
+            finish(child, status, used, limits, verdicts[index]);
+            if (verdicts[index].outcome == OUTCOME_STOPPED) clear_strays(place.out, staged[index]);
             running.erase(running.begin() + static_cast<long>(k));
             watched.erase(watched.begin() + static_cast<long>(k));
+            settled(index);
         }
     }
+    for (Child &child : running) {
+        kill(child.pid, SIGKILL);
+        close(child.pipe);
+        while (waitpid(child.pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (stopped_by != 0) {
+        if (limits.progress) std::fputs("\n", stderr);
+        for (std::string &name : staged)
+            if (!name.empty()) clear_folder(place.out, name);
+    }
+    return stopped_by;
 }

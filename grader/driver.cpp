@@ -6,16 +6,23 @@
 #include "command_line.h"
 #include "escape.h"
 #include "json_string.h"
+#include "out_folder.h"
 #include "outputs.h"
+#include "overlap.h"
 #include "same_file.h"
 #include "scoring.h"
+#include "staging.h"
+#include "stop_signals.h"
 #include "submissions.h"
+#include "verdict_file.h"
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,13 +49,15 @@ const char help[] =
     "                      file (anything else); given twice, one of each\n"
     "  --compare LIST      what of the solution's run is compared, comma-separated:\n"
     "                      registers, memory, r1..r7, mem[LABEL], halts,\n"
-    "                      no-red-cells, cycles (default: registers,memory,halts)\n"
+    "                      no-red-cells, pipeline-agrees, cycles (default:\n"
+    "                      memory,halts,pipeline-agrees: the labelled words it changes)\n"
     "  --forwarding        run the pipeline with forwarding (tavrin-fwd) instead\n"
     "  --both              run both builds, each with its own verdict\n"
     "  --align cycles|order, --period P, --start S\n"
     "                      for the hardware check, as tavrin-check takes them\n"
     "  --jobs N            submissions graded at once (default: the machine's cores)\n"
-    "  --timeout SECONDS   the bound of each submission's time (default 10)\n"
+    "  --timeout SECONDS   the bound of each submission's processor time (default\n"
+    "                      10); one blocked is stopped after ten times as long\n"
     "  --results-only NAME grade NAME alone and write only its folder and\n"
     "                      NAME/results.json\n"
     "  -h, --help          this help\n"
@@ -122,7 +131,7 @@ bool read_count(const char *text, long low, long high, long &value) {
 
 // The output folder as an absolute path: empty when it is missing and
 // `make` is false (it is made when true). False after a message.
-bool output_folder(const char *name, const std::string &submissions, bool make, std::string &path) {
+bool output_folder(const char *name, bool make, std::string &path) {
     struct stat status;
     path.clear();
     if (stat(name, &status) != 0) {
@@ -138,10 +147,6 @@ bool output_folder(const char *name, const std::string &submissions, bool make, 
     char resolved[PATH_MAX];
     if (realpath(name, resolved) == nullptr || access(resolved, W_OK | X_OK) != 0) {
         trouble(std::string(name) + ": cannot be written: " + std::strerror(errno));
-        return false;
-    }
-    if (submissions == resolved) {
-        trouble(std::string(name) + ": the submissions folder itself: give another output folder");
         return false;
     }
     path = resolved;
@@ -160,8 +165,6 @@ bool names_entry(const char *name, const std::string &entry) {
            strcasecmp(extension, ".tbl") == 0;
 }
 
-const char *only_name(const CommandLine &line) { return line.value[OPT_RESULTS_ONLY]; }
-
 // A line of standard output: control characters shown as U+FFFD.
 std::string one_line(const std::string &text) {
     std::string clean = clean_text(text);
@@ -173,6 +176,18 @@ std::string one_line(const std::string &text) {
             out += c;
     }
     return out;
+}
+
+std::string base_name(const char *path) {
+    std::string text = path;
+    return text.substr(text.rfind('/') + 1);
+}
+
+// Whether the output folder holds a class run's files.
+bool has_class_files(int out) {
+    struct stat status;
+    return fstatat(out, "grades.csv", &status, AT_SYMLINK_NOFOLLOW) == 0 ||
+           fstatat(out, "index.html", &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 } // namespace
@@ -232,35 +247,39 @@ int grade_main(int argc, char **argv) {
     if (expectations_file != nullptr &&
         !read_expectations(expectations_file, request.expectations, problem))
         return trouble(problem);
+    request.builds = line.given[OPT_BOTH] ? std::vector<bool>{false, true}
+                                          : std::vector<bool>{line.given[OPT_FORWARDING]};
     std::string note;
+    std::vector<Expected> solved;
     if (solution != nullptr && !solution_expectations(solution, line.value[OPT_COMPARE],
-                                                      request.expectations, problem, note))
+                                                      request.builds, solved, problem, note))
         return trouble(problem);
+    if (!merge_answers(request.expectations, solved, problem)) return trouble(problem);
     if (!note.empty()) std::fprintf(stderr, "%s: %s\n", PROGRAM, note.c_str());
     if (request.expectations.empty())
         return trouble("the answer sets no expectation: nothing to grade by");
-    request.builds = line.given[OPT_BOTH] ? std::vector<bool>{false, true}
-                                          : std::vector<bool>{line.given[OPT_FORWARDING]};
     request.hardware = hardware;
 
-    const char *submissions_name = line.argv[1];
+    const char *submissions_name = line.argv[1], *out_name = line.argv[2];
     char resolved[PATH_MAX];
     if (realpath(submissions_name, resolved) == nullptr)
         return trouble(std::string(submissions_name) + ": " + std::strerror(errno));
     request.folder = resolved;
     // The output folder is made only once the submissions are known.
     std::string out;
-    if (!output_folder(line.argv[2], request.folder, false, out)) return 1;
-    std::string skip;
-    if (out.compare(0, request.folder.size() + 1, request.folder + "/") == 0 &&
-        out.find('/', request.folder.size() + 1) == std::string::npos)
-        skip = out.substr(request.folder.size() + 1);
+    if (!output_folder(out_name, false, out)) return 1;
+    std::string out_path = out.empty() ? resolved_path(out_name) : out;
+    if (out_path.empty()) return trouble(std::string(out_name) + ": " + std::strerror(errno));
+    if (!folders_apart(submissions_name, request.folder, out_name, out_path, problem))
+        return trouble(problem);
     SubmissionsFolder folder;
-    if (!scan_submissions(request.folder, skip, folder, problem))
+    if (!scan_submissions(request.folder, folder, problem))
         return trouble(std::string(submissions_name) + ": cannot be read: " + problem);
     if (streams_on_submissions(request.folder, folder)) return 1;
 
-    std::string refused_reason; // of the one submission --results-only names
+    std::vector<std::string> class_names = entry_names(folder);
+    SubmissionsFolder whole = folder; // the class, for --results-only's class files
+    std::string refused_reason;       // of the one submission --results-only names
     if (const char *only = line.value[OPT_RESULTS_ONLY]) {
         std::vector<Submission> kept;
         for (const Submission &student : folder.submissions)
@@ -280,44 +299,120 @@ int grade_main(int argc, char **argv) {
         folder.submissions = kept;
         folder.refused.clear();
     }
-    if (out.empty() && !output_folder(line.argv[2], request.folder, true, out)) return 1;
+    if (out.empty() && !output_folder(out_name, true, out)) return 1;
+    OutFolder place;
+    if (!open_out_folder(out_name, out, folder,
+                         line.value[OPT_RESULTS_ONLY] == nullptr ? &class_names : nullptr, place,
+                         problem))
+        return trouble(problem);
 
-    BatchLimits limits{static_cast<int>(jobs), static_cast<int>(seconds), 64, 1024,
+    BatchLimits limits{static_cast<int>(jobs), static_cast<int>(seconds), 1024,
                        isatty(STDERR_FILENO) == 1};
     ClassRun run;
+    // By their names alone: the page is the students' too.
     run.answer = expectations_file != nullptr && solution != nullptr
-                     ? std::string(solution) + " and " + expectations_file
-                 : solution != nullptr ? solution
-                                       : expectations_file;
+                     ? base_name(solution) + " and " + base_name(expectations_file)
+                 : solution != nullptr ? base_name(solution)
+                                       : base_name(expectations_file);
     run.expectations = request.expectations;
     run.builds = request.builds;
     run.folder = &folder;
+    int status = 0;
+    // Each submission's line as soon as it and every one before it are known,
+    // its results.json written into its new folder first.
+    std::size_t count = folder.submissions.size(), shown = 0;
+    std::vector<bool> known(count, false);
+    std::vector<std::string> staged;
+    std::string key = answer_key(run.expectations, run.builds);
+    auto ready = [&](std::size_t index) {
+        int own = staged[index].empty() ? -1 : open_folder(place.descriptor, staged[index]);
+        if (own < 0 || !write_results(own, run, index, problem) ||
+            !write_verdict_file(own, key, run.verdicts[index], problem)) {
+            if (own < 0) problem = folder.submissions[index].name + "/results.json: not written";
+            status = trouble(problem);
+        }
+        if (own >= 0) close(own);
+        known[index] = true;
+        for (; shown < count && known[shown]; ++shown) {
+            const Submission &student = folder.submissions[shown];
+            Scored scored = score_submission(run.verdicts[shown], student, run.expectations);
+            std::printf("%s: %s of %s: %s\n", one_line(student.name).c_str(),
+                        points_text(scored.score).c_str(), points_text(scored.max_score).c_str(),
+                        one_line(scored.summary).c_str());
+        }
+        std::fflush(stdout);
+    };
+    bool sources = false, tables = false;
+    for (const Submission &student : folder.submissions) {
+        sources = sources || !student.source.empty();
+        tables = tables || !student.table.empty();
+    }
+    std::printf("%s\n", one_line(scoring_text(run.expectations, sources, tables)).c_str());
+    std::fflush(stdout);
+    StopSignals signals;
+    hold_stop_signals(signals);
     if (refused_reason.empty()) {
-        grade_batch(request, folder.submissions, out, limits, run.verdicts);
+        int stopped = grade_batch(request, folder.submissions, {place.descriptor, &signals, ready},
+                                  limits, run.verdicts, staged);
+        if (stopped != 0) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s: stopped by %s: the last results are left as they were\n",
+                         PROGRAM, strsignal(stopped));
+            end_by_signal(stopped);
+        }
     } else {
         run.verdicts.assign(1, Verdict{});
         run.verdicts[0].problem = refused_reason;
-        if (!prepare_submission_folder(out + "/" + only_name(line), problem))
-            return trouble(problem);
+        staged.assign(1, staging_name(0));
+        if (!make_staging(place.descriptor, staged[0], problem)) return trouble(problem);
+        ready(0);
     }
-
-    int status = 0;
-    for (std::size_t i = 0; i < folder.submissions.size(); ++i) {
-        if (!write_results(out, run, i, problem)) status = trouble(problem);
-        const Submission &student = folder.submissions[i];
-        Scored scored = score_submission(run.verdicts[i], student, run.expectations);
-        std::printf("%s: %s of %s: %s\n", one_line(student.name).c_str(),
-                    points_text(scored.score).c_str(), points_text(scored.max_score).c_str(),
-                    one_line(scored.summary).c_str());
-    }
+    // Every new folder in place at once, the class files last.
+    for (std::size_t i = 0; i < count; ++i)
+        if (!staged[i].empty() &&
+            !swap_in(place.descriptor, staged[i], folder.submissions[i].name, problem)) {
+            clear_folder(place.descriptor, staged[i]);
+            status = trouble(problem);
+        }
     for (const Refused &entry : folder.refused)
         std::printf("%s: not graded: %s\n", one_line(entry.entry).c_str(),
                     one_line(entry.reason).c_str());
-    if (line.value[OPT_RESULTS_ONLY] == nullptr) {
-        if (!write_grades_csv(out, run, problem)) status = trouble(problem);
-        if (!write_class_page(out, run, problem)) status = trouble(problem);
+    for (const std::string &name : place.left_over)
+        std::printf("%s/: left over from an earlier run: no entry %s in %s; not counted\n",
+                    one_line(name).c_str(), one_line(name).c_str(),
+                    one_line(submissions_name).c_str());
+    // After --results-only, the class files of an earlier class run get the
+    // new row, when every other row's verdict is kept and of this answer.
+    bool class_run = line.value[OPT_RESULTS_ONLY] == nullptr;
+    if (!class_run && has_class_files(place.descriptor)) {
+        std::vector<Verdict> verdicts;
+        std::string missing;
+        for (const Submission &student : whole.submissions) {
+            verdicts.emplace_back();
+            if (student.name == folder.submissions[0].name)
+                verdicts.back() = run.verdicts[0];
+            else if (missing.empty() &&
+                     !read_verdict_file(place.descriptor, student.name, key, verdicts.back()))
+                missing = student.name;
+        }
+        class_run = missing.empty();
+        if (class_run) {
+            run.folder = &whole;
+            run.verdicts = verdicts;
+        } else {
+            std::fprintf(stderr,
+                         "%s: index.html and grades.csv are left as they were: %s/ was graded "
+                         "against another answer, or not at all: grade the class again\n",
+                         PROGRAM, one_line(missing).c_str());
+        }
     }
+    if (class_run) {
+        if (!write_grades_csv(place.descriptor, run, problem)) status = trouble(problem);
+        if (!write_class_page(place.descriptor, run, problem)) status = trouble(problem);
+    }
+    close(place.descriptor);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
         status = trouble("standard output: cannot be written");
+    release_stop_signals(signals);
     return status;
 }

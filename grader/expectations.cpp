@@ -1,5 +1,7 @@
 #include "expectations.h"
 
+#include "line_reader.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -73,6 +75,15 @@ bool cut_points(std::string &line, double &points, std::string &trouble) {
     if (end == inside.c_str() || (unit != "points" && unit != "point") || !(points >= 0) ||
         points > 1e6) {
         trouble = "'(" + inside + ")' is not a number of points, as in (2 points)";
+        return false;
+    }
+    // Hundredths at most, so that every sum of points is exact as written.
+    std::size_t dot = inside.find('.');
+    std::size_t digits =
+        dot == std::string::npos ? 0 : inside.find_first_not_of("0123456789", dot + 1);
+    if (dot != std::string::npos &&
+        (digits == std::string::npos ? inside.size() : digits) - dot - 1 > 2) {
+        trouble = "'(" + inside + ")': points are whole numbers or decimals of at most two places";
         return false;
     }
     line = trim(line.substr(0, open));
@@ -195,6 +206,29 @@ bool parse_expectation(const std::string &raw, std::vector<Expected> &out, std::
     return false;
 }
 
+bool merge_answers(std::vector<Expected> &expectations, const std::vector<Expected> &solution,
+                   std::string &trouble) {
+    std::vector<Expected> added;
+    for (const Expected &e : solution) {
+        const Expected *same = nullptr;
+        for (const Expected &f : expectations)
+            if (f.kind == e.kind && f.reg == e.reg && f.label == e.label &&
+                f.address == e.address && f.build == e.build)
+                same = &f;
+        if (same == nullptr) {
+            added.push_back(e);
+            continue;
+        }
+        if (same->value != e.value || same->comparison != e.comparison) {
+            trouble = "the answers differ: " + same->origin + " says " + same->text + ", " +
+                      e.origin + " " + e.text;
+            return false;
+        }
+    }
+    expectations.insert(expectations.end(), added.begin(), added.end());
+    return true;
+}
+
 bool read_expectations(const char *name, std::vector<Expected> &expectations,
                        std::string &trouble) {
     std::FILE *file = std::fopen(name, "r");
@@ -202,33 +236,38 @@ bool read_expectations(const char *name, std::vector<Expected> &expectations,
         trouble = std::string(name) + ": " + std::strerror(errno);
         return false;
     }
-    std::string line;
+    LineReader reader;
+    line_reader_open(reader, file);
     long number = 0;
     bool ok = true;
-    int c;
-    do {
-        c = std::getc(file);
-        if (c != '\n' && c != EOF) {
-            if (c == '\0') {
-                trouble = std::string(name) + ":" + std::to_string(number + 1) +
-                          ": a NUL byte: this is not a text file";
-                ok = false;
-                break;
-            }
-            if (c != '\r') line += static_cast<char>(c);
-            continue;
-        }
-        if (c == EOF && line.empty()) break;
+    std::size_t length = 0;
+    while (char *text = read_line(reader, &length)) {
         ++number;
+        if (std::memchr(text, '\0', length) != nullptr) {
+            trouble = std::string(name) + ":" + std::to_string(number) +
+                      ": a NUL byte: this is not a text file";
+            ok = false;
+            break;
+        }
+        std::string line;
+        for (std::size_t k = 0; k < length; ++k)
+            if (text[k] != '\r' && text[k] != '\n') line += text[k];
         std::string problem;
-        if (!parse_expectation(line, expectations, problem)) {
+        std::size_t before = expectations.size();
+        bool parsed = parse_expectation(line, expectations, problem);
+        if (expectations.size() > before)
+            expectations.back().origin = std::string(name) + ":" + std::to_string(number);
+        if (!parsed) {
             trouble = std::string(name) + ":" + std::to_string(number) + ": " + problem;
             ok = false;
             break;
         }
-        line.clear();
-    } while (c != EOF);
-    if (ok && std::ferror(file)) {
+    }
+    if (ok && reader.too_long) {
+        trouble = std::string(name) + ": " + line_too_long_text(reader);
+        ok = false;
+    }
+    if (ok && (reader.error != 0 || std::ferror(file))) {
         trouble = std::string(name) + ": cannot be read";
         ok = false;
     }

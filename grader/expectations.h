@@ -44,6 +44,8 @@ struct Expected {
     unsigned value = 0; // the expected word (0..65535), or the cycles bound
     Comparison comparison = COMPARE_EQ;
     double points = 1;
+    int build = -1;     // EXPECT_CYCLES: of every build (-1), or of the one with forwarding 1 or 0
+    std::string origin; // where it was set: "answer.txt:3", or the solution's name
 };
 
 // Reads an expectations file. False, with "NAME:LINE: what is wrong" in
@@ -53,6 +55,12 @@ bool read_expectations(const char *name, std::vector<Expected> &expectations, st
 // Reads one line (without its line end); false, with what is wrong in
 // `trouble`, when it is no expectation. A blank or comment line gives none.
 bool parse_expectation(const std::string &line, std::vector<Expected> &out, std::string &trouble);
+
+// Adds the expectations a solution sets to those of an expectations file: one
+// both set counts once, with the file's points. False, naming both lines,
+// when the two set one expectation to different values.
+bool merge_answers(std::vector<Expected> &expectations, const std::vector<Expected> &solution,
+                   std::string &trouble);
 
 // Whether `found` stands in `comparison` to `bound`: COMPARE_LT, found < bound.
 bool comparison_holds(Comparison comparison, unsigned found, unsigned bound);

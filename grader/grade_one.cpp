@@ -8,6 +8,7 @@
 #include "explain_html.h"
 #include "line_reader.h"
 #include "listing_reader.h"
+#include "machine_code.h"
 #include "run_counts.h"
 #include "simulator/driver.h"
 #include "source_lines.h"
@@ -112,15 +113,6 @@ bool assemble_source(const GradeRequest &request, const Submission &student, Ver
     return true;
 }
 
-// A field of machine code: hexadecimal digits, optionally after 0x.
-bool is_machine_word(const char *begin, const char *end) {
-    if (end - begin > 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) begin += 2;
-    if (begin == end) return false;
-    for (const char *p = begin; p < end; ++p)
-        if (!std::isxdigit(static_cast<unsigned char>(*p))) return false;
-    return true;
-}
-
 // Copies the machine code handed in to program.hex, when it is machine code.
 bool take_machine_code(const GradeRequest &request, const Submission &student, Verdict &verdict) {
     std::string path = request.folder + "/" + student.hex;
@@ -130,47 +122,34 @@ bool take_machine_code(const GradeRequest &request, const Submission &student, V
         verdict.problem = "no program: " + student.hex + " cannot be read: " + std::strerror(errno);
         return false;
     }
+    // Machine code as the simulators read it (common's one test), copied whole.
     LineReader reader;
     line_reader_open(reader, input);
-    long number = 0, words = 0;
-    std::string bad;
+    MachineCodeFound found = read_machine_code(reader);
+    bool failed = reader.error != 0;
     std::string trouble;
-    bool written = write_whole_file_if(
-        HEX_NAME,
-        [&](std::FILE *out) {
-            std::size_t length = 0;
-            while (char *line = read_line(reader, &length)) {
-                ++number;
-                const char *end = line + length;
-                if (std::memchr(line, '\0', length) != nullptr) {
-                    bad = "holds binary data";
-                    return false;
-                }
-                for (const char *p = line; p < end;) {
-                    while (p < end && std::isspace(static_cast<unsigned char>(*p)))
-                        ++p;
-                    const char *field = p;
-                    while (p < end && !std::isspace(static_cast<unsigned char>(*p)))
-                        ++p;
-                    if (field == p) continue;
-                    if (!is_machine_word(field, p)) {
-                        std::string shown(field, std::min<std::size_t>(p - field, 20));
-                        bad = "is not machine code ('" + shown + "')";
-                        return false;
-                    }
-                    ++words;
-                }
-                std::fwrite(line, 1, length, out);
-            }
-            return std::ferror(input) == 0;
-        },
-        trouble);
-    bool failed = std::ferror(input) != 0;
+    bool written = false;
+    if (!failed && found.other_line == 0) {
+        line_reader_rewind(reader);
+        written = write_whole_file_if(
+            HEX_NAME,
+            [&](std::FILE *out) {
+                std::size_t length = 0;
+                while (char *line = read_line(reader, &length))
+                    std::fwrite(line, 1, length, out);
+                return reader.error == 0;
+            },
+            trouble);
+        failed = reader.error != 0;
+    }
     std::fclose(input);
     verdict.outcome = OUTCOME_NO_PROGRAM;
-    if (!bad.empty()) {
-        verdict.problem =
-            "no program: line " + std::to_string(number) + " of " + student.hex + " " + bad;
+    if (found.other_line != 0) {
+        std::string bad = found.holds_nul
+                              ? "holds binary data"
+                              : "is not machine code ('" + found.field.substr(0, 20) + "')";
+        verdict.problem = "no program: line " + std::to_string(found.other_line) + " of " +
+                          student.hex + " " + bad;
         return false;
     }
     if (failed || !written) {
@@ -178,7 +157,7 @@ bool take_machine_code(const GradeRequest &request, const Submission &student, V
         return false;
     }
     keep(verdict, HEX_NAME, true);
-    if (words == 0) {
+    if (found.words == 0) {
         verdict.problem = "no program: " + student.hex + " holds no machine code";
         return false;
     }
@@ -259,7 +238,11 @@ void check_hardware(const GradeRequest &request, const Submission &student, bool
                     BuildVerdict &b, Verdict &verdict) {
     std::string page = build_file("check", b.forwarding, "html");
     std::string said = build_file("check", b.forwarding, "txt");
-    std::string table = request.folder + "/" + student.table;
+    // The table by its own name, through a link beside the files, so that the
+    // checker's texts name no path of the grader's.
+    std::string table = student.table.substr(student.table.rfind('/') + 1);
+    bool linked = symlink((request.folder + "/" + student.table).c_str(), table.c_str()) == 0;
+    if (!linked) table = request.folder + "/" + student.table;
     CheckOptions options = request.hardware;
     options.forwarding = b.forwarding;
     options.listing = has_listing ? LISTING_NAME : nullptr;
@@ -267,6 +250,7 @@ void check_hardware(const GradeRequest &request, const Submission &student, bool
     options.hex_name = HEX_NAME;
     options.table_name = table.c_str();
     CheckOutcome outcome = check_program(options);
+    if (linked) unlink(table.c_str());
     std::string trouble = outcome.trouble;
     bool paged = false;
     if (outcome.status != CHECK_TROUBLE) {
@@ -341,6 +325,7 @@ void judge(const GradeRequest &request, const Submission &student, const Listing
             v.met = true;
             for (const BuildRun &run : runs) {
                 const BuildVerdict &b = run.verdict;
+                if (e.build >= 0 && e.build != b.forwarding) continue;
                 bool met;
                 std::string found;
                 if (e.kind == EXPECT_CYCLES) {
@@ -357,8 +342,8 @@ void judge(const GradeRequest &request, const Submission &student, const Listing
                     found = met ? "agrees" : b.disagrees;
                 }
                 v.met = v.met && met;
-                v.found +=
-                    (v.found.empty() ? "" : "; ") + for_build(found, b.forwarding, runs.size() > 1);
+                v.found += (v.found.empty() ? "" : "; ") +
+                           for_build(found, b.forwarding, runs.size() > 1 && e.build < 0);
             }
             break;
         case EXPECT_ASSEMBLES:

@@ -33,19 +33,29 @@ bool any_table(const ClassRun &run) {
     return false;
 }
 
+bool any_source(const ClassRun &run) {
+    for (const Submission &s : run.folder->submissions)
+        if (!s.source.empty()) return true;
+    return false;
+}
+
 std::vector<std::string> headers(const ClassRun &run) {
     std::vector<std::string> names = {"student", "assembled", "halts"};
     for (const Expected &e : run.expectations)
-        names.push_back(e.text + " (" + points_text(e.points) +
-                        (e.points == 1 ? " point)" : " points)"));
+        names.push_back(e.text + " " + points_note(e.points));
     for (bool forwarding : run.builds) {
         std::string label = build_label(run, forwarding);
-        names.insert(names.end(), {"pipeline agrees" + label, "red cells" + label, "causes" + label,
-                                   "CPI" + label});
+        // A test the answer does not name is reported, not scored.
+        std::string agrees = "pipeline agrees";
+        if (!names_kind(run.expectations, EXPECT_PIPELINE_AGREES)) agrees += " (not scored)";
+        names.insert(names.end(),
+                     {agrees + label, "red cells" + label, "causes" + label, "CPI" + label});
     }
     if (any_table(run))
         for (bool forwarding : run.builds)
-            names.push_back("hardware check" + build_label(run, forwarding));
+            names.push_back(
+                "hardware check" + build_label(run, forwarding) +
+                (names_kind(run.expectations, EXPECT_HARDWARE_MATCHES) ? "" : " (not scored)"));
     names.insert(names.end(), {"score", "verdict"});
     return names;
 }
@@ -139,7 +149,7 @@ void write_json_test(std::FILE *out, const TestResult &test, bool last) {
     std::fprintf(out,
                  "    {\"name\": %s, \"score\": %s, \"max_score\": %s, \"status\": \"%s\", "
                  "\"output\": %s, \"visibility\": \"visible\"}%s\n",
-                 json_string(test.name).c_str(), points_text(test.score).c_str(),
+                 json_string(test_label(test)).c_str(), points_text(test.score).c_str(),
                  points_text(test.max_score).c_str(), test.passed ? "passed" : "failed",
                  json_string(test.output).c_str(), last ? "" : ",");
 }
@@ -178,6 +188,12 @@ void write_links(std::FILE *out, const Submission &student, const Verdict &verdi
     }
 }
 
+std::string capitalised(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 32);
+    return text;
+}
+
 // The most common of `counts`, "text (N submissions)", or "none".
 std::string most_common(const std::map<std::string, int> &counts) {
     const std::pair<const std::string, int> *best = nullptr;
@@ -190,12 +206,11 @@ std::string most_common(const std::map<std::string, int> &counts) {
 
 } // namespace
 
-bool write_results(const std::string &out, const ClassRun &run, std::size_t index,
-                   std::string &trouble) {
+bool write_results(int folder, const ClassRun &run, std::size_t index, std::string &trouble) {
     const Submission &student = run.folder->submissions[index];
     Scored scored = score_submission(run.verdicts[index], student, run.expectations);
     return write_whole_file(
-        out + "/" + student.name + "/results.json",
+        "results.json",
         [&](std::FILE *file) {
             std::fprintf(file, "{\n  \"score\": %s,\n  \"output\": %s,\n  \"tests\": [\n",
                          points_text(scored.score).c_str(),
@@ -206,12 +221,12 @@ bool write_results(const std::string &out, const ClassRun &run, std::size_t inde
                 write_json_test(file, scored.tests[k], k + 1 == scored.tests.size());
             std::fputs("  ]\n}\n", file);
         },
-        trouble);
+        trouble, folder);
 }
 
-bool write_grades_csv(const std::string &out, const ClassRun &run, std::string &trouble) {
+bool write_grades_csv(int folder, const ClassRun &run, std::string &trouble) {
     return write_whole_file(
-        out + "/grades.csv",
+        "grades.csv",
         [&](std::FILE *file) {
             std::vector<std::string> names = headers(run);
             std::string line;
@@ -257,23 +272,25 @@ bool write_grades_csv(const std::string &out, const ClassRun &run, std::string &
                 line = csv_field(entry.entry);
                 for (std::size_t k = 1; k + 3 < fields; ++k)
                     line += ",";
-                std::fprintf(file, "%s,0,%s,%s\r\n", line.c_str(), points_text(max_score).c_str(),
+                std::fprintf(file, "%s,,%s,%s\r\n", line.c_str(), points_text(max_score).c_str(),
                              csv_field("not graded: " + entry.reason).c_str());
             }
         },
-        trouble);
+        trouble, folder);
 }
 
-bool write_class_page(const std::string &out, const ClassRun &run, std::string &trouble) {
+bool write_class_page(int out, const ClassRun &run, std::string &trouble) {
     const SubmissionsFolder &folder = *run.folder;
     std::vector<Scored> scores;
-    int right = 0;
+    int right = 0, every_point = 0;
     std::map<std::string, int> causes, wrong;
     for (std::size_t i = 0; i < folder.submissions.size(); ++i) {
         scores.push_back(
             score_submission(run.verdicts[i], folder.submissions[i], run.expectations));
         const Scored &scored = scores.back();
         right += scored.fully_right;
+        every_point +=
+            run.verdicts[i].outcome == OUTCOME_GRADED && scored.score == scored.max_score;
         std::map<std::string, bool> seen;
         for (const BuildVerdict &b : run.verdicts[i].builds)
             for (const std::string &cause : b.red_causes)
@@ -285,7 +302,7 @@ bool write_class_page(const std::string &out, const ClassRun &run, std::string &
             if (!scored.tests[k].passed) wrong[run.expectations[k].text] += 1;
     }
     return write_whole_file(
-        out + "/index.html",
+        "index.html",
         [&](std::FILE *file) {
             std::fprintf(file,
                          "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -293,10 +310,15 @@ bool write_class_page(const std::string &out, const ClassRun &run, std::string &
                          "<h1>Grades: %s</h1>\n",
                          html_text(run.answer).c_str(), STYLE, html_text(run.answer).c_str());
             std::size_t total = folder.submissions.size();
+            std::fprintf(file, "<p id=\"scoring\">%s.</p>\n",
+                         html_text(capitalised(scoring_text(run.expectations, any_source(run),
+                                                            any_table(run))))
+                             .c_str());
             std::fprintf(file,
-                         "<p id=\"summary\">%zu %s graded: %d fully right. Most common cause of "
+                         "<p id=\"summary\">%zu %s graded: %d with every point, %d fully right "
+                         "(every test met, those not scored too). Most common cause of "
                          "red cells: %s. Most common wrong expectation: %s.",
-                         total, total == 1 ? "submission" : "submissions", right,
+                         total, total == 1 ? "submission" : "submissions", every_point, right,
                          html_text(most_common(causes)).c_str(),
                          html_text(most_common(wrong)).c_str());
             if (!folder.refused.empty())
@@ -348,5 +370,5 @@ bool write_class_page(const std::string &out, const ClassRun &run, std::string &
             }
             std::fputs("</body>\n</html>\n", file);
         },
-        trouble);
+        trouble, out);
 }

@@ -20,10 +20,11 @@ struct ClassRun {
     std::vector<Verdict> verdicts; // one per submission
 };
 
-// Each returns false, the reason in `trouble`, when its file could not be written.
-bool write_results(const std::string &out, const ClassRun &run, std::size_t index,
-                   std::string &trouble);
-bool write_grades_csv(const std::string &out, const ClassRun &run, std::string &trouble);
-bool write_class_page(const std::string &out, const ClassRun &run, std::string &trouble);
+// Each writes into the folder open at the descriptor `folder` (results.json:
+// the submission's own) and returns false, the reason in `trouble`, when its
+// file could not be written.
+bool write_results(int folder, const ClassRun &run, std::size_t index, std::string &trouble);
+bool write_grades_csv(int folder, const ClassRun &run, std::string &trouble);
+bool write_class_page(int folder, const ClassRun &run, std::string &trouble);
 
 #endif

@@ -1,14 +1,9 @@
 #include "scoring.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
-
-bool named(const std::vector<Expected> &expectations, ExpectationKind kind) {
-    for (const Expected &e : expectations)
-        if (e.kind == kind) return true;
-    return false;
-}
 
 std::string per_build(const Verdict &verdict, bool agrees) {
     std::string text;
@@ -33,9 +28,50 @@ std::string assembly_said(const Verdict &verdict) {
 } // namespace
 
 std::string points_text(double points) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", points);
+    long long hundredths = std::llround(points * 100);
+    std::string text = std::to_string(hundredths / 100);
+    if (hundredths % 100 != 0) {
+        char part[8];
+        std::snprintf(part, sizeof part, ".%02lld", hundredths % 100);
+        text += part;
+        if (text.back() == '0') text.pop_back();
+    }
     return text;
+}
+
+bool names_kind(const std::vector<Expected> &expectations, ExpectationKind kind) {
+    for (const Expected &e : expectations)
+        if (e.kind == kind) return true;
+    return false;
+}
+
+std::string points_note(double points) {
+    return "(" + points_text(points) + (points == 1 ? " point)" : " points)");
+}
+
+std::string test_label(const TestResult &test) {
+    return test.max_score == 0 ? test.name + " (not scored)" : test.name;
+}
+
+std::string scoring_text(const std::vector<Expected> &expectations, bool sources, bool tables) {
+    std::string scored, reported;
+    double total = 0;
+    for (const Expected &e : expectations) {
+        total += e.points;
+        if (e.points == 0)
+            reported += (reported.empty() ? "" : ", ") + e.text;
+        else
+            scored += (scored.empty() ? "" : ", ") + e.text + " " + points_note(e.points);
+    }
+    if (sources && !names_kind(expectations, EXPECT_ASSEMBLES))
+        reported += std::string(reported.empty() ? "" : ", ") + "assembles";
+    if (!names_kind(expectations, EXPECT_PIPELINE_AGREES))
+        reported += std::string(reported.empty() ? "" : ", ") + "pipeline agrees";
+    if (tables && !names_kind(expectations, EXPECT_HARDWARE_MATCHES))
+        reported += std::string(reported.empty() ? "" : ", ") + "hardware matches";
+    return "scored: " + (scored.empty() ? std::string("nothing") : scored) + ", of " +
+           points_text(total) + (total == 1 ? " point" : " points") +
+           "; reported, not scored: " + (reported.empty() ? std::string("nothing") : reported);
 }
 
 Scored score_submission(const Verdict &verdict, const Submission &student,
@@ -55,18 +91,18 @@ Scored score_submission(const Verdict &verdict, const Submission &student,
         }
         scored.tests.push_back(test);
     }
-    if (!student.source.empty() && !named(expectations, EXPECT_ASSEMBLES)) {
+    if (!student.source.empty() && !names_kind(expectations, EXPECT_ASSEMBLES)) {
         bool assembled = verdict.assembled;
         scored.tests.push_back({"assembles", 0, 0, assembled, assembly_said(verdict)});
     }
-    if (!named(expectations, EXPECT_PIPELINE_AGREES)) {
+    if (!names_kind(expectations, EXPECT_PIPELINE_AGREES)) {
         bool agrees = graded && !verdict.builds.empty();
         for (const BuildVerdict &b : verdict.builds)
             agrees = agrees && b.agrees;
         scored.tests.push_back(
             {"pipeline agrees", 0, 0, agrees, graded ? per_build(verdict, true) : verdict.problem});
     }
-    if (!student.table.empty() && !named(expectations, EXPECT_HARDWARE_MATCHES)) {
+    if (!student.table.empty() && !names_kind(expectations, EXPECT_HARDWARE_MATCHES)) {
         bool matches = false;
         for (const BuildVerdict &b : verdict.builds)
             matches = matches || b.hardware == 0;
@@ -83,11 +119,11 @@ Scored score_submission(const Verdict &verdict, const Submission &student,
         if (!test.passed && graded)
             // "NAME, not met: what was found", so that a test named for what
             // it asks ("pipeline agrees") never reads as if it held.
-            wrong += (wrong.empty() ? "" : "; ") + test.name + ", not met: " + test.output;
+            wrong += (wrong.empty() ? "" : "; ") + test_label(test) + ", not met: " + test.output;
     }
     if (!graded)
         scored.summary = verdict.problem;
-    else if (!verdict.halts && !named(expectations, EXPECT_HALTS))
+    else if (!verdict.halts && !names_kind(expectations, EXPECT_HALTS))
         scored.summary = "never halts" + (wrong.empty() ? "" : "; " + wrong);
     else
         scored.summary = wrong.empty() ? "ok" : wrong;

@@ -6,10 +6,14 @@
 //   NAME/               a folder holding one .asm (or, instead, one .hex) and
 //                       optionally one hardware table .tbl (or dump .vcd)
 // A top-level NAME.tbl (or NAME.vcd) beside NAME.asm or NAME.hex is that student's table.
-// Every other entry is listed with the reason it is not graded: nothing is
-// skipped silently. A symbolic link is followed only when it leads to a place
-// inside the folder; one that leads out is listed, not followed. Order is by
-// name, byte by byte, the same on every run.
+// Two entries for one NAME (names differing in the case of the extension, a
+// source beside machine code, two tables, either beside NAME/) are refused
+// together, each with a reason naming all of them. Every other entry is
+// listed with the reason it is not graded: nothing is skipped silently. A
+// hidden entry (a leading dot, as a copier's "._NAME.asm") is no submission,
+// and a file with more than one hard link is not read: it may be anyone's. A symbolic link is
+// followed only when it leads to a place inside the folder; one that leads out is listed, not
+// followed. Order is by name, byte by byte, the same on every run.
 #ifndef GRADER_SUBMISSIONS_H
 #define GRADER_SUBMISSIONS_H
 
@@ -36,11 +40,8 @@ struct SubmissionsFolder {
     std::vector<Refused> refused;        // by entry name
 };
 
-// Reads the folder `path`. Entries whose names `skip` holds (the output
-// folder, when it lies inside) are listed as refused with `skip_reason`.
-// False, with `trouble` said, when the folder cannot be read.
-bool scan_submissions(const std::string &path, const std::string &skip_entry,
-                      SubmissionsFolder &folder, std::string &trouble);
+// Reads the folder `path`. False, with `trouble` said, when it cannot be read.
+bool scan_submissions(const std::string &path, SubmissionsFolder &folder, std::string &trouble);
 
 // The names the grader writes into its output folder itself: a submission
 // named so is refused.

@@ -1,25 +1,26 @@
 #include "whole_file.h"
 
+#include "file_bound.h"
 #include "output_file.h"
 
 #include <cerrno>
 #include <cstring>
 
 bool write_whole_file(const std::string &name, const std::function<void(std::FILE *)> &fill,
-                      std::string &trouble) {
+                      std::string &trouble, int folder) {
     return write_whole_file_if(
         name,
         [&](std::FILE *out) {
             fill(out);
             return true;
         },
-        trouble);
+        trouble, folder);
 }
 
 bool write_whole_file_if(const std::string &name, const std::function<bool(std::FILE *)> &fill,
-                         std::string &trouble) {
+                         std::string &trouble, int folder) {
     OutputFile out;
-    if (!begin_output(out, name.c_str())) {
+    if (!begin_output_in(out, folder, name.c_str())) {
         trouble = name + ": " +
                   (out.refusal.empty() ? "cannot be written: " + std::string(std::strerror(errno))
                                        : out.refusal);
@@ -32,6 +33,7 @@ bool write_whole_file_if(const std::string &name, const std::function<bool(std::
         return false;
     }
     if (closed && place_outputs(&out, 1)) return true;
+    if (errno == EFBIG) stop_at_file_bound(name);
     trouble = name + ": cannot be written: " + std::strerror(errno);
     abandon_output(out);
     return false;

@@ -3,7 +3,7 @@
 # program of both builds on thousands of generated cases and compares, byte
 # for byte, what each case leaves behind: standard output, standard error,
 # exit status and every file in its folder. The cases (assembly sources,
-# machine code, table files, command lines) come from
+# machine code, table files, classes for the grader, command lines) come from
 # tests/differential/gen_cases.cpp and the benchmark generators, the same on
 # every run; COUNT scales them.
 #
@@ -203,6 +203,15 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'standard output or standard error on an input of the run is refused (issue 25)'
     expect 'assembler/args-001[67]' commit:9bda283 "$onto_input" \
         'standard output or standard error on an input of the run is refused (issue 25)'
+    machine_code='printf "E071\r\n0000 0xe071\n" >p.hex && printf "\thalt\n" >p.asm &&
+        "$old/assembler" p.asm p.hex && [ "$(cat p.hex)" = e071 ]'
+    expect 'assembler/out-text-[ul]*' marker:machine-code-one-test "$machine_code" \
+        'an existing file the simulators load whole as machine code (upper case, five digits) is replaced (issue 25)'
+    times='printf "e071\n" >p.hex &&
+        printf "%%\n%%\nOUTPUTS IF ID EX;\nPATTERN\n   30> = 1 1 1\n  nan> = 1 1 1\n" >t.tbl &&
+        "$old/tavrin-check" p.hex t.tbl 2>&1 | grep -q "line 6: the time is not a finite number"'
+    expect 'tavrin-check/*' marker:checker-times "$times" \
+        'a row earlier than one before it, sampled or not, or a time not finite, is trouble (issue 25)'
     expect 'assembler/lone-colon-*' marker:empty-label \
         'printf ": nop\n: halt\n" >p.asm && "$old/assembler" p.asm p.hex' \
         'an empty label (a lone colon) is never entered in the table, so never a duplicate (issue 25)'
@@ -211,6 +220,45 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'printf "e071\n" >h.hex && for p in tavrin tavrin-fwd; do
             "$old/$p" --cycles - h.hex r.html | grep -q "\"stale_reads\": \[\]" || exit 1; done' \
         '--cycles gives each cycle row its hazards and stale_reads, each trace entry the registers after it (issues 23, 27)'
+    # agrees means the same run (issue 26).
+    same_run='printf "2405\n2814\n8500\ne071\n" >p.hex && for p in tavrin tavrin-fwd; do
+            "$old/$p" --summary - p.hex r.html | grep -q "\"accesses\": \[" || exit 1; done &&
+        "$old/tavrin" --explain p.hex | grep -q "went to mem\[0x2222\]"'
+    expect 'tavrin*/summary-*' marker:same-run "$same_run" \
+        'differences gains accesses; agrees needs the same halting and every access to the reference'"'"'s address (issue 26)'
+    expect 'tavrin*/explain-*' marker:same-run "$same_run" \
+        'with no red cell, the explanation says why the run is not the reference'"'"'s: an access elsewhere, a halt in one run only (issue 26)'
+    # Every hazard named, harmless ones apart (issue 26).
+    harmless='printf "2480\n2883\ne071\n" >p.hex &&
+        "$old/tavrin" --summary - p.hex r.html | grep -q "\"kind\": \"harmless\""'
+    expect 'tavrin*/explain-*' marker:every-hazard "$harmless" \
+        'every stale read on the reference'"'"'s path is named, those that did no harm apart and without advice (issue 26)'
+    expect 'tavrin*/summary-*' marker:every-hazard "$harmless" \
+        'causes name every stale read, those that did no harm as harmless, without advice (issue 26)'
+    expect 'tavrin*/cycles-*' marker:every-hazard "$harmless" \
+        'the summary written beside the cycles names every stale read (issue 26)'
+    # One verdict first (issue 26).
+    verdict='printf "e071\n" >h.hex && for p in tavrin tavrin-fwd; do
+            "$old/$p" --summary - h.hex r.html | grep -q "\"verdict\": " || exit 1; done'
+    expect 'tavrin*/explain-*' marker:verdict "$verdict" \
+        'the explanation opens with the verdict; the final state says where each difference comes from, the stopping cycle'"'"'s writes included (issue 26)'
+    expect 'tavrin*/summary-*' marker:verdict "$verdict" \
+        'the summary gains verdict (issue 26)'
+    expect 'tavrin*/cycles-*' marker:verdict "$verdict" \
+        'the summary written beside the cycles gains verdict (issue 26)'
+    expect 'tavrin*/cycles-*' marker:same-run "$same_run" \
+        'the summary written beside the cycles gains differences.accesses (issue 26)'
+    # The grader accounts for every entry and scores what it says it scores (issue 24).
+    grades='[ ! -x "$old/tavrin-grade" ] || {
+        mkdir c && printf "\thalt\n" >c/a.asm && printf "\thalt\n" >c/a.ASM && printf "halts\n" >x.txt &&
+        "$old/tavrin-grade" --answer x.txt c o >said.txt && grep -q "two entries for the name a" said.txt &&
+        head -1 said.txt | grep -q "^scored: "; }'
+    # A byte-order mark at the start of a text input is skipped (issue 24).
+    expect '*/*bom*' marker:byte-order-mark \
+        'printf "\357\273\277e071\n" >b.hex && "$old/tavrin" --summary - b.hex b.html | grep -q "\"skipped_fields\": 0"' \
+        'a UTF-8 byte-order mark at the start of a source, machine code, a table, a listing or an answer is skipped (issue 24)'
+    expect 'tavrin-grade/*' 'marker:grade-entries marker:grade-build-answer marker:grade-scoring marker:grade-class-files marker:grade-relative-names' "$grades" \
+        'two entries for one name refused together, hidden files and hard links not graded, an empty score for an entry not graded; a solution'"'"'s cycles taken from the build that grades; scoring that says what it scores; --results-only brings the class files up to date, left-over folders named; texts students see name no path of the grader'"'"'s (issue 24)'
     # Issue 28: value change dumps read as tables, and written by the simulators.
     reads_dumps='knows tbl2html --signal && knows tbl2html-cpu --signal && knows tavrin-check --signal'
     expect 'tbl2html*/dash*-h*' marker:vcd-reading "$reads_dumps" \
@@ -354,7 +402,7 @@ done
 
 # Only the programs both builds have are compared.
 programs=()
-for program in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu tavrin-check; do
+for program in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu tavrin-check tavrin-grade; do
     if [ -x "$old_bin/$program" ] && [ -x "$new_bin/$program" ]; then
         programs+=("$program")
     elif [ -x "$old_bin/$program" ] || [ -x "$new_bin/$program" ]; then

@@ -29,7 +29,9 @@ build() { # build FOLDER [cmake arguments...]: every program the project defines
 build wasm
 rm -rf "$site"
 mkdir -p "$site/programs"
-cp "$root"/web/index.html "$root"/web/page.js "$root"/web/run.js "$root"/web/style.css "$root"/web/favicon.svg "$root"/web/step.js "$site"/
+cp "$root"/web/index.html "$root"/web/run.js "$root"/web/style.css "$root"/web/favicon.svg "$site"/
+# The page's modules, from main.js on, joined into one script.
+node "$root/scripts/join-modules.js" "$root/web" main.js "$site/page.js"
 cp "$out"/wasm/bin/*.js "$site/programs/"
 # The examples go into the page as a script, so that it needs nothing else
 # to fetch, and works opened from disk too; so do the pairings of

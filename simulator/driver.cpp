@@ -12,6 +12,7 @@
 #include "source_lines.h"
 #include "summary.h"
 #include "vcd_writer.h"
+#include "verdict.h"
 
 #include <cstring>
 #include <memory>
@@ -103,12 +104,13 @@ bool open_addition(const char *const names[ADDITIONS], int k, const SimulatorOpt
 // The run, from an open machine-code file read once (it may be a pipe);
 // false, with the message on `messages`, when a line of it is longer than a
 // line may be (line_reader.h), or on `unreadable`, where a file that cannot
-// be opened is said, when a read failed.
+// be opened is said, when a read failed. With `read_whole`, the words past
+// memory are counted too (a listing is held against them).
 bool run_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *messages,
-                 std::FILE *unreadable, Simulation &sim) {
+                 std::FILE *unreadable, Simulation &sim, bool read_whole = false) {
     LineReader reader;
     line_reader_open(reader, input);
-    simulate_program(reader, forwarding, sim);
+    simulate_program(reader, forwarding, sim, read_whole);
     if (reader.error != 0) {
         std::fprintf(unreadable, "file: %s %s\n", hex_name, read_error_text(reader).c_str());
         return false;
@@ -154,14 +156,15 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     // belong to the words it loaded leaves every output untouched.
     std::unique_ptr<Simulation> run(new Simulation); // some hundred KiB: off the stack
     const Simulation &sim = *run;
-    bool read = run_program(input, hex_name, forwarding, stderr, stdout, *run);
+    bool read = run_program(input, hex_name, forwarding, stderr, stdout, *run,
+                            options.listing_name != nullptr);
     std::fclose(input);
     if (!read) return 1;
     Listing listing;
     const Listing *lines = nullptr;
     if (options.listing_name != nullptr) {
         std::string problem =
-            read_source_lines(options.listing_name, sim.loaded, hex_name, listing);
+            read_source_lines(options.listing_name, sim.loaded, hex_name, listing, &sim.beyond);
         if (!problem.empty()) {
             std::fprintf(stderr, "%s: %s: %s\n", options.program_name, options.listing_name,
                          problem.c_str());
@@ -173,8 +176,11 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     // builds no explanation.
     std::unique_ptr<RunAnalysis> analysed(new RunAnalysis); // large: off the stack
     const RunAnalysis &analysis = *analysed;
-    bool explain =
-        options.explain || options.summary_name != nullptr || options.cycles_name != nullptr;
+    // On a terminal the verdict, which names the first cause, goes to
+    // standard error.
+    bool terminal = isatty(STDERR_FILENO) == 1;
+    bool explain = options.explain || options.summary_name != nullptr ||
+                   options.cycles_name != nullptr || terminal;
     analyse_run(sim, explain, *analysed);
     // The report and the additions are put in place together, or none is
     // (output_file.h).
@@ -208,6 +214,8 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     std::setvbuf(stderr, message_buffer.get(), _IOFBF, MESSAGE_BUFFER_SIZE);
     write_messages(stderr, hex_name, sim);
     write_report(out, sim);
+    // The verdict first, before the warning on what the file holds.
+    if (terminal) std::fprintf(stderr, "%s: %s\n", hex_name, verdict_of(sim, analysis).c_str());
     warn_of_skipped_fields(hex_name, sim);
     if (options.explain) write_explanation(out, hex_name, sim, analysis, lines);
     // The buffer goes with this call: standard error writes unbuffered again.

@@ -480,6 +480,7 @@ void explain_state(Tracker &t) {
         s.op = w.op;
         s.row = w.row;
         s.cycle_index = w.cycle_index;
+        s.stopping = w.cycle_index >= 0 && w.cycle_index == sim.pipeline.count - 1;
         s.entry_row = w.pc >= 0 ? entry_row_for(e, w.row) : 0;
         e.state_causes[e.state_cause_count++] = s;
     }
@@ -504,6 +505,7 @@ void explain_state(Tracker &t) {
             s.op = field_op(c.ex_stage.head.word);
             s.row = c.number;
             s.cycle_index = n;
+            s.stopping = n == sim.pipeline.count - 1;
             s.other_address = c.out_of_range ? -1 : c.ex_stage.address;
             int index = f.retired_index;
             bool reached = index >= 0 && index < sim.reference.count &&
@@ -523,6 +525,46 @@ void explain_state(Tracker &t) {
             }
         }
         e.state_causes[e.state_cause_count++] = s;
+    }
+}
+
+// ---- The stale reads no entry tells ----
+
+// Whether the stale read of operand `k` of the fault of cycle `n` is told
+// already: in an entry of its own instruction, as a root an entry follows
+// back to, or as the cause of a differing word.
+bool told(const Explanation &e, int n, int k) {
+    int root = e.faults[n].operands[k].hazard_root;
+    for (int j = 0; j < e.entry_count; ++j) {
+        const Entry &entry = e.entries[j];
+        if (entry.fault == n || entry.branch_fault == n) return true;
+        for (int f : {entry.fault, entry.branch_fault})
+            if (f >= 0 && root >= 0 && e.faults[f].roots.bits[root / 64] >> (root % 64) & 1)
+                return true;
+    }
+    if (e.early_halt.row != 0 && e.early_halt.branch_fault == n) return true;
+    for (int j = 0; j < e.state_cause_count; ++j) {
+        const StateCause &s = e.state_causes[j];
+        if (s.memory && s.pc >= 0 && s.cycle_index == n && s.operand == k && s.operand_stale)
+            return true;
+    }
+    return false;
+}
+
+void note_hazards(Tracker &t) {
+    Explanation &e = *t.explanation;
+    // The stopping cycle's reads matter only for what it stores: the final
+    // state tells that.
+    for (int n = 0; n < rows_of(t.sim->pipeline); ++n) {
+        const Fault &f = e.faults[n];
+        if (!f.compared) continue;
+        for (int k = 0; k < 2; ++k) {
+            const OperandFault &o = f.operands[k];
+            if (!o.hazard || o.hazard_root < 0 || (k == 1 && f.one_read)) continue;
+            bool in_entry = told(e, n, k);
+            if (!o.harmless && in_entry) continue;
+            e.hazard_notes[e.hazard_note_count++] = HazardNote{n, k, o.harmless, in_entry};
+        }
     }
 }
 
@@ -598,7 +640,7 @@ Advice root_advice(Tracker &t, const RootSet &roots, int index) {
 
 void advise(Tracker &t, Fault &f, int index) {
     for (OperandFault &o : f.operands) {
-        if (o.hazard)
+        if (o.hazard && !o.harmless) // what did no harm needs no mending
             o.hazard_advice =
                 advice_for(t, f.cycle_index, o.writer_pc,
                            t.sim->pipeline.cycles[f.cycle_index].ex_stage.head.pc, index);
@@ -707,6 +749,24 @@ void explain_run(const Simulation &sim, const FinalStateDifferences &differences
         if (field_op(x.head.word) == OP_SW)
             store(t, c, n, expected, !reference.out_of_range[retired], t.explanation->faults[n]);
     }
+    // The stopping cycle has no row but does its work: its write-back and,
+    // at the limit, the store of the instruction in EX.
+    if (run.count > 0 && aligned) {
+        int n = run.count - 1;
+        const CycleRecord &c = run.cycles[n];
+        const WbRecord &w = c.wb_stage;
+        bool on_path = retired < reference.count && w.head.pc == reference.trace[retired].pc;
+        if (w.head.valid && w.head.rd > 0 && on_path)
+            t.register_writer[w.head.rd] = Writer{w.head.pc, field_op(w.head.word), c.number, n};
+        const ExRecord &x = c.ex_stage;
+        int next = retired + (w.head.valid ? 1 : 0);
+        if (x.head.valid && next < reference.count && x.head.pc == reference.trace[next].pc) {
+            explanation.faults[n] = check_instruction(t, c, n, next, reference.trace[next]);
+            if (field_op(x.head.word) == OP_SW)
+                store(t, c, n, reference.trace[next], !reference.out_of_range[next],
+                      explanation.faults[n]);
+        }
+    }
     if (aligned && run.halted && retired < reference.count)
         end_early(t, previous, reference.trace[retired].pc);
     for (int k = 0; k < explanation.entry_count; ++k) {
@@ -719,5 +779,6 @@ void explain_run(const Simulation &sim, const FinalStateDifferences &differences
     find_halt_store(t);
     list_accesses(t);
     explain_state(t);
+    note_hazards(t);
     advise_all(t);
 }

@@ -194,9 +194,10 @@ struct StateCause {
     bool memory;
     int reg, address;
     Word reference, pipeline;
-    // The instruction behind it (pc -1: the records do not trace it).
+    // The instruction behind it (pc -1: none on the reference's path).
     int pc, op, row;
-    int cycle_index;    // of its cycle in EX
+    int cycle_index;    // a register: of its cycle in WB; a word: of its cycle in EX
+    bool stopping;      // that cycle is the stopping one, which has no row
     int other_address;  // a store to the wrong word: the one it wrote (-1: none, or skipped)
     int wanted_address; // ... and the one the reference's wrote
     int entry_row;      // the red cell whose entry says why, 0: none
@@ -208,10 +209,24 @@ struct StateCause {
     Word operand_read, operand_wanted;
 };
 
+// A stale read of an instruction on the reference's path that no entry
+// and no final-state cause tells: harmful (no ok cell shows it, as for a
+// store's base) or harmless.
+struct HazardNote {
+    int cycle_index; // its EX cycle's, into Explanation::faults
+    int operand;
+    bool harmless;
+    bool told; // harmless, and its own entry tells it as well
+};
+
 struct Explanation {
     // By cycle index: what went wrong with the instruction in EX in that
     // cycle, for every instruction compared with its trace entry there.
     Fault faults[CYCLE_LIMIT];
+    // Every harmless stale read, and every harmful one told nowhere else, in
+    // the order of the cycles.
+    HazardNote hazard_notes[2 * CYCLE_LIMIT];
+    int hazard_note_count;
     Root roots[ROOT_CAPACITY];
     int root_count;
     Entry entries[CYCLE_LIMIT];
@@ -253,6 +268,7 @@ enum CauseKind {
     CAUSE_INSTRUCTION_CHANGED,
     CAUSE_STATE_DIFFERS,
     CAUSE_NO_OPCODE,
+    CAUSE_HARMLESS, // a stale read that read the right value: no advice
     CAUSE_UNKNOWN,
 };
 const char *cause_kind_name(CauseKind kind); // "hazard", "wrong-value", ...

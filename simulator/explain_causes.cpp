@@ -39,7 +39,7 @@ void fault_causes(const Explanation &e, const Fault &f, int cycle, int pc, const
         if (!o.used) continue;
         if (k == 1 && f.one_read) continue; // told with the first
         if (o.hazard) {
-            Cause c = cause_of(CAUSE_HAZARD, cycle, pc);
+            Cause c = cause_of(o.harmless ? CAUSE_HARMLESS : CAUSE_HAZARD, cycle, pc);
             c.reg = o.reg;
             c.read_cycle = f.row;
             c.writer_pc = o.writer_pc;
@@ -143,6 +143,7 @@ const char *cause_kind_name(CauseKind kind) {
     case CAUSE_INSTRUCTION_CHANGED: return "instruction-changed";
     case CAUSE_STATE_DIFFERS: return "state-differs";
     case CAUSE_NO_OPCODE: return "no-opcode";
+    case CAUSE_HARMLESS: return "harmless";
     case CAUSE_UNKNOWN: break;
     }
     return "unknown";
@@ -166,4 +167,16 @@ void for_each_cause(const Simulation &sim, const Explanation &e,
     }
     for (int k = 0; k < e.state_cause_count; ++k)
         sink(state_cause(e.state_causes[k]));
+    for (int k = 0; k < e.hazard_note_count; ++k) {
+        const HazardNote &h = e.hazard_notes[k];
+        if (h.told) continue; // its entry gave it
+        const Fault &f = e.faults[h.cycle_index];
+        const OperandFault &o = f.operands[h.operand];
+        const Root &r = e.roots[o.hazard_root];
+        Cause c = cause_of(h.harmless ? CAUSE_HARMLESS : CAUSE_HAZARD, 0, r.pc);
+        c.reg = o.reg;
+        c.read_cycle = f.row;
+        c.writer_pc = o.writer_pc;
+        sink(c);
+    }
 }

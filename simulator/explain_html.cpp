@@ -9,6 +9,7 @@
 #include "run_counts.h"
 #include "source_lines.h"
 #include "text_layout.h"
+#include "verdict.h"
 
 #include <memory>
 
@@ -443,18 +444,99 @@ void write_all_agree(std::FILE *out, const RunCounts &counts, bool forwarding) {
     std::fputs("\n", out);
 }
 
-// No cell is red, yet the pipeline does not agree: its final state differs,
-// or it halted short of the reference's end.
-void write_none_red(std::FILE *out, const RunCounts &counts, bool forwarding, bool same) {
+// No cell is red, yet the pipeline did not run the reference's run: its
+// final state differs, a load or store went elsewhere, one run halted and
+// the other did not, or it halted short of the reference's end.
+void write_none_red(const Context &x, const RunCounts &counts) {
+    std::FILE *out = x.out;
+    const Simulation &sim = x.sim;
+    const FinalStateDifferences &d = x.differences;
     std::fputs("<p>No ok cell is red, but the pipeline does not agree with the reference:", out);
-    std::fputs(same ? " it halted short of the reference's end (below)."
-                    : " its registers or memory end otherwise (<a href=\"#final-state\">final "
-                      "state</a>).",
-               out);
-    if (forwarding && counts.forwardings > 0)
+    int said = 0;
+    if (!same_final_state(d)) {
+        std::fputs(" its registers or memory end otherwise (<a href=\"#final-state\">final "
+                   "state</a>)",
+                   out);
+        said += 1;
+    }
+    for (int k = 0; k < d.access_count; ++k) {
+        const AccessDifference &a = d.accesses[k];
+        std::fputs(said++ > 0 ? "; " : " ", out);
+        std::fprintf(out, "the %s at %04x%s, in EX in cycle %d, went to ",
+                     a.op == OP_SW ? "store" : "load", hex(a.pc), line_note(x, a.pc).c_str(),
+                     a.row);
+        write_address(out, a.pipeline);
+        if (a.reference < 0) {
+            std::fputs(", where the reference's instruction accessed no data word", out);
+        } else {
+            std::fputs(" where the reference's went to ", out);
+            write_address(out, a.reference);
+        }
+    }
+    if (!sim.pipeline.halted && sim.reference.halted) {
+        std::fprintf(out, "%sit did not halt within its %d cycles, where the reference halted",
+                     said++ > 0 ? "; " : " ", CYCLE_LIMIT);
+    } else if (sim.pipeline.halted && !sim.reference.halted) {
+        std::fprintf(out,
+                     "%sit halted, where the reference never did (it stopped at its limit of "
+                     "%d instructions)",
+                     said++ > 0 ? "; " : " ", TRACE_CAPACITY);
+    }
+    if (said == 0) std::fputs(" it halted short of the reference's end (below)", out);
+    std::fputs(".", out);
+    if (sim.forwarding && counts.forwardings > 0)
         std::fprintf(out, " Forwarding supplied %d operand%s.", counts.forwardings,
                      counts.forwardings == 1 ? "" : "s");
     std::fputs("\n", out);
+}
+
+// The stale read a note stands for, as a root.
+const Root &root_of_note(const Explanation &e, const HazardNote &h) {
+    return e.roots[e.faults[h.cycle_index].operands[h.operand].hazard_root];
+}
+
+// The stale reads no entry tells (`harmless` false), or the harmless ones:
+// each read (its instruction, register and writer) once, with all its
+// cycles, as a loop meets it again on every pass.
+void write_hazard_notes(const Context &x, bool harmless) {
+    std::FILE *out = x.out;
+    const Explanation &e = x.e;
+    bool done[2 * CYCLE_LIMIT] = {};
+    int rows[2 * CYCLE_LIMIT];
+    bool first = true;
+    for (int k = 0; k < e.hazard_note_count; ++k) {
+        if (done[k] || e.hazard_notes[k].harmless != harmless) continue;
+        const Root &r = root_of_note(e, e.hazard_notes[k]);
+        int count = 0;
+        for (int j = k; j < e.hazard_note_count; ++j) {
+            const HazardNote &h = e.hazard_notes[j];
+            if (done[j] || h.harmless != harmless || !same_hazard(r, root_of_note(e, h))) continue;
+            done[j] = true;
+            rows[count++] = root_of_note(e, h).row;
+        }
+        if (first)
+            std::fputs(harmless ? "<p id=\"harmless\"><b>harmless here</b>: "
+                                : "<p id=\"hazards\"><b>hazards no ok cell shows</b>: ",
+                       out);
+        else
+            std::fputs("; ", out);
+        first = false;
+        if (harmless) {
+            std::fprintf(out, "r%d read stale by ", r.reg);
+            write_instruction(x, r.pc, r.op);
+            std::fputs(" in ", out);
+            write_cycles(out, rows, count);
+            std::fputs(" happened to hold the right value: the value being written back and the "
+                       "reference's",
+                       out);
+        } else {
+            write_hazard(x, r, rows, count);
+            if (count == 1)
+                std::fprintf(out, ": it read %04x where the reference had %04x", hex(r.read),
+                             hex(r.wanted));
+        }
+    }
+    if (!first) std::fputs(".\n", out);
 }
 
 // One load or store outside the loaded words.
@@ -511,16 +593,28 @@ void write_state_cause(const Context &x, const StateCause &s) {
         std::fprintf(out, " mem[0x%x] (word %d):", hex(s.address), s.address);
     else
         std::fprintf(out, " r%d:", s.reg);
+    const Simulation &sim = x.sim;
+    // The pipeline stopped at its limit: the reference wrote on after its
+    // last cycle, or the pipeline's last write came in the stopping cycle.
+    bool cut_short = !sim.pipeline.halted && sim.reference.halted;
     if (s.pc < 0) {
+        // While the runs keep to one path they run the same instructions:
+        // neither wrote it before they parted, or before the pipeline ended.
         if (e.path_row > 0)
             std::fprintf(out,
-                         " the pipeline left the reference's path in <a href=\"#cycle-%d\">cycle "
-                         "%d</a>; what it wrote from there on is not traced.",
+                         " neither run wrote it before they parted ways in <a "
+                         "href=\"#cycle-%d\">cycle %d</a>; their writes to it come after that, "
+                         "on different paths.",
                          e.path_row, e.path_row);
         else if (e.early_halt.row != 0)
             std::fputs(" the pipeline halted short of the reference's end.", out);
+        else if (cut_short)
+            std::fprintf(out,
+                         " the pipeline stopped at its %d-cycle limit before it retired the "
+                         "reference's write to it.",
+                         CYCLE_LIMIT);
         else
-            std::fputs(" the records do not trace it.", out);
+            std::fputs(" the records do not show why.", out);
         return;
     }
     if (!s.memory) {
@@ -529,21 +623,29 @@ void write_state_cause(const Context &x, const StateCause &s) {
                    out);
         write_instruction(x, s.pc, s.op);
         std::fprintf(out, " leaving WB in cycle %d,", s.row);
-        if (s.entry_row > 0)
+        if (s.stopping)
+            std::fputs(" the stopping cycle, which has no row and no ok cell", out);
+        else if (s.entry_row > 0)
             std::fprintf(out, " was wrong (see <a href=\"#cycle-%d\">cycle %d</a>)", s.entry_row,
                          s.entry_row);
         else
             std::fputs(" agreed", out);
+        // A write that agreed leaves the two alike: what differs was written
+        // later, in one run or the other.
         if (e.path_row > 0)
-            std::fprintf(out,
-                         "; the pipeline then left the reference's path in <a "
-                         "href=\"#cycle-%d\">cycle %d</a>, and what it wrote from there on is "
-                         "not traced.",
-                         e.path_row, e.path_row);
+            std::fprintf(out, "; the pipeline then left the reference's path in <a "
+                              "href=\"#cycle-%d\">cycle %d</a>%s.",
+                         e.path_row, e.path_row,
+                         s.entry_row == 0 ? ", and the write that differs comes after that" : "");
         else if (e.early_halt.row != 0 && s.entry_row == 0)
             std::fputs("; the pipeline then halted short of the reference's end.", out);
-        else if (s.entry_row == 0)
-            std::fputs("; the write that differs is not traced.", out);
+        else if (cut_short && s.entry_row == 0 && !s.stopping)
+            std::fprintf(out,
+                         "; the reference wrote it again after that, and the pipeline stopped "
+                         "at its %d-cycle limit before it retired that write.",
+                         CYCLE_LIMIT);
+        else if (s.entry_row == 0 && !s.stopping)
+            std::fputs("; the records do not show why it differs.", out);
         else
             std::fputs(".", out);
         return;
@@ -694,15 +796,17 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
     const Context x{out, sim, explanation, analysis.differences, listing};
     const RunCounts &counts = analysis.counts;
     std::fputs("<h3 id=\"explanation\">Explanation</h3>\n<p>", out);
+    std::fputs(escape_html(verdict_of(sim, analysis)).c_str(), out);
+    std::fputs("\n<p>", out);
     std::fputs(escape_html(hex_name).c_str(), out);
     std::fputs(sim.forwarding ? ", with forwarding from WB into EX.\n" : ", without forwarding.\n",
                out);
     write_loading(out, sim);
     bool same = same_final_state(analysis.differences);
-    if (counts.mismatches == 0 && same && explanation.early_halt.row == 0)
+    if (counts.mismatches == 0 && analysis.agrees)
         write_all_agree(out, counts, sim.forwarding);
     else if (counts.mismatches == 0)
-        write_none_red(out, counts, sim.forwarding, same);
+        write_none_red(x, counts);
     else
         write_index(x, counts);
     for (int k = 0; k < explanation.entry_count; ++k)
@@ -716,6 +820,8 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
         write_wrong_path(x, explanation.early_halt);
         std::fputs("\n", out);
     }
+    write_hazard_notes(x, false);
+    write_hazard_notes(x, true);
     for (int k = 0; k < explanation.access_count; ++k)
         if (explanation.accesses[k].red_row == 0) write_access(x, explanation.accesses[k], k);
     if (!same) write_final_state(x);

@@ -1,59 +1,48 @@
 #include "loader.h"
 
+#include "machine_code.h"
 #include "scan_hex.h"
 #include "shown_text.h"
-#include "split_field.h"
 
-namespace {
-
-char *skip_blanks(char *text) {
-    while (*text == ' ')
-        ++text;
-    return text;
+void add_word_beyond(WordsBeyond &beyond, unsigned value) {
+    ++beyond.count;
+    beyond.hash = (beyond.hash ^ (value & 0xFFFF)) * 0x100000001B3u;
 }
 
-bool is_hex_digit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// A field that is a hexadecimal number whole, or nothing (an empty field, the
-// line feed after a last blank), as opposed to one "%x" reads in part or not.
-bool is_whole_number(const char *field) {
-    if (field[0] == '0' && (field[1] == 'x' || field[1] == 'X') && is_hex_digit(field[2]))
-        field += 2;
-    while (is_hex_digit(*field))
-        ++field;
-    return *field == '\0' || (field[0] == '\n' && field[1] == '\0');
-}
-
-} // namespace
-
-bool load_hex_line(char *line, Machine &machine, int &skipped_count) {
+bool load_hex_line(char *line, Machine &machine, int &skipped_count, WordsBeyond *beyond) {
     // Blanks only separate words; a tab ends the number before it, and the
     // "%x" reading skips one before a number like any white space.
-    for (char *field = line; field != nullptr;) {
-        field = skip_blanks(field);
-        char *rest = split_field(field, ' ');
-        if (!is_whole_number(field)) ++skipped_count;
+    return for_each_machine_field(line, [&](const char *field, bool whole) {
         unsigned value;
-        if (scan_hex(field, &value)) {
-            if (machine.length == MEMORY_SIZE) return false;
-            machine.memory[machine.length++] = static_cast<Word>(value);
+        // Past memory only the words are counted: what was skipped is what
+        // the loader met before memory was full, as it always was.
+        if (beyond != nullptr && beyond->count > 0) {
+            if (scan_hex(field, &value)) add_word_beyond(*beyond, value);
+            return true;
         }
-        field = rest;
-    }
-    return true;
+        if (!whole) ++skipped_count;
+        if (!scan_hex(field, &value)) return true;
+        if (machine.length == MEMORY_SIZE) {
+            if (beyond == nullptr) return false;
+            add_word_beyond(*beyond, value);
+            return true;
+        }
+        machine.memory[machine.length++] = static_cast<Word>(value);
+        return true;
+    });
 }
 
-bool load_hex_file(LineReader &reader, Machine &machine, SkippedFields &skipped) {
+bool load_hex_file(LineReader &reader, Machine &machine, SkippedFields &skipped,
+                   WordsBeyond *beyond) {
     reset_machine(machine);
     skipped = SkippedFields{};
+    if (beyond != nullptr) *beyond = WordsBeyond{};
     std::string first; // the line before it is cut into fields
     std::size_t length = 0;
     while (char *line = read_line(reader, &length)) {
         if (skipped.first_line == 0) first.assign(line, length);
         int before = skipped.count;
-        bool fits = load_hex_line(line, machine, skipped.count);
+        bool fits = load_hex_line(line, machine, skipped.count, beyond);
         if (skipped.first_line == 0 && skipped.count > before) {
             skipped.first_line = reader.line_number;
             if (!first.empty() && first.back() == '\n') first.pop_back();
@@ -61,5 +50,5 @@ bool load_hex_file(LineReader &reader, Machine &machine, SkippedFields &skipped)
         }
         if (!fits) return false;
     }
-    return true;
+    return beyond == nullptr || beyond->count == 0;
 }

@@ -2,9 +2,11 @@
 
 #include "loader.h"
 
-void simulate_program(LineReader &reader, bool forwarding, Simulation &sim) {
+void simulate_program(LineReader &reader, bool forwarding, Simulation &sim, bool read_whole) {
     sim.forwarding = forwarding;
-    sim.overfull = !load_hex_file(reader, sim.loaded, sim.skipped);
+    sim.beyond = WordsBeyond{};
+    sim.overfull =
+        !load_hex_file(reader, sim.loaded, sim.skipped, read_whole ? &sim.beyond : nullptr);
     sim.after_reference = sim.loaded;
     run_reference(sim.after_reference, sim.reference);
     // The pipeline starts where the reference started: the machine as loaded.

@@ -17,6 +17,7 @@ struct Simulation {
     bool forwarding;
     bool overfull; // the file held more words than memory; the rest was ignored
     SkippedFields skipped;
+    WordsBeyond beyond; // the words past memory, when the file was read whole
     Machine loaded; // as the file filled it, registers at their reset values
     ReferenceRun reference;
     Machine after_reference; // a copy of `loaded` as the reference run left it
@@ -26,7 +27,10 @@ struct Simulation {
 
 // Loads the machine code that `reader` has from where it stands and runs it.
 // A Simulation is some hundred KiB: a caller keeps it off the stack (a
-// WebAssembly stack cannot hold it), allocated once per run.
-void simulate_program(LineReader &reader, bool forwarding, Simulation &sim);
+// WebAssembly stack cannot hold it), allocated once per run. With
+// `read_whole`, a file of more words than memory is read to its end, its
+// words past memory counted in `beyond` (a listing is held against them).
+void simulate_program(LineReader &reader, bool forwarding, Simulation &sim,
+                      bool read_whole = false);
 
 #endif

@@ -8,6 +8,7 @@
 #define SIMULATOR_SOURCE_LINES_H
 
 #include "listing_reader.h"
+#include "loader.h"
 #include "machine.h"
 
 #include <string>
@@ -16,8 +17,10 @@
 // words `loaded` holds, from the machine-code file `hex_name`. Returns what
 // is wrong, as the end of a message ("does not belong to prog.hex: ..."), or
 // "" when the listing belongs.
+// With `beyond`, the file's words past memory count too: a listing of them
+// all belongs when it lists them word for word.
 std::string read_source_lines(const char *name, const Machine &loaded, const char *hex_name,
-                              Listing &listing);
+                              Listing &listing, const WordsBeyond *beyond = nullptr);
 
 // The source line of the instruction at `pc`; 0 without a listing or when
 // no word of it stands there.

@@ -2,6 +2,7 @@
 
 #include "json.h"
 #include "source_lines.h"
+#include "verdict.h"
 
 #include <memory>
 
@@ -12,8 +13,16 @@ void write_machine(std::FILE *out, const Machine &machine) {
     write_json_machine(out, machine);
 }
 
+// A number, or null for a member that does not apply.
+void write_number_or_null(std::FILE *out, bool given, int value) {
+    if (given)
+        std::fprintf(out, "%d", value);
+    else
+        std::fputs("null", out);
+}
+
 // "differences": the registers and memory words the two runs end with
-// different values in.
+// different values in, and the accesses that went elsewhere.
 void write_differences(std::FILE *out, const FinalStateDifferences &d) {
     std::fputs(",\n  \"differences\": {\"registers\": [", out);
     for (int k = 0; k < d.register_count; ++k) {
@@ -28,15 +37,15 @@ void write_differences(std::FILE *out, const FinalStateDifferences &d) {
                      k > 0 ? ", " : "", m.address, json_number(m.reference),
                      json_number(m.pipeline));
     }
+    std::fputs("], \"accesses\": [", out);
+    for (int k = 0; k < d.access_count; ++k) {
+        const AccessDifference &a = d.accesses[k];
+        std::fprintf(out, "%s{\"entry\": %d, \"pc\": %d, \"reference\": ", k > 0 ? ", " : "",
+                     a.entry + 1, a.pc);
+        write_number_or_null(out, a.reference >= 0, a.reference);
+        std::fprintf(out, ", \"pipeline\": %d}", a.pipeline);
+    }
     std::fputs("]}", out);
-}
-
-// A number, or null for a member that does not apply.
-void write_number_or_null(std::FILE *out, bool given, int value) {
-    if (given)
-        std::fprintf(out, "%d", value);
-    else
-        std::fputs("null", out);
 }
 
 // "out_of_range_accesses": one object for each "out of range" message of
@@ -112,6 +121,8 @@ void write_summary(std::FILE *out, const char *hex_name, const Simulation &sim,
     const RunCounts &counts = analysis.counts;
     std::fputs("{\n  \"program\": ", out);
     write_json_string(out, hex_name);
+    std::fputs(",\n  \"verdict\": ", out);
+    write_json_string(out, verdict_of(sim, analysis).c_str());
     std::fprintf(out, ",\n  \"skipped_fields\": %d,\n  \"load_note\": ", sim.skipped.count);
     std::fputs(sim.loaded.length == 0 ? "\"the file holds no program\"" : "null", out);
     std::fprintf(out, ",\n  \"forwarding\": %s,\n", json_bool(sim.forwarding));

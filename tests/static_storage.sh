@@ -10,8 +10,10 @@
 # usage: static_storage.sh OBJECT_LIST...   (each a ;-separated list of object files)
 set -eu
 # What the C++ runtime itself puts there: the personality routine's
-# reference that unwinding code carries.
-allowed='^DW\.ref\.__gxx_personality_v0$'
+# reference that unwinding code carries; and, under AddressSanitizer, the
+# byte it keeps beside each global constant of external linkage to catch one
+# defined twice (__odr_asan.NAME), written by the sanitizer alone.
+allowed='^(DW\.ref\.__gxx_personality_v0|__odr_asan\..*)$'
 status=0
 for list in "$@"; do
     IFS=';' read -ra objects <<<"$list"

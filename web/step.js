@@ -1,3 +1,5 @@
+import { $ } from './state.js';
+
 // The step view: a run followed row by row on the student's source. It
 // draws only what the programs wrote: the simulator's --cycles record of the
 // run (every diagram row with the four stages and their source lines, EX's
@@ -5,8 +7,6 @@
 // EX's stale reads did no harm, the reference's registers after each of its
 // instructions) and the summary's causes (which explanation entry a hazard
 // leads to). Nothing here works out what the pipeline does.
-'use strict';
-
 const STAGES = ['IF', 'ID', 'EX', 'WB'];
 
 const hex4 = value => (value >>> 0).toString(16).padStart(4, '0');
@@ -15,8 +15,7 @@ const hex4 = value => (value >>> 0).toString(16).padStart(4, '0');
 // markLines(kinds, marks) and keepInView(lines) for the editor (the lines
 // first in the list kept in view first), and explain(row), which shows the
 // report at the explanation entry `row`.
-function stepView(hooks) {
-    const $ = id => document.getElementById(id);
+export function stepView(hooks) {
     let run = null; // { cycles, lines (the source's, as run), causes, stale }
 
     // Where the instruction of a stage (or a trace entry) stands in the
@@ -144,9 +143,11 @@ function stepView(hooks) {
         const retired = run.retired[at];
         const trace = run.cycles.reference.trace;
         const reference = retired > 0 && trace.length > 0 ? trace[Math.min(retired, trace.length) - 1].registers : null;
-        $('step-retired').textContent = reference
-            ? `the reference's after as many instructions as the pipeline has retired, ${retired}`
-            : 'no reference yet: the pipeline has retired no instruction';
+        $('step-retired').textContent = !reference
+            ? 'no reference yet: the pipeline has retired no instruction'
+            : retired <= trace.length
+              ? `the reference's after as many instructions as the pipeline has retired, ${retired}`
+              : `the reference's at the end of its run, after ${trace.length} instructions (the pipeline has retired ${retired})`;
         const cells = table.querySelectorAll('tbody td');
         // "Differs" is said in words and by a sign, not by colour alone.
         const fill = (cell, value, differs) => {
@@ -243,6 +244,15 @@ function stepView(hooks) {
     $('step-prev-red').addEventListener('click', () => seek(-1, red, 'red cell'));
     $('step-next-hazard').addEventListener('click', () => seek(1, hazard, 'hazard'));
     $('step-prev-hazard').addEventListener('click', () => seek(-1, hazard, 'hazard'));
+    // R and H anywhere in the view, for a hand on the keyboard (Shift: back).
+    $('step').addEventListener('keydown', event => {
+        if (event.ctrlKey || event.altKey || event.metaKey) return;
+        const way = event.shiftKey ? -1 : 1;
+        if (event.key.toLowerCase() === 'r') seek(way, red, 'red cell');
+        else if (event.key.toLowerCase() === 'h') seek(way, hazard, 'hazard');
+        else return;
+        event.preventDefault();
+    });
 
     $('step-first').addEventListener('click', () => show(0));
     $('step-prev').addEventListener('click', () => move(-1));

@@ -753,6 +753,93 @@ void checker_cases(const CaseList &cases, int count) {
     }
 }
 
+// --- the grader ------------------------------------------------------------------
+
+// One expectation line of an answer, of any kind; labels from `labels` or
+// made up (a label no source defines).
+std::string expectation_line(Random &random, const std::vector<Label> &labels) {
+    static const char *const COMPARISONS[] = {"<", "<=", "=", ">=", ">"};
+    static const char *const FLAGS[] = {"halts", "no-red-cells", "assembles", "pipeline-agrees",
+                                        "hardware-matches"};
+    static const char *const POINTS[] = {"", "", " (2 points)", " (0.5 points)", " (0 points)"};
+    std::string line;
+    switch (below(random, 4)) {
+    case 0: line = format("r%d = %s", between(random, 1, 7), any_number(random).c_str()); break;
+    case 1: {
+        const Label *label = label_within(random, labels, 0);
+        std::string place = label != nullptr && chance(random, 80) ? label->name
+                            : chance(random, 50)                   ? "nowhere"
+                                                 : format("%d", below(random, 40));
+        if (chance(random, 20)) place += format("+%d", below(random, 3));
+        line = format("mem[%s] = %s", place.c_str(), any_number(random).c_str());
+        break;
+    }
+    case 2:
+        line = format("cycles %s %d", pick(random, COMPARISONS), between(random, 4, 120));
+        break;
+    default: line = pick(random, FLAGS);
+    }
+    return line + pick(random, POINTS);
+}
+
+// A class of a few students (sources, some broken; machine code; folders with
+// a hardware table) and an answer, graded with the grader's options. The
+// checker's words name the table by its path, so the case's own folder,
+// which is not the same on both sides, is written as CASE in the outputs.
+void grader_cases(const CaseList &cases, int count) {
+    static const char *const OPTIONS[] = {"",
+                                          "--forwarding ",
+                                          "--both ",
+                                          "--align order ",
+                                          "--period 20 --start 30 ",
+                                          "--jobs 1 ",
+                                          "--both --align cycles "};
+    static const char *const NAMES[] = {"ada", "ben", "chen", "dana", "eve", "finn", "gia", "hal"};
+    for (int n = 0; n < count; ++n) {
+        Case c = open_case(cases, "tavrin-grade", numbered("class", n));
+        fs::create_directories(c.dir / "class");
+        std::vector<Label> labels;
+        int students = between(c.random, 1, 6);
+        for (int k = 0; k < students; ++k) {
+            std::string name = NAMES[k];
+            Source source = valid_source(c.random);
+            if (chance(c.random, 15)) plant(c.random, source, pick(c.random, ASSEMBLER_ERRORS));
+            labels.insert(labels.end(), source.labels.begin(), source.labels.end());
+            switch (below(c.random, 5)) {
+            case 0:
+                put_file(c, "class/" + name + ".hex",
+                         machine_code_text(c.random, machine_program(c.random)));
+                break;
+            case 1:
+                fs::create_directories(c.dir / "class" / name);
+                put_file(c, "class/" + name + "/" + name + ".asm", source_text(c.random, source));
+                put_file(c, "class/" + name + "/lab.tbl", table_text(c.random, true));
+                break;
+            default: put_file(c, "class/" + name + ".asm", source_text(c.random, source));
+            }
+        }
+        std::string answer;
+        for (int k = between(c.random, 1, 6); k > 0; --k)
+            answer += expectation_line(c.random, labels) + "\n";
+        put_file(c, "answer.txt", answer);
+        std::string command = std::string("tavrin-grade ") + pick(c.random, OPTIONS) +
+                              "--answer answer.txt class out";
+        if (chance(c.random, 25)) {
+            // A reference solution instead, compared by what it leaves.
+            put_file(c, "solution.asm", source_text(c.random, valid_source(c.random)));
+            static const char *const COMPARE[] = {"", "--compare registers,halts ",
+                                                  "--compare memory,cycles ", "--compare r1,r2 "};
+            command = std::string("tavrin-grade ") + pick(c.random, OPTIONS) +
+                      pick(c.random, COMPARE) + "--answer solution.asm class out";
+        }
+        put_command(cases, c,
+                    command +
+                        " >_out 2>_err; status=$?; sed -i \"s|$PWD|CASE|g\" _out _err; "
+                        "[ ! -d out ] || find out -type f -exec sed -i \"s|$PWD|CASE|g\" {} +; "
+                        "cat _out; cat _err >&2; rm _out _err; (exit $status)");
+    }
+}
+
 // --- command lines ---------------------------------------------------------------
 
 // What each argument of a program's plain command line is.
@@ -917,6 +1004,7 @@ int main(int argc, char **argv) {
     converter_cases(cases, "tbl2html", n);
     converter_cases(cases, "tbl2html-cpu", n);
     checker_cases(cases, n);
+    grader_cases(cases, n / 10 + 1);
     command_line_cases(cases);
     return std::fclose(cases.list) == 0 ? 0 : 1;
 }

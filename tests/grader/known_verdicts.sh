@@ -9,17 +9,8 @@
 # against what the assembler, tavrin and tavrin-check say when run alone.
 #
 # usage: known_verdicts.sh BIN_DIR EXAMPLES_DIR
-set -u
-bin=$(cd "$1" && pwd)
-examples=$(cd "$2" && pwd)
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-cd "$scratch" || exit 2
-failed=0
-fail() {
-    echo "--- $*"
-    failed=1
-}
+# shellcheck source=tests/scratch.sh
+source "$(dirname "$0")/../scratch.sh"
 
 program() { # program FIRST-LINES...: the lab's program with the given body
     printf '%s\n' "$@"
@@ -63,32 +54,35 @@ status=$?
 verdict() { # verdict NAME PATTERN: NAME's line on standard output matches PATTERN
     local line
     local line pattern
-    line=$(grep -F -- "$1: " stdout | head -1)
+    line=$(grep -F -- "$1: " stdout | grep -v '^scored: ' | head -1)
     pattern=$(printf '%s' "$2" | sed 's/[][?]/\\&/g')
     # shellcheck disable=SC2053 # the pattern is a glob on purpose
     [[ $line == "$1: "$pattern ]] || fail "$1: expected '$2', got '$line'"
 }
 verdict right '5 of 5: ok'
 verdict wrong '3 of 5: mem[result] = 21, not met: 36 (0x0024)'
-verdict red '4 of 5: no-red-cells, not met: 2 from cycle 7; pipeline agrees, not met: 2 red cells from cycle 7'
-verdict stale '5 of 5: pipeline agrees, not met: memory word 0008 is 0000 after the pipeline, 0015 after the reference'
+verdict red '4 of 5: no-red-cells, not met: 2 from cycle 7; pipeline agrees (not scored), not met: 2 red cells from cycle 7'
+verdict stale '5 of 5: pipeline agrees (not scored), not met: memory word 0008 is 0000 after the pipeline, 0015 after the reference'
 verdict loop '*halts, not met: never halts*'
 verdict broken '0 of 5: no program: the assembler stopped at line 4: error: undefined label [reslt]'
 verdict empty '0 of 5: no program: empty.asm holds no instructions'
 verdict binary '0 of 5: no program: the assembler stopped at line *'
 verdict huge '5 of 5: ok'
-verdict big '0 of 5: stopped: it wrote a file beyond 64 MB (the file-size bound)'
+verdict big '0 of 5: no program: big.hex holds more than 64 MiB (the bound of a file handed in)'
 verdict link.asm 'not graded: a symbolic link out of the folder (to *outside/elsewhere.asm): not followed'
-verdict faulty '5 of 5: hardware matches, not met: differs: 1 of 10 cycles; first at cycle 6 *'
+verdict faulty '5 of 5: hardware matches (not scored), not met: differs: 1 of 10 cycles; first at cycle 6 *'
 verdict text "0 of 5: no program: line 1 of text.hex is not machine code ('hello,')"
 verdict warned '5 of 5: ok'
-verdict ...asm 'not graded: no name before the extension'
+verdict ...asm 'not graded: a hidden file (its name begins with a dot): not a submission'
 verdict notes.txt 'not graded: neither NAME.asm, NAME.hex, NAME.tbl nor a folder'
 verdict "a b <i>x & \"q\" 'é' �" '5 of 5: ok'
 [ -d "out/$odd" ] || fail "the odd name's folder is not out/ under its own name"
 [ "$(ls)" = "$(printf 'answer.txt\nclass\nout\noutside\nstderr\nstdout')" ] ||
     fail "files written beside the output folder: $(ls)"
-[ "$(wc -l <stdout)" = 17 ] || fail "expected 17 lines on standard output, got $(wc -l <stdout)"
+# What is scored, then a line each.
+[ "$(head -1 stdout)" = "scored: mem[result] = 21 (2 points), halts (1 point), no-red-cells (1 point), cycles <= 12 (1 point), of 5 points; reported, not scored: assembles, pipeline agrees, hardware matches" ] ||
+    fail "the first line does not say what is scored: $(head -1 stdout)"
+[ "$(wc -l <stdout)" = 18 ] || fail "expected 18 lines on standard output, got $(wc -l <stdout)"
 
 # Every submission against the programs alone.
 for entry in class/*; do
@@ -113,12 +107,12 @@ for entry in class/*; do
         assembled=$?
         if [ $assembled != 0 ]; then
             # Bytes that are no UTF-8 are U+FFFD in JSON: compared up to the quoted word.
-            [ "$(output assembles | head -1 | cut -d[ -f1)" = "$(head -1 "$alone/assembler.txt" | cut -d[ -f1)" ] ||
-                fail "$name: the assembles test says '$(output assembles)', the assembler '$(head -1 "$alone/assembler.txt")'"
+            [ "$(output 'assembles (not scored)' | head -1 | cut -d[ -f1)" = "$(head -1 "$alone/assembler.txt" | cut -d[ -f1)" ] ||
+                fail "$name: the assembles test says '$(output 'assembles (not scored)')', the assembler '$(head -1 "$alone/assembler.txt")'"
             # Its location line, as the assembler's --where gives it (its place
             # compared: the line itself may hold bytes JSON cannot).
             (cd class && "$bin/assembler" --where "${source#class/}" ../"$alone/where.hex" 2>../"$alone/where.txt")
-            [ "$(output assembles | sed -n 2p | cut -d: -f1,2)" = "$(sed -n 2p "$alone/where.txt" | cut -d: -f1,2)" ] ||
+            [ "$(output 'assembles (not scored)' | sed -n 2p | cut -d: -f1,2)" = "$(sed -n 2p "$alone/where.txt" | cut -d: -f1,2)" ] ||
                 fail "$name: the assembles test's location lines are not the assembler's"
             continue
         fi
@@ -128,7 +122,7 @@ for entry in class/*; do
             ../"$alone/where.hex" 2>../"$alone/where.txt")
         want=assembles
         [ -s "$alone/where.txt" ] && want=$(printf 'assembles\n%s' "$(cat "$alone/where.txt")")
-        [ "$(output assembles)" = "$want" ] || fail "$name: the assembles test is not what the assembler says"
+        [ "$(output 'assembles (not scored)')" = "$want" ] || fail "$name: the assembles test is not what the assembler says"
         [ -s "$alone/program.hex" ] || continue
         cmp -s "$alone/program.hex" "out/$name/program.hex" || fail "$name: program.hex differs from the assembler's"
         cmp -s "$alone/program.lst" "out/$name/program.lst" || fail "$name: program.lst differs from the assembler's"
@@ -153,21 +147,24 @@ for entry in class/*; do
     expect_test halts '.reference.halted'
     expect_test no-red-cells '.pipeline.mismatches == 0'
     expect_test 'cycles <= 12' '.pipeline.cycles <= 12'
-    expect_test 'pipeline agrees' '.pipeline.agrees'
+    expect_test 'pipeline agrees (not scored)' '.pipeline.agrees'
     if [ -d "$entry" ]; then
-        table=$(cd "$entry" && pwd)/$name.tbl
-        (cd "$alone" && "$bin/tavrin-check" --align order "${listing[@]}" --report check.html -- program.hex "$table" >check.txt 2>&1)
+        # The table named as the student named it: no path of the grader's.
+        ln -s "$(cd "$entry" && pwd)/$name.tbl" "$alone/$name.tbl"
+        (cd "$alone" && "$bin/tavrin-check" --align order "${listing[@]}" --report check.html -- program.hex "$name.tbl" >check.txt 2>&1)
         checked=$?
         for file in check.html check.txt; do
             cmp -s "$alone/$file" "out/$name/$file" || fail "$name: $file differs from tavrin-check's"
         done
-        [ "$(passed 'hardware matches')" = "$([ $checked = 0 ] && echo true || echo false)" ] ||
+        [ "$(passed 'hardware matches (not scored)')" = "$([ $checked = 0 ] && echo true || echo false)" ] ||
             fail "$name: hardware matches disagrees with tavrin-check's status $checked"
-        [ "$(output 'hardware matches')" = "$(head -1 "$alone/check.txt")" ] ||
+        [ "$(output 'hardware matches (not scored)')" = "$(head -1 "$alone/check.txt")" ] ||
             fail "$name: the hardware test's output is not the checker's verdict"
     fi
 done
 
+# No text a student sees names a path of the grader's.
+grep -rlF -e "$scratch" out >paths.txt && fail "texts name the grader's paths: $(head -3 paths.txt)"
 # The spreadsheet: a header and a row per entry, the ones not graded too.
 [ "$(wc -l <out/grades.csv)" = 18 ] || fail "grades.csv: expected 18 lines, got $(wc -l <out/grades.csv)"
 grep -q '^link.asm,' out/grades.csv || fail "grades.csv: no row for the link not followed"

@@ -4,8 +4,11 @@
 // example links' reports with their red and yellow cells, with and without
 // the explanation, a table converted, the hardware tables checked against
 // their programs, and an assembler error for a broken source typed into the
-// editor, its line highlighted when the assembler names it. Takes the
-// screenshot for the README on the way.
+// editor, its line highlighted when the assembler names it; the step view
+// against the native --cycles rows; the student's programs kept across
+// links, renames, two tabs, reloads and shared links; the page from disk;
+// and axe-core's audit of every view. Takes the screenshot for the README
+// on the way.
 //
 // usage: node tests/web/browser.js SITE NATIVE_BIN [SCREENSHOT.png]
 // Chromium is `chromium` on PATH, or the program CHROMIUM names.
@@ -96,12 +99,20 @@ function startBrowser() {
     };
 }
 
+const pageErrors = [];
+
 // A tab: opens addresses and evaluates expressions in the page.
 async function openTab(browser) {
     const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
     const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
     const send = (method, params) => browser.send(method, params, sessionId);
     await send('Page.enable');
+    // Every error the page's scripts throw, or log, is a failure.
+    await send('Runtime.enable');
+    browser.listen('Runtime.exceptionThrown', ({ exceptionDetails }, from) => from === sessionId &&
+        pageErrors.push(exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text));
+    browser.listen('Runtime.consoleAPICalled', ({ type, args }, from) => from === sessionId && type === 'error' &&
+        pageErrors.push(args.map(arg => arg.description || arg.value).join(' ')));
     const tab = {
         send,
         browser,
@@ -957,8 +968,17 @@ async function programsKept(tab, base) {
     check('deleted', Object.keys(await kept(tab)).includes('fib.asm'), false);
     await click(tab, `#kept-notice button`);
     check('deleted, then undone: kept again as it was', (await kept(tab))['fib.asm'], before['program-3.asm']);
-    // Whether the browser keeps them for good is said.
+    // Whether the browser keeps them for good is said; and when it refuses
+    // to keep one (its storage full), that too, where the student types.
     check('the storage asked to last, and the answer said', await tab.evaluate(`document.getElementById('storage-state').textContent !== ''`), true);
+    await tab.evaluate(`(() => {
+        window.setItemBefore = Storage.prototype.setItem;
+        Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+    })()`);
+    await typeAtEnd(tab, '; not kept\n');
+    now = await editor(tab);
+    check('the storage full: said where the student types', /keeps nothing now/.test(now.said) && now.said.includes(now.name), true);
+    await tab.evaluate(`Storage.prototype.setItem = window.setItemBefore`);
 
     // Two tabs on one program: both texts kept, the later under a new name,
     // and said in both tabs.
@@ -1043,6 +1063,25 @@ async function programsKept(tab, base) {
     await tab.evaluate(`localStorage.clear(), sessionStorage.clear()`);
 }
 
+// Opened from disk, where a browser loads no ES module: the one script the
+// modules are joined into runs the example link, the report the native one,
+// and the step view follows it.
+async function openedFromDisk(tab) {
+    await tab.open(`file://${site}/index.html?example=hazard&run=plain`);
+    await tab.settle();
+    const page = await tab.evaluate(PAGE_STATE);
+    check('from disk: the programs run', page.steps.map(step => step.command.split(' ')[0]), ['assembler', 'tavrin']);
+    if (page.steps.length !== 2) return;
+    const [, simulated] = nativeSteps(page.steps, { 'hazard.asm': fs.readFileSync(path.join(examples, 'hazard.asm')) });
+    check('from disk: the report is the native one, no notice', [page.report, page.notice],
+        [simulated.files['hazard.html'].toString(), '']);
+    check('from disk: the step view', await tab.evaluate(`(() => {
+        document.getElementById('view-step').click();
+        document.getElementById('step-next-hazard').click();
+        return [document.getElementById('step').hidden, document.querySelectorAll('[data-hazard]').length > 0];
+    })()`), [false, true]);
+}
+
 // --- For every student ----------------------------------------------------
 
 // The accessibility audit, run in the page as it stands (the reports in
@@ -1123,6 +1162,11 @@ async function everyStudent(tab, base) {
     await tab.settle();
     check('the step view reaches a memory row', await goTo(`!document.getElementById('step-memory').hidden`), true);
     check('audit: the step view at a memory row, at a phone\'s width', await violations(tab), []);
+    check('at a phone\'s width, with the programs listed and a link offered: nothing cut off', await tab.evaluate(`(() => {
+        document.getElementById('kept').open = true;
+        document.getElementById('share').click();
+        return new Promise(resolve => setTimeout(() => resolve(document.documentElement.scrollWidth <= window.innerWidth), 200));
+    })()`), true);
     await tab.send('Emulation.setDeviceMetricsOverride', { width: 1100, height: 1000, deviceScaleFactor: 1, mobile: false });
     await tab.evaluate(`localStorage.clear(), sessionStorage.clear()`);
 }
@@ -1360,6 +1404,13 @@ async function stepThrough(tab, base) {
                     return [rows, /^No ${what} (after|before) row \\d+\\.$/.test(document.getElementById('step-said').textContent)];
                 })`);
                 check(`${label}: next ${what}, and previous, to each row that has one, then said`, led, [[wanted, true], [back, true]]);
+                // The same by its key, on the slider.
+                const key = button === 'red' ? 'r' : 'h';
+                await tab.evaluate(`document.getElementById('step-first').click(), document.getElementById('step-slider').focus()`);
+                await tab.send('Input.dispatchKeyEvent', { type: 'keyDown', key, code: `Key${key.toUpperCase()}`, text: key });
+                await tab.send('Input.dispatchKeyEvent', { type: 'keyUp', key, code: `Key${key.toUpperCase()}` });
+                check(`${label}: next ${what} by its key`, await tab.evaluate(`document.getElementById('step-cycle').textContent`),
+                    wanted.length > 0 ? wanted[0] : '1');
             }
             await tab.evaluate(`document.getElementById('step-last').click()`);
             check(`${label}: hazards drawn`, shown.some(row => row.hazards.length > 0), true);
@@ -1532,7 +1583,7 @@ async function main() {
         });
         // ONLY=name,name runs only those parts (while working on one).
         const only = process.env.ONLY ? process.env.ONLY.split(',') : null;
-        for (const part of [exampleLinks, brokenSource, tableLink, checkerTab, staleResults, workKept, programsKept, everyStudent, smallFaults, stepThrough])
+        for (const part of [exampleLinks, brokenSource, tableLink, checkerTab, staleResults, workKept, programsKept, openedFromDisk, everyStudent, smallFaults, stepThrough])
             if (!only || only.includes(part.name)) await part(tab, base);
     } finally {
         clearTimeout(watchdog);
@@ -1541,11 +1592,13 @@ async function main() {
         server.close();
     }
     check('every address the page asked for was there', missing, []);
+    check('the page threw no error, and logged none', pageErrors, []);
     console.log(`browser: ${passes} passed, ${failures} failed`);
     process.exitCode = failures === 0 ? 0 : 1;
 }
 
 main().catch(error => {
     console.error(error);
+    if (pageErrors.length > 0) console.error(`the page's errors:\n${pageErrors.join('\n')}`);
     process.exitCode = 1;
 });

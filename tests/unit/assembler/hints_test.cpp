@@ -26,7 +26,7 @@ TEST(EditDistance, CountsInsertionsDeletionsSubstitutionsAndSwaps) {
     }
 }
 
-TEST(MayReplace, OnlyEmptyFilesAndMachineCode) {
+TEST(MayReplace, OnlyEmptyFilesAndMachineCodeAsTheSimulatorsLoadIt) {
     struct Case {
         std::string contents;
         bool replaceable;
@@ -35,14 +35,17 @@ TEST(MayReplace, OnlyEmptyFilesAndMachineCode) {
         {"", true, 0},
         {"e071\n", true, 0},
         {"0000\nffff\n09af\n", true, 0},
-        {"0000\ne071", true, 0},      // the last line without its line feed
-        {"loop: halt\n", false, 1},   // a source
-        {"0000\nE071\n", false, 2},   // upper case: not what the assembler writes
-        {"0000\ne07\n", false, 2},    // too short
-        {"0000\ne0711\n", false, 2},  // too long
-        {"0000\ne071\r\n", false, 2}, // a CR
-        {"0000\n\n", false, 2},       // a blank line
-        {"0000\ne0", false, 2},       // cut short
+        {"0000\ne071", true, 0},          // the last line without its line feed
+        {"0000\nE071\n", true, 0},        // upper case
+        {"0000\ne071\r\n", true, 0},      // a CR before the line feed
+        {"0000\n\n  \ne071\n", true, 0},  // blank lines
+        {"e071 0000\n", true, 0},         // several words on a line
+        {"0xe071\n0000\ne07\n", true, 0}, // 0x, and digits the loader reads whole
+        {"loop: halt\n", false, 1},       // a source
+        {"0000\n\thalt\n", false, 2},     // a tab is no blank: the loader skips the field
+        {"0000\n<HTML>\n", false, 2},     // a page
+        {"0000\ne071 x\n", false, 2},
+        {std::string("0000\ne071\0x\n", 11), false, 2}, // a NUL: the rest is never read
     };
     const char *name = "may_replace_test.hex";
     for (const Case &c : cases) {

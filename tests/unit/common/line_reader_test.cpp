@@ -81,6 +81,24 @@ TEST(LineReader, CallersMayCutLinesInPlace) {
     std::fclose(file);
 }
 
+// A UTF-8 byte-order mark is skipped at the start of the file only, and again
+// after a rewind; a part of one is text.
+TEST(LineReader, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    using Lines = std::vector<std::string>;
+    const std::string mark = "\xEF\xBB\xBF";
+    EXPECT_EQ(all_lines(mark + "halt\n" + mark + "x\n"), (Lines{"halt\n", mark + "x\n"}));
+    EXPECT_EQ(all_lines(mark + "\r\n"), (Lines{"\n"}));
+    EXPECT_EQ(all_lines(mark), (Lines{""}));
+    EXPECT_EQ(all_lines("\xEF\xBB\n"), (Lines{"\xEF\xBB\n"}));
+    std::FILE *file = file_holding(mark + "one\n");
+    LineReader reader;
+    line_reader_open(reader, file);
+    EXPECT_STREQ(read_line(reader), "one\n");
+    line_reader_rewind(reader);
+    EXPECT_STREQ(read_line(reader), "one\n");
+    std::fclose(file);
+}
+
 TEST(LineReader, RewindStartsAgainFromTheFirstLine) {
     std::FILE *file = file_holding("one\ntwo\n");
     LineReader reader;

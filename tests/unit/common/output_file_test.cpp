@@ -211,3 +211,40 @@ TEST(OutputFile, NamesAsLongAsANameMayBeGetATemporary) {
     EXPECT_FALSE(write_whole(dir / std::string(256, 'n'), "none"));
     EXPECT_EQ(errno, ENAMETOOLONG);
 }
+
+// The no-follow mode: a link where the output goes is replaced and what it
+// leads to is untouched; a regular file is replaced; a pipe or a folder, and
+// a name of more than one entry, are refused with nothing created.
+TEST(OutputFile, TheNoFollowModeReplacesALinkAndNeverWritesThroughIt) {
+    Scratch dir;
+    put(dir / "victim", "keep");
+    put(dir / "old.html", "old");
+    ASSERT_EQ(symlink("victim", (dir / "page.html").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((dir / "sub").c_str(), 0700), 0);
+    int folder = open(dir.path.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    for (const char *name : {"page.html", "old.html", "new.html"}) {
+        OutputFile out;
+        ASSERT_TRUE(begin_output_in(out, folder, name)) << name;
+        std::fputs("new", out.stream);
+        ASSERT_TRUE(close_output(out));
+        ASSERT_TRUE(place_outputs(&out, 1)) << name;
+        EXPECT_FALSE(is_link(dir / name)) << name;
+        EXPECT_EQ(contents(dir / name), "new") << name;
+    }
+    EXPECT_EQ(contents(dir / "victim"), "keep");
+    const struct {
+        const char *name;
+        int error;
+    } refused[] = {{"pipe", EEXIST}, {"sub", EISDIR}, {"sub/x", EINVAL}, {"", EINVAL}};
+    for (const auto &one : refused) {
+        OutputFile out;
+        EXPECT_FALSE(begin_output_in(out, folder, one.name)) << one.name;
+        EXPECT_EQ(errno, one.error) << one.name;
+    }
+    close(folder);
+    EXPECT_EQ(entries(dir.path),
+              (Names{"new.html", "old.html", "page.html", "pipe", "sub", "victim"}));
+    EXPECT_EQ(entries(dir / "sub"), Names{});
+}

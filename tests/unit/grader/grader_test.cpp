@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -178,8 +179,9 @@ TEST(VerdictRecord, CrossesWholeAndRefusesPart) {
     EXPECT_FALSE(deserialize(record + "1:x", back));
 }
 
-// A child that never ends (its source a pipe nobody writes) is stopped at
-// the time bound with a verdict of its own; the others are graded meanwhile.
+// A child that never ends, blocked (its source a pipe nobody writes), is
+// stopped at the wall-clock bound, ten times the time bound, with a verdict
+// of its own; the others are graded meanwhile.
 TEST(Batch, StopsAChildAtItsBoundAndGoesOn) {
     char folder[] = "/tmp/grader-test-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -201,10 +203,21 @@ TEST(Batch, StopsAChildAtItsBoundAndGoesOn) {
     students[1].name = "halt";
     students[1].source = "halt.asm";
     std::vector<Verdict> verdicts;
-    grade_batch(request, students, root + "/out", BatchLimits{2, 1, 64, 1024, false}, verdicts);
+    std::vector<std::string> staged;
+    StopSignals signals;
+    hold_stop_signals(signals);
+    int out = open((root + "/out").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(out, 0);
+    EXPECT_EQ(grade_batch(request, students, {out, &signals, nullptr},
+                          BatchLimits{2, 1, 1024, false}, verdicts, staged),
+              0);
+    release_stop_signals(signals);
+    close(out);
     ASSERT_EQ(verdicts.size(), 2u);
     EXPECT_EQ(verdicts[0].outcome, OUTCOME_STOPPED);
-    EXPECT_EQ(verdicts[0].problem, "stopped: still running after 1 s (the time bound)");
+    EXPECT_EQ(verdicts[0].problem,
+              "stopped: blocked, still running after 10 s of wall-clock time (ten times the time "
+              "bound)");
     EXPECT_EQ(verdicts[1].outcome, OUTCOME_GRADED);
     ASSERT_EQ(verdicts[1].expectations.size(), 1u);
     EXPECT_TRUE(verdicts[1].expectations[0].met);

@@ -3,8 +3,8 @@
 // against the hazards named, every advice against the model run with it.
 #include "explain.h"
 #include "explain_html.h"
-#include "run_analysis.h"
 #include "machine.h"
+#include "run_analysis.h"
 #include "run_messages.h"
 #include "run_program.h"
 #include "summary.h"
@@ -122,10 +122,15 @@ void expect_every_hazard_named(const Simulation &sim, const Explanation &e,
             if (operand_role(op, k) == nullptr || reg == 0 || reg != ex.wb_stage.head.rd ||
                 forwarded)
                 continue;
+            // Harmless only where the old value read is the one written back.
+            Word read = k == 0 ? ex.operands.a : ex.operands.b;
+            bool may_be_harmless = read == ex.wb_stage.value;
             bool named = false;
             for (const Cause &cause : causes)
-                named = named || (cause.kind == CAUSE_HAZARD && cause.cycle == c.number &&
-                                  cause.reg == reg && cause.read_cycle == ex.number);
+                named = named || ((cause.kind == CAUSE_HAZARD ||
+                                   (cause.kind == CAUSE_HARMLESS && may_be_harmless)) &&
+                                  cause.cycle == c.number && cause.reg == reg &&
+                                  cause.read_cycle == ex.number);
             EXPECT_TRUE(named) << where << " red cell " << c.number << " r" << reg;
         }
     }

@@ -2,8 +2,8 @@
 // program that produces it, checked for the rows, registers and pcs named.
 #include "explain.h"
 #include "explain_html.h"
-#include "run_analysis.h"
 #include "hazard_cases.h"
+#include "run_analysis.h"
 #include "run_program.h"
 
 #include <gtest/gtest.h>

@@ -107,11 +107,15 @@ TEST(Summary, OnGeneratedProgramsAgreesIsTheFinalStatesAndTheCells) {
         bool same = member(json, "\"reference\"", "registers") ==
                         member(json, "\"pipeline\"", "registers") &&
                     member(json, "\"reference\"", "memory") == member(json, "\"pipeline\"", "memory");
-        bool listed = json.find("\"differences\": {\"registers\": [], \"memory\": []}") !=
-                      std::string::npos;
+        bool listed =
+            json.find("\"differences\": {\"registers\": [], \"memory\": [], ") != std::string::npos;
         EXPECT_EQ(same, listed) << "seed " << seed;
         if (member(json, "\"pipeline\"", "agrees") == "true") {
             EXPECT_TRUE(same) << "seed " << seed;
+            EXPECT_EQ(member(json, "\"pipeline\"", "halted"),
+                      member(json, "\"reference\"", "halted"))
+                << "seed " << seed;
+            EXPECT_NE(json.find("\"accesses\": []}"), std::string::npos) << "seed " << seed;
             EXPECT_EQ(number_member(json, "\"pipeline\"", "mismatches"), 0) << "seed " << seed;
         }
         EXPECT_NE(json.find("\"causes\": ["), std::string::npos);

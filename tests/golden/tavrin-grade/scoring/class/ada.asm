@@ -1,0 +1,1 @@
+../../../../../examples/class/ada/ada.asm

@@ -1,0 +1,1 @@
+../../../../../examples/class/chen.asm
