@@ -116,6 +116,10 @@ TEST(DumpAsTable, RolesNamesAndScopes) {
          "$scope module tb $end $var reg 16 a pc $end $scope module cpu $end "
          "$var reg 16 a pc $end $var reg 16 b pc_next $end $upscope $end $upscope $end",
          "OUTPUTS pc;\nPATTERN\n30> = XXXX\n"},
+        {"a variable declared twice in one scope is one column",
+         "$scope module tb $end $var reg 16 a pc $end $var reg 4 b alu $end "
+         "$var reg 4 b alu $end $upscope $end",
+         "OUTPUTS pc alu;\nPATTERN\n30> = XXXX X\n"},
         {"a scope with no variables, several-character codes",
          "$scope module tb $end $scope module empty $end $upscope $end "
          "$var wire 48 %%a ID [47:0] $end $var wire 3 ~~~ state $end $upscope $end",
