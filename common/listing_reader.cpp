@@ -91,8 +91,14 @@ bool read_listing(LineReader &reader, Listing &listing, long &bad_line) {
     listing = Listing{};
     bool in_labels = false;
     long number = 0;
-    std::size_t length = 0;
+    std::size_t length = 0, kept = 0;
     while (char *line = read_line(reader, &length)) {
+        kept += length;
+        if (kept > LISTING_LIMIT) {
+            listing = Listing{}; // its memory goes back at once
+            bad_line = 0;
+            return false;
+        }
         ++number;
         const char *end = line + length;
         if (end > line && end[-1] == '\n') --end;
@@ -121,6 +127,8 @@ std::string read_listing_file(const char *name, Listing &listing) {
     std::fclose(file);
     if (reader.error != 0) return read_error_text(reader);
     if (reader.too_long) return line_too_long_text(reader);
+    if (!read && bad_line == 0)
+        return std::string("is longer than ") + LISTING_LIMIT_TEXT + ", more than a listing may be";
     if (!read) return "line " + std::to_string(bad_line) + " is not a row of a listing";
     return "";
 }
