@@ -7,6 +7,7 @@
 #include "checker/options.h" // its statuses
 #include "explain_html.h"
 #include "line_reader.h"
+#include "listing_labels.h"
 #include "listing_reader.h"
 #include "machine_code.h"
 #include "run_counts.h"
@@ -105,6 +106,7 @@ bool assemble_source(const GradeRequest &request, const Submission &student, Ver
     }
     std::string unread = read_listing_file(LISTING_NAME, listing);
     keep(verdict, LISTING_NAME, unread.empty());
+    if (!unread.empty()) read_listing_labels(run.listing, listing);
     if (run.words.empty()) {
         verdict.outcome = OUTCOME_NO_PROGRAM;
         verdict.problem = "no program: " + student.source + " holds no instructions";
