@@ -2,6 +2,7 @@
 
 #include "assembler/assemble.h"
 #include "assembler/word_writer.h"
+#include "file_bound.h"
 #include "listing_reader.h"
 #include "run_counts.h"
 #include "simulation.h"
@@ -72,7 +73,7 @@ bool solution_expectations(const char *solution, const char *compare,
     LineReader lines;
     line_reader_open(lines, listing_text);
     long bad_line = 0;
-    bool read = read_listing(lines, listing, bad_line);
+    bool read = read_listing(lines, listing, bad_line, LISTING_BOUND);
     std::fclose(listing_text);
     if (!sim.reference.halted) {
         trouble = std::string(solution) + ": the solution never halts (" +
@@ -82,7 +83,7 @@ bool solution_expectations(const char *solution, const char *compare,
     const Machine &state = sim.after_reference;
     if (!read) {
         trouble = std::string(solution) +
-                  (bad_line == 0 ? std::string(": its listing is longer than ") + LISTING_LIMIT_TEXT
+                  (bad_line == 0 ? ": its listing is longer than " + listing_limit_text(LISTING_BOUND)
                                  : ": its listing cannot be read back (line " +
                                        std::to_string(bad_line) + ")");
         return false;
