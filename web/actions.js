@@ -3,9 +3,8 @@
 // wrote, the files it wrote offered for download). They run through run.js.
 
 import { $, decoder, encoder, state } from './state.js';
-import { highlightLine, markWarnings, source } from './editor.js';
+import { example, highlightLine, markWarnings, source, unchangedExample } from './editor.js';
 import { NAME_FORM } from './store.js';
-import { example, unchangedExample } from './programs.js';
 import { showReport, showView } from './frames.js';
 
 // The programs the page runs, by the name they have on a command line. Each
