@@ -39,9 +39,10 @@ struct Listing {
 };
 
 // A listing is held whole, its text and words, so it may be at most this
-// long (a source of some 700,000 lines): memory stays bounded.
-constexpr std::size_t LISTING_LIMIT = std::size_t(16) << 20;
-constexpr const char *LISTING_LIMIT_TEXT = "16 MiB";
+// long, as long as the grader's own files may be: memory stays bounded. One
+// the memory allowed cannot hold (ulimit -v) is refused as well.
+constexpr std::size_t LISTING_LIMIT = std::size_t(256) << 20;
+constexpr const char *LISTING_LIMIT_TEXT = "256 MiB";
 
 // Reads the listing `reader` has from where it stands into `listing`. False
 // when a line is not a listing row, or breaks the numbering of lines or
@@ -51,8 +52,9 @@ bool read_listing(LineReader &reader, Listing &listing, long &bad_line);
 
 // Reads the listing file `name` into `listing`. Returns what is wrong, as the
 // end of a message after the name ("cannot be read: No such file or
-// directory", "line 7 is not a row of a listing", "is longer than 16 MiB,
-// more than a listing may be"), or "".
+// directory", "line 7 is not a row of a listing", "is longer than 256 MiB,
+// more than a listing may be", "is more than the memory allowed can
+// hold"), or "".
 std::string read_listing_file(const char *name, Listing &listing);
 
 // The source line that made the word at `address`; 0 when no word is there.

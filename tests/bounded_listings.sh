@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every program that reads a listing keeps within a small memory limit on a
-# listing far longer than a listing may be: it refuses it with one line, its
+# listing longer than that memory holds: it refuses it with one line, its
 # status 1 (2 for the checker), and never aborts (status 134, out of memory).
 #
 # usage: tests/bounded_listings.sh BIN_DIR EXAMPLES_DIR
@@ -14,10 +14,10 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 2
 "$bin/assembler" --listing p.lst "$examples/countdown.asm" p.hex || exit 2
 "$bin/model-table" p.hex >p.tbl 2>/dev/null || cp "$examples/cpu-run.tbl" p.tbl
-# Some 48 MiB of rows of lines that make no word, after the program's own.
+# Some 80 MiB of rows (more than the limit holds) of lines that make no word, after the program's own.
 sed '/^$/,$d' p.lst >long.lst
 awk -v first="$(wc -l <long.lst)" 'BEGIN {
-    for (n = first + 1; n <= first + 1600000; n++) printf "%5d              ; a comment line\n", n
+    for (n = first + 1; n <= first + 2400000; n++) printf "%5d              ; a comment line\n", n
 }' >>long.lst
 
 failures=0
@@ -27,7 +27,7 @@ case_of() { # case_of STATUS COMMAND...
     (ulimit -v $limit_kib && exec "$@") >out 2>err
     got=$?
     if [ $got != "$status" ] || [ "$(cat out err | wc -l)" != 1 ] ||
-        ! grep -q "long.lst: .*is longer than 16 MiB" err; then
+        ! grep -q "long.lst: .*is more than the memory allowed can hold" err; then
         echo "FAIL: $*: status $got: $(head -c 300 err)"
         failures=$((failures + 1))
     fi
@@ -41,4 +41,4 @@ head -n 400000 long.lst >within.lst
 (ulimit -v $limit_kib && exec "$bin/tavrin" --listing within.lst p.hex out.html) 2>err ||
     { echo "FAIL: a listing of $(wc -c <within.lst) bytes: $(head -c 300 err)"; failures=$((failures + 1)); }
 [ $failures = 0 ] || exit 1
-echo "ok: a listing past the bound is refused within $limit_kib KiB"
+echo "ok: a listing past what $limit_kib KiB holds is refused"
