@@ -87,14 +87,16 @@ bool read_label(const char *text, const char *end, Listing &listing) {
 
 } // namespace
 
-bool read_listing(LineReader &reader, Listing &listing, long &bad_line) {
+std::string listing_limit_text(std::size_t limit) { return std::to_string(limit >> 20) + " MiB"; }
+
+bool read_listing(LineReader &reader, Listing &listing, long &bad_line, std::size_t limit) {
     listing = Listing{};
     bool in_labels = false;
     long number = 0;
     std::size_t length = 0, kept = 0;
     while (char *line = read_line(reader, &length)) {
         kept += length;
-        if (kept > LISTING_LIMIT) {
+        if (kept > limit) {
             listing = Listing{}; // its memory goes back at once
             bad_line = 0;
             return false;
@@ -117,7 +119,7 @@ bool read_listing(LineReader &reader, Listing &listing, long &bad_line) {
     return true;
 }
 
-std::string read_listing_file(const char *name, Listing &listing) {
+std::string read_listing_file(const char *name, Listing &listing, std::size_t limit) {
     std::FILE *file = std::fopen(name, "r");
     if (file == nullptr) return std::string("cannot be read: ") + std::strerror(errno);
     LineReader reader;
@@ -125,7 +127,7 @@ std::string read_listing_file(const char *name, Listing &listing) {
     long bad_line = 0;
     bool read = false, held = true;
     try {
-        read = read_listing(reader, listing, bad_line);
+        read = read_listing(reader, listing, bad_line, limit);
     } catch (...) { // std::bad_alloc, the one thing reading throws
         // Kept in this module: the caller gets the reason, as for any listing refused.
         held = false;
@@ -136,7 +138,7 @@ std::string read_listing_file(const char *name, Listing &listing) {
     if (reader.error != 0) return read_error_text(reader);
     if (reader.too_long) return line_too_long_text(reader);
     if (!read && bad_line == 0)
-        return std::string("is longer than ") + LISTING_LIMIT_TEXT + ", more than a listing may be";
+        return "is longer than " + listing_limit_text(limit) + ", more than a listing may be";
     if (!read) return "line " + std::to_string(bad_line) + " is not a row of a listing";
     return "";
 }

@@ -122,6 +122,15 @@ OperandFault check_operand(Tracker &t, const CycleRecord &c, int n, int operand)
     return f;
 }
 
+// What would make the data address `address` valid: a word reserved in
+// memory past the loaded words, or nothing, outside memory or where a stale
+// base made the address.
+RangeFix range_fix_of(int address, bool stale_base) {
+    if (stale_base) return RANGE_STALE_BASE;
+    if (address < 0 || address >= MEMORY_SIZE) return RANGE_OUTSIDE_MEMORY;
+    return RANGE_RESERVE;
+}
+
 // A value the model passes on where it computes none: the two models leave
 // different values behind.
 void add_leftover(Tracker &t, Fault &f, RootKind kind, const CycleRecord &c, int n, Word wanted) {
@@ -181,6 +190,10 @@ Fault check_instruction(Tracker &t, const CycleRecord &c, int n, int index,
         operands_right = false;
         if (o.hazard_root >= 0) add_root(f.roots, o.hazard_root);
         if (o.value_wrong) add_roots(f.roots, o.roots);
+    }
+    if (f.out_of_range) {
+        const OperandFault &base = f.operands[0];
+        f.range_fix = range_fix_of(c.ex_stage.address, base.hazard && !base.harmless);
     }
     f.wrong = result_differs(c, expected);
     if (operands_right && f.wrong) {
@@ -423,24 +436,40 @@ void list_accesses(Tracker &t) {
     for (int n = 0; n < sim.reference.count; ++n) {
         if (!sim.reference.out_of_range[n]) continue;
         const TraceEntry &x = sim.reference.trace[n];
-        e.accesses[e.access_count++] =
-            RangeAccess{false, 0, 0, n, x.pc, x.op, x.address, x.value, 0, false};
+        RangeAccess a{};
+        a.trace_index = n;
+        a.pc = x.pc;
+        a.op = x.op;
+        a.address = x.address;
+        a.value = x.value;
+        a.fix = range_fix_of(x.address, false);
+        e.accesses[e.access_count++] = a;
     }
     const PipelineRun &run = sim.pipeline;
     for (int n = 0; n < run.count; ++n) {
         const CycleRecord &c = run.cycles[n];
         if (!c.out_of_range) continue;
         const ExRecord &ex = c.ex_stage;
-        RangeAccess a{true,
-                      c.number,
-                      memory_row_of(c),
-                      -1,
-                      ex.head.pc,
-                      field_op(ex.head.word),
-                      ex.address,
-                      ex.result,
-                      0,
-                      n == run.count - 1};
+        RangeAccess a{};
+        a.pipeline = true;
+        a.row = c.number;
+        a.memory_row = memory_row_of(c);
+        a.trace_index = -1;
+        a.pc = ex.head.pc;
+        a.op = field_op(ex.head.word);
+        a.address = ex.address;
+        a.value = ex.result;
+        a.stopping = n == run.count - 1;
+        const Fault &f = e.faults[n];
+        const OperandFault &base = f.operands[0];
+        bool stale = f.compared && base.hazard && !base.harmless;
+        a.fix = range_fix_of(ex.address, stale);
+        if (stale) {
+            a.stale_reg = base.reg;
+            a.stale_row = f.row;
+            for (int k = 0; k < e.entry_count; ++k)
+                if (e.entries[k].fault == n) a.stale_link = e.entries[k].row;
+        }
         // A load whose own red cell's entry is this very access says it there.
         for (int k = 0; k < e.entry_count; ++k) {
             const Entry &entry = e.entries[k];

@@ -93,6 +93,13 @@ struct Advice {
     bool forwarding; // the forwarding build makes it agree
 };
 
+// What would make an access outside the loaded words valid, if anything.
+enum RangeFix {
+    RANGE_RESERVE,        // in memory, past the loaded words: reserve it (.fill, .space)
+    RANGE_OUTSIDE_MEMORY, // outside the 512-word memory: no reservation helps
+    RANGE_STALE_BASE,     // its base register was read stale: the address is not the program's
+};
+
 // One operand an instruction read in EX, against the register the reference read.
 struct OperandFault {
     bool used;  // the instruction uses this operand
@@ -138,6 +145,7 @@ struct Fault {
     Advice memory_advice, code_advice;
     bool leftover; // its own root: a leftover value (load out of range, no opcode)
     bool out_of_range; // a load or store outside the loaded words
+    RangeFix range_fix; // out_of_range: what would make it valid
     bool wrong;        // its result (or a store's address) differs from the reference's
     RootSet roots;     // everything that made it wrong
 };
@@ -187,6 +195,9 @@ struct RangeAccess {
     Word value;         // a store: what it would have written; a load: what it delivered
     int red_row;        // its own red ok cell when that entry explains it, 0: none
     bool stopping;      // pipeline: in the stopping cycle, which writes no row
+    RangeFix fix;
+    int stale_reg, stale_row; // RANGE_STALE_BASE: the base register and the row it was read in
+    int stale_link;           // ... the red cell whose entry tells that read, 0: #hazards does
 };
 
 // Why a register or memory word ends differently in the two runs.

@@ -254,9 +254,32 @@ void write_loaded(const Context &x) {
                      length == 1 ? "" : "s", length - 1);
 }
 
-void write_reserve(std::FILE *out) {
-    std::fputs(" To use that word, reserve it in the program (.fill or .space after the code).",
-               out);
+// What would make an access valid, as explain.cpp decided it; `many`: of
+// several accesses, each with that fix.
+void write_range_fix(const Context &x, RangeFix fix, bool many = false) {
+    if (fix == RANGE_RESERVE)
+        std::fputs(many ? " To use those words, reserve them in the program (.fill or .space "
+                          "after the code)."
+                        : " To use that word, reserve it in the program (.fill or .space after "
+                          "the code).",
+                   x.out);
+    else if (fix == RANGE_OUTSIDE_MEMORY)
+        std::fprintf(x.out, " %s outside the %d-word memory, where no reservation helps.",
+                     many ? "Those addresses lie" : "The address lies", MEMORY_SIZE);
+}
+
+// Where the stale read behind an access is told: its red cell, the
+// hazards no cell shows, or the final state.
+void write_stale_base(const Context &x, const RangeAccess &a) {
+    const Explanation &e = x.e;
+    std::string target = a.stale_link > 0 ? "cycle-" + std::to_string(a.stale_link) : "final-state";
+    for (int k = 0; k < e.hazard_note_count && a.stale_link == 0; ++k)
+        if (e.faults[e.hazard_notes[k].cycle_index].row == a.stale_row) target = "hazards";
+    std::fprintf(x.out,
+                 " Its base register r%d was read stale in cycle %d (<a href=\"#%s\">a "
+                 "read-after-write hazard</a>): the address is not the one the program computes, "
+                 "and no reservation helps.",
+                 a.stale_reg, a.stale_row, target.c_str());
 }
 
 // What went wrong in EX with the instruction of opcode `op`.
@@ -305,7 +328,7 @@ void write_fault(const Context &x, const Fault &f, int op) {
                      "its ok column showed last (or, after an empty WB, the value WB wrote), "
                      "the reference the previous instruction's result.",
                      hex(r.read), hex(r.wanted));
-        if (op == OP_LW) write_reserve(out);
+        if (op == OP_LW) write_range_fix(x, f.range_fix);
     }
     bool explained = f.operands[0].wrong || f.operands[1].wrong || f.memory || f.leftover;
     if (f.wrong && !explained)
@@ -580,7 +603,70 @@ void write_access(const Context &x, const RangeAccess &a, int k) {
             std::fprintf(out, " which the diagram's memory row (cycle %d) shows as loaded.",
                          a.memory_row);
     }
-    write_reserve(out);
+    if (a.fix == RANGE_STALE_BASE)
+        write_stale_base(x, a);
+    else
+        write_range_fix(x, a.fix);
+    std::fputs("\n", out);
+}
+
+// The accesses of one instruction in one run, as a loop makes them on every
+// pass: one paragraph with their cycles (`members` index
+// Explanation::accesses; `k` is the first's).
+void write_access_group(const Context &x, const int *members, int count) {
+    std::FILE *out = x.out;
+    const Explanation &e = x.e;
+    const RangeAccess &a = e.accesses[members[0]];
+    bool store = a.op == OP_SW;
+    std::fprintf(out,
+                 "<p id=\"range-%d\"><b>out of range</b>: in the %s run, the %s at %04x (%s%s) "
+                 "%d times",
+                 members[0] + 1, a.pipeline ? "pipeline" : "reference", store ? "store" : "load",
+                 hex(a.pc), opcode_name(a.op), line_comma(x, a.pc).c_str(), count);
+    int rows[TRACE_CAPACITY + CYCLE_LIMIT];
+    for (int k = 0; k < count; ++k) {
+        const RangeAccess &m = e.accesses[members[k]];
+        rows[k] = m.pipeline ? m.row : m.trace_index + 1;
+    }
+    if (a.pipeline) {
+        std::fputs(", in EX in ", out);
+        write_cycles(out, rows, count);
+    } else {
+        std::fputs(", instructions ", out);
+        for (int k = 0; k < count; ++k)
+            std::fprintf(out, "%s%d", separator(k, count), rows[k]);
+        std::fputs(" of the trace", out);
+    }
+    // The addresses, each once.
+    int addresses[TRACE_CAPACITY + CYCLE_LIMIT], distinct = 0;
+    for (int k = 0; k < count; ++k) {
+        int address = e.accesses[members[k]].address;
+        bool seen = false;
+        for (int j = 0; j < distinct; ++j)
+            seen = seen || addresses[j] == address;
+        if (!seen) addresses[distinct++] = address;
+    }
+    std::fputs(", addressed ", out);
+    for (int k = 0; k < distinct && k < 3; ++k) {
+        std::fputs(separator(k, distinct < 3 ? distinct : 4), out);
+        write_address(out, addresses[k]);
+    }
+    if (distinct > 3)
+        std::fprintf(out, " and %d more address%s", distinct - 3, distinct == 4 ? "" : "es");
+    std::fputs(", but ", out);
+    write_loaded(x);
+    std::fputs(store ? ". Each store was skipped." : ". Each load delivered the previous result.",
+               out);
+    bool seen_fix[3] = {};
+    for (int k = 0; k < count; ++k) {
+        const RangeAccess &m = e.accesses[members[k]];
+        if (seen_fix[m.fix]) continue;
+        seen_fix[m.fix] = true;
+        if (m.fix == RANGE_STALE_BASE)
+            write_stale_base(x, m);
+        else
+            write_range_fix(x, m.fix, true);
+    }
     std::fputs("\n", out);
 }
 
@@ -822,8 +908,25 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
     }
     write_hazard_notes(x, false);
     write_hazard_notes(x, true);
-    for (int k = 0; k < explanation.access_count; ++k)
-        if (explanation.accesses[k].red_row == 0) write_access(x, explanation.accesses[k], k);
+    // One paragraph for the accesses of one instruction in one run.
+    bool grouped[TRACE_CAPACITY + CYCLE_LIMIT] = {};
+    int members[TRACE_CAPACITY + CYCLE_LIMIT];
+    for (int k = 0; k < explanation.access_count; ++k) {
+        const RangeAccess &a = explanation.accesses[k];
+        if (a.red_row != 0 || grouped[k]) continue;
+        int count = 0;
+        for (int j = k; j < explanation.access_count; ++j) {
+            const RangeAccess &b = explanation.accesses[j];
+            if (b.red_row != 0 || b.pipeline != a.pipeline || b.pc != a.pc || b.op != a.op)
+                continue;
+            grouped[j] = true;
+            members[count++] = j;
+        }
+        if (count == 1)
+            write_access(x, a, k);
+        else
+            write_access_group(x, members, count);
+    }
     if (!same) write_final_state(x);
     write_figures(x, counts);
     if (listing != nullptr) write_source(out, *listing);
