@@ -44,7 +44,8 @@ bool nop_line_mends(const Simulation &sim, const Listing &listing, int writer_pc
     // The words of the writer's line keep their addresses; every word after
     // them moves one on.
     int last = writer_pc;
-    while (last + 1 < static_cast<int>(listing.words.size()) && listing.words[last + 1].line == line)
+    while (last + 1 < static_cast<int>(listing.words.size()) &&
+           listing.words[last + 1].line == line)
         last += 1;
     int moved_pc = reader_pc > last ? reader_pc + 1 : reader_pc;
 
