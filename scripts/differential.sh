@@ -259,6 +259,17 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'the reports the grader writes tell out-of-range accesses as they are (issue 26)'
     expect 'tavrin*/cycles-*' marker:same-run "$same_run" \
         'the summary written beside the cycles gains differences.accesses (issue 26)'
+    # Advice that works when typed in (issue 26).
+    nop_checked='printf "2405\n2881\ne071\n" >p.hex &&
+        "$old/tavrin" --explain p.hex | grep -q "gives that advice, checked with a nop typed in"'
+    expect 'tavrin*/explain-*' marker:nop-checked "$nop_checked" \
+        'an instruction between is advised only with --listing, checked with a nop typed into the source; a movi is split into its lui and lli (issue 26)'
+    expect 'tavrin*/summary-*' marker:nop-checked "$nop_checked" \
+        'advice between only with --listing, checked with a nop typed in (issue 26)'
+    expect 'tavrin*/cycles-*' marker:nop-checked "$nop_checked" \
+        'the summary and explanation written beside the cycles give an instruction between only with --listing (issue 26)'
+    expect 'tavrin-grade/*' marker:nop-checked "$nop_checked" \
+        'the reports the grader writes advise an instruction between only as checked on the source (issue 26)'
     # The grader accounts for every entry and scores what it says it scores (issue 24).
     grades='[ ! -x "$old/tavrin-grade" ] || {
         mkdir c && printf "\thalt\n" >c/a.asm && printf "\thalt\n" >c/a.ASM && printf "halts\n" >x.txt &&

@@ -33,4 +33,8 @@ struct Simulation {
 void simulate_program(LineReader &reader, bool forwarding, Simulation &sim,
                       bool read_whole = false);
 
+// Runs both models on `sim.loaded`, as `sim.forwarding` says: for a machine
+// filled some other way (the explanation's advice assembles one).
+void run_loaded(Simulation &sim);
+
 #endif
