@@ -8,6 +8,7 @@
 #include "pass_two.h"
 #include "warnings.h"
 #include "where.h"
+#include "word_writer.h"
 
 #include <memory>
 
@@ -34,12 +35,29 @@ AssemblyResult assemble(const AssemblyOptions &options) {
     long failing_line = 0;
     if (assembled) {
         line_reader_rewind(reader);
-        assembled =
-            pass_two(reader, labels, result.words, error, options.listing ? &lines : nullptr);
+        std::unique_ptr<WordWriter> writer; // its block: off the stack
+        WordSink sink;
+        if (options.machine_code != nullptr) {
+            writer.reset(new WordWriter);
+            open_words(*writer, options.machine_code);
+            sink.writer = writer.get();
+            sink.writer_name = options.machine_code_name.c_str();
+        }
+        if (options.machine_code == nullptr || options.listing) sink.kept = &result.words;
+        if (options.listing) sink.lines = &lines;
+        assembled = pass_two(reader, labels, sink, error);
         // The listing ends where the machine code does: before the failing
         // line of the source, or after the label table.
         failing_line = assembled ? 0 : error.line;
-        if (assembled && std::ferror(source)) assembled = fail(error, ERROR_OPEN, source_name);
+        if (writer != nullptr) {
+            bool written = flush_words(*writer) && std::fflush(options.machine_code) == 0 &&
+                           !std::ferror(options.machine_code);
+            if (assembled && std::ferror(source)) assembled = fail(error, ERROR_OPEN, source_name);
+            if (assembled && !written)
+                assembled = fail(error, ERROR_WRITE, options.machine_code_name.c_str());
+        } else if (assembled && std::ferror(source)) {
+            assembled = fail(error, ERROR_OPEN, source_name);
+        }
         listable = options.listing && (assembled || failing_line > 0);
     }
     // The messages first: an error's words point into the line the reader

@@ -1,7 +1,7 @@
 // One run of the assembler, in-process: a source in, the machine code, the
 // listing and what the assembler says out, as values. The command line
-// (driver.h), the grader and the tests all call it; it writes no file and no
-// stream, and keeps nothing between runs.
+// (driver.h), the grader and the tests all call it; it keeps nothing between
+// runs, and writes nothing but, when given one, the machine-code stream.
 #ifndef ASSEMBLER_ASSEMBLE_H
 #define ASSEMBLER_ASSEMBLE_H
 
@@ -18,11 +18,18 @@ struct AssemblyOptions {
     std::string source_name; // as messages name it
     bool where = false;      // under an error where it is (where.h); the warnings (warnings.h)
     bool listing = false;    // make the listing (listing.h)
+    // With a stream, the words are written on it as they are made (the
+    // machine-code file of a large program is never held whole), and a write
+    // that fails is the run's error, naming it `machine_code_name`; the
+    // result then keeps them only for the listing. Left open, flushed.
+    std::FILE *machine_code = nullptr;
+    std::string machine_code_name{};
 };
 
 struct AssemblyResult {
     bool assembled = false;
-    // The machine code; after an error, the words made before it.
+    // The machine code; after an error, the words made before it. Empty when
+    // they went to `machine_code` without a listing.
     std::vector<Word> words;
     // With `listing`: the listing, up to the failing line after an error
     // (empty when the error is of no line).

@@ -7,7 +7,6 @@
 #include "output_file.h"
 #include "same_file.h"
 #include "where.h"
-#include "word_writer.h"
 
 #include <cstring>
 #include <unistd.h>
@@ -85,12 +84,9 @@ bool names_an_input(const char *name, const char *source_name, const char *outpu
            is_same_file(name, source_name) || is_same_file(name, output_name);
 }
 
-// The run's machine code, messages and listing, in that order; the status.
-// What pass two made before an error stays in the file.
-int write_run(const AssemblyResult &run, std::FILE *code, const char *code_name, std::FILE *listing,
-              const char *listing_name) {
-    bool written = write_words(code, run.words);
-    if (run.assembled && !written) return report(ERROR_WRITE, code_name);
+// The run's messages and listing, in that order; the status. The machine
+// code went to its file as the run made it.
+int write_run(const AssemblyResult &run, std::FILE *listing, const char *listing_name) {
     std::string said = assembler_messages(run);
     std::fwrite(said.data(), 1, said.size(), stderr);
     if (listing == nullptr) return run.assembled ? 0 : 1;
@@ -157,10 +153,10 @@ int assembler_main(int argc, char **argv, const char *program_name) {
         abandon_output(outputs[LISTING]);
         return 1;
     }
-    AssemblyResult run = assemble({source, source_name, where, listing_name != nullptr});
+    AssemblyResult run = assemble(
+        {source, source_name, where, listing_name != nullptr, outputs[CODE].stream, output_name});
     std::fclose(source);
-    int status =
-        write_run(run, outputs[CODE].stream, output_name, outputs[LISTING].stream, listing_name);
+    int status = write_run(run, outputs[LISTING].stream, listing_name);
     // After an error in the source, the words before it take the file's place,
     // as they always have; after a failed write, the old files stay.
     bool code_closed = close_output(outputs[CODE]);

@@ -98,19 +98,26 @@ constexpr const MnemonicFacts &mnemonic_facts(int mnemonic) {
     return mnemonic >= 0 && mnemonic < MNEMONIC_COUNT ? MNEMONIC_FACTS[mnemonic] : UNKNOWN_MNEMONIC;
 }
 
-// The operands of `form` as letters, one an operand: "RRO".
-constexpr const char *form_letters(OperandForm form) {
-    constexpr const char *letters[] = {"", "RRR", "RRO", "RRD", "RR", "RV", "V", "N"};
-    return letters[form];
+// The operands of each form as letters, one an operand: "RRO".
+inline constexpr const char *FORM_LETTERS[] = {"", "RRR", "RRO", "RRD", "RR", "RV", "V", "N"};
+constexpr const char *form_letters(OperandForm form) { return FORM_LETTERS[form]; }
+
+// How many operands each form has, counted once by the compiler.
+struct FormCounts {
+    int of[sizeof FORM_LETTERS / sizeof FORM_LETTERS[0]];
+};
+constexpr FormCounts count_form_letters() {
+    FormCounts counts{};
+    for (int form = 0; form < static_cast<int>(sizeof counts.of / sizeof counts.of[0]); ++form)
+        while (FORM_LETTERS[form][counts.of[form]] != '\0')
+            ++counts.of[form];
+    return counts;
 }
+inline constexpr FormCounts FORM_OPERAND_COUNTS = count_form_letters();
 
 // How many operands `mnemonic` needs: 0 to 3 (0 also for MNEMONIC_UNKNOWN).
 constexpr int operands_needed(int mnemonic) {
-    const char *letters = form_letters(mnemonic_facts(mnemonic).form);
-    int count = 0;
-    while (letters[count] != '\0')
-        ++count;
-    return count;
+    return FORM_OPERAND_COUNTS.of[mnemonic_facts(mnemonic).form];
 }
 
 // The text of `mnemonic` (0 to MNEMONIC_COUNT - 1).

@@ -13,16 +13,17 @@ namespace {
 // What encoding one statement needs besides the statement itself.
 struct Encoder {
     const LabelTable &labels;
-    std::vector<Word> &words;
+    const WordSink &sink;
     AssemblyError &error;
-    std::int16_t address;     // of the next word, for bne and messages
-    std::vector<long> *lines; // null without a listing
-    long line;                // of the statement being encoded
+    std::int16_t address; // of the next word, for bne and messages
+    long line;            // of the statement being encoded
 };
 
 void emit(Encoder &encoder, Word word) {
-    encoder.words.push_back(word);
-    if (encoder.lines != nullptr) encoder.lines->push_back(encoder.line);
+    const WordSink &sink = encoder.sink;
+    if (sink.writer != nullptr) put_word(*sink.writer, word);
+    if (sink.kept != nullptr) sink.kept->push_back(word);
+    if (sink.lines != nullptr) sink.lines->push_back(encoder.line);
     encoder.address = to_int16(encoder.address + 1);
 }
 
@@ -134,15 +135,17 @@ bool encode(Encoder &encoder, const Statement &statement) {
 
 } // namespace
 
-bool pass_two(LineReader &source, const LabelTable &labels, std::vector<Word> &words,
-              AssemblyError &error, std::vector<long> *lines) {
-    Encoder encoder{labels, words, error, 0, lines, 0};
+bool pass_two(LineReader &source, const LabelTable &labels, const WordSink &sink,
+              AssemblyError &error) {
+    Encoder encoder{labels, sink, error, 0, 0};
     Statement statement;
     while (read_statement(source, statement)) {
         encoder.line = statement.line_number;
         // A line holding only a label takes no word.
         if (statement.opcode != nullptr && !encode(encoder, statement))
             return locate(error, statement);
+        if (sink.writer != nullptr && sink.writer->failed)
+            return fail(error, ERROR_WRITE, sink.writer_name);
     }
     return true;
 }

@@ -1,8 +1,8 @@
 // Pass two: encoding and output.
 //
 // Reads the source again from its start and encodes every statement into its
-// words with the labels of pass one, each word kept as soon as it is made:
-// after an error the words before it stay.
+// words with the labels of pass one, each word written or kept as soon as it
+// is made: after an error the words before it stay.
 #ifndef ASSEMBLER_PASS_TWO_H
 #define ASSEMBLER_PASS_TWO_H
 
@@ -10,12 +10,21 @@
 #include "label_table.h"
 #include "line_reader.h"
 #include "messages.h"
+#include "word_writer.h"
 
 #include <vector>
 
-// Appends the words to `words`. With `lines`, the source line of every word
-// made is noted there too, for the listing.
-bool pass_two(LineReader &source, const LabelTable &labels, std::vector<Word> &words,
-              AssemblyError &error, std::vector<long> *lines = nullptr);
+// Where the words go: written (the machine-code file, named `writer_name`
+// when a write fails), kept, or both; with `lines`, the source line of each
+// kept word is noted there too, for the listing.
+struct WordSink {
+    WordWriter *writer = nullptr;
+    const char *writer_name = nullptr;
+    std::vector<Word> *kept = nullptr;
+    std::vector<long> *lines = nullptr;
+};
+
+bool pass_two(LineReader &source, const LabelTable &labels, const WordSink &sink,
+              AssemblyError &error);
 
 #endif

@@ -1,32 +1,32 @@
 #include "word_writer.h"
 
-#include <cstddef>
+#include <memory>
 
-namespace {
+void open_words(WordWriter &writer, std::FILE *file) {
+    writer.file = file;
+    writer.failed = false;
+    writer.used = 0;
+}
 
-constexpr std::size_t BLOCK_SIZE = 1 << 16;
-constexpr std::size_t LINE_SIZE = 5; // "%04hx\n"
-constexpr char HEX_DIGITS[] = "0123456789abcdef";
+bool flush_words(WordWriter &writer) {
+    if (writer.used > 0 && !writer.failed &&
+        std::fwrite(writer.block, 1, writer.used, writer.file) != writer.used)
+        writer.failed = true;
+    writer.used = 0;
+    return !writer.failed;
+}
 
-} // namespace
+std::string machine_code_text(const std::vector<Word> &words) {
+    std::string text(words.size() * WORD_LINE_SIZE, '\n');
+    for (std::size_t k = 0; k < words.size(); ++k)
+        put_word_line(&text[k * WORD_LINE_SIZE], words[k]);
+    return text;
+}
 
 bool write_words(std::FILE *file, const std::vector<Word> &words) {
-    std::vector<char> block(BLOCK_SIZE); // off the stack, which a WebAssembly build keeps small
-    std::size_t used = 0;
-    bool failed = false;
-    for (Word word : words) {
-        if (used > BLOCK_SIZE - LINE_SIZE) {
-            failed = failed || std::fwrite(block.data(), 1, used, file) != used;
-            used = 0;
-        }
-        char *line = block.data() + used;
-        line[0] = HEX_DIGITS[(word >> 12) & 0xF];
-        line[1] = HEX_DIGITS[(word >> 8) & 0xF];
-        line[2] = HEX_DIGITS[(word >> 4) & 0xF];
-        line[3] = HEX_DIGITS[word & 0xF];
-        line[4] = '\n';
-        used += LINE_SIZE;
-    }
-    failed = failed || (used > 0 && std::fwrite(block.data(), 1, used, file) != used);
-    return !failed && std::fflush(file) == 0 && !std::ferror(file);
+    std::unique_ptr<WordWriter> writer(new WordWriter); // its block: off the stack
+    open_words(*writer, file);
+    for (Word word : words)
+        put_word(*writer, word);
+    return flush_words(*writer) && std::fflush(file) == 0 && !std::ferror(file);
 }

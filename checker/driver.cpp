@@ -8,6 +8,7 @@
 #include "same_file.h"
 #include "simulation.h"
 #include "source_lines.h"
+#include "vcd_table.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -162,11 +163,20 @@ CheckOutcome check_program(const CheckOptions &options) {
     if (table == nullptr) return in_trouble(outcome, options.table_name, std::strerror(errno));
     LineReader input;
     line_reader_open(input, table);
+    // A dump is sampled on the grid the table would be.
+    VcdOptions dump_options = options.dump;
+    dump_options.start = options.start;
+    dump_options.period = options.period;
+    std::unique_ptr<VcdTable> dump(new VcdTable);
+    bool is_dump = open_dump_as_table(input, *dump, dump_options);
     Columns columns;
     CheckRequest request{options.align_given, options.align, options.start, options.period};
     TableTrouble read = check_table(input, sim.pipeline, request, columns, run);
+    if (is_dump) finish_dump_as_table(input, *dump);
     if (!finish_input(table, options.table_name, input, outcome)) return outcome;
     if (input.too_long) return in_trouble(outcome, options.table_name, line_too_long_text(input));
+    if (is_dump && !dump->fault.empty())
+        return in_trouble(outcome, options.table_name, dump->fault);
     if (read == TABLE_UNORDERED) {
         return in_trouble(outcome, options.table_name,
                           "line " + std::to_string(run.hardware.times.unordered_line) +

@@ -15,7 +15,9 @@ const char PROGRAM[] = "tavrin-check";
 // read it; --help gives the whole synopsis, --listing included.
 #define FIRST_OPTIONS                                                                              \
     "[--forwarding] [--align cycles|order] [--period P] [--start S] [--report FILE]"
-const char SYNOPSIS[] = FIRST_OPTIONS " [--listing FILE] HEXFILE TBLFILE";
+const char SYNOPSIS[] = FIRST_OPTIONS " [--listing FILE]\n"
+                                      "       [--signal ROLE=NAME] [--states NAME=VALUE,...] "
+                                      "HEXFILE TBLFILE";
 const char USAGE_SYNOPSIS[] = FIRST_OPTIONS " HEXFILE TBLFILE";
 #undef FIRST_OPTIONS
 
@@ -27,7 +29,8 @@ const char help[] =
     "\n"
     "arguments:\n"
     "  HEXFILE  machine code: hexadecimal words separated by blanks and lines\n"
-    "  TBLFILE  the table file, with columns IF, ID, EX (and ncycles, state)\n"
+    "  TBLFILE  the table file, with columns IF, ID, EX (and ncycles, state), or a\n"
+    "           value change dump (.vcd) with variables of those names\n"
     "options:\n"
     "  --forwarding     the model forwards from WB into EX (as tavrin-fwd)\n"
     "  --align cycles   the row whose ncycles is k is cycle k, memory cycles held\n"
@@ -37,7 +40,7 @@ const char help[] =
     "  --start S        the first sampled time (default 30)\n"
     "  --report FILE    also write an HTML page: model and hardware side by side\n"
     "  --listing FILE   the assembler's listing of HEXFILE: every instruction\n"
-    "                   shown gets its source line\n"
+    "                   shown gets its source line\n" VCD_OPTIONS_HELP
     "  -h, --help       this help\n"
     "  --version        the version\n"
     "  --               ends the options\n"
@@ -48,10 +51,20 @@ const char help[] =
     "     EX, a listing that does not belong to HEXFILE, a report that cannot be\n"
     "     written\n";
 
-enum { OPT_FORWARDING, OPT_ALIGN, OPT_PERIOD, OPT_START, OPT_REPORT, OPT_LISTING, OPTION_COUNT };
+enum {
+    OPT_FORWARDING,
+    OPT_ALIGN,
+    OPT_PERIOD,
+    OPT_START,
+    OPT_REPORT,
+    OPT_LISTING,
+    OPT_SIGNAL,
+    OPT_STATES,
+    OPTION_COUNT
+};
 const OptionSpec options_spec[OPTION_COUNT] = {
-    {"--forwarding", false}, {"--align", true},  {"--period", true},
-    {"--start", true},       {"--report", true}, {"--listing", true},
+    {"--forwarding", false}, {"--align", true},   {"--period", true}, {"--start", true},
+    {"--report", true},      {"--listing", true}, {"--signal", true}, {"--states", true},
 };
 
 void print_usage() { std::fprintf(stderr, "usage: %s %s\n", PROGRAM, USAGE_SYNOPSIS); }
@@ -106,5 +119,11 @@ int read_check_options(int argc, char **argv, CheckOptions &options) {
     }
     options.report = line.value[OPT_REPORT];
     options.listing = line.value[OPT_LISTING];
+    std::string wrong = read_vcd_options(line.values[OPT_SIGNAL], line.times[OPT_SIGNAL],
+                                         line.value[OPT_STATES], options.dump);
+    if (!wrong.empty()) {
+        std::fprintf(stderr, "%s: %s\n", PROGRAM, wrong.c_str());
+        return CHECK_TROUBLE;
+    }
     return -1;
 }

@@ -1,11 +1,13 @@
 // tavrin-check's command line.
 //
 //   tavrin-check [--forwarding] [--align cycles|order] [--period P]
-//                [--start S] [--report FILE] [--listing FILE] HEXFILE TBLFILE
+//                [--start S] [--report FILE] [--listing FILE]
+//                [--signal ROLE=NAME] [--states NAME=VALUE,...] HEXFILE TBLFILE
 #ifndef CHECKER_OPTIONS_H
 #define CHECKER_OPTIONS_H
 
 #include "alignment.h"
+#include "vcd_options.h"
 
 #include <string>
 
@@ -22,6 +24,9 @@ struct CheckOptions {
     const char *listing = nullptr; // the assembler's listing of the machine code
     const char *hex_name = nullptr;
     const char *table_name = nullptr;
+    // --signal and --states, for a table that is a value change dump (its
+    // grid: `start` and `period`).
+    VcdOptions dump = default_vcd_options(DEFAULT_START, DEFAULT_PERIOD);
 };
 
 // The values of --align, --period and --start (null: not given) into

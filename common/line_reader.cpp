@@ -22,10 +22,13 @@ void fill(LineReader &reader) {
     }
     if (reader.end == capacity(reader))
         reader.buffer.resize(std::min(2 * capacity(reader), reader.limit + 1) + 1);
+    char *to = reader.buffer.data() + reader.end;
     std::size_t wanted = capacity(reader) - reader.end;
     errno = 0;
-    std::size_t got = std::fread(reader.buffer.data() + reader.end, 1, wanted, reader.file);
-    if (got < wanted && std::ferror(reader.file)) {
+    std::size_t got = reader.source.read != nullptr
+                          ? reader.source.read(reader.source.context, to, wanted)
+                          : std::fread(to, 1, wanted, reader.file);
+    if (got < wanted && reader.source.read == nullptr && std::ferror(reader.file)) {
         reader.error = errno != 0 ? errno : EIO;
         reader.at_eof = true;
     }
@@ -121,6 +124,16 @@ char *read_line(LineReader &reader, std::size_t *length) {
         if (!read_more(reader, length, last)) return last;
         data = reader.buffer.data();
     }
+}
+
+const char *line_reader_peek(LineReader &reader, std::size_t &size) {
+    if (reader.has_saved) { // the byte under the last line's terminator
+        reader.buffer[reader.saved_at] = reader.saved;
+        reader.has_saved = false;
+    }
+    if (reader.begin == reader.end && !reader.at_eof) fill(reader);
+    size = reader.end - reader.begin;
+    return reader.buffer.data() + reader.begin;
 }
 
 std::string line_too_long_text(const LineReader &reader) {

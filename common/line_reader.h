@@ -26,8 +26,17 @@
 constexpr std::size_t LINE_LIMIT = std::size_t(32) << 20; // 32 MiB
 constexpr const char *LINE_LIMIT_TEXT = "32 MiB";
 
+// Where a reader takes its bytes from when not from its file: a producer
+// that writes at most `room` bytes at `to` and returns how many, 0 at the end
+// (a value change dump read as a table).
+struct LineSource {
+    std::size_t (*read)(void *context, char *to, std::size_t room) = nullptr;
+    void *context = nullptr;
+};
+
 struct LineReader {
     std::FILE *file = nullptr;
+    LineSource source;        // used instead of `file` when it has a producer
     std::vector<char> buffer; // one byte more than is ever filled, for the terminator
     std::size_t begin = 0;    // first unread byte
     std::size_t end = 0;      // one past the last byte read from the file
@@ -51,6 +60,10 @@ void line_reader_open(LineReader &reader, std::FILE *file, std::size_t limit = L
 // `length`, when given, receives the line's length in bytes up to the
 // terminating zero the reader wrote (bytes beyond an embedded NUL included).
 char *read_line(LineReader &reader, std::size_t *length = nullptr);
+
+// The bytes not yet handed out, at least one block of them unless the file
+// ends first, without reading them away: `size` receives how many.
+const char *line_reader_peek(LineReader &reader, std::size_t &size);
 
 // "line N is longer than 32 MiB", for a message about a reader that ended at
 // a line too long (programs put the file's name and their own prefix before).

@@ -87,12 +87,20 @@ bool read_label(const char *text, const char *end, Listing &listing) {
 
 } // namespace
 
-bool read_listing(LineReader &reader, Listing &listing, long &bad_line) {
+std::string listing_limit_text(std::size_t limit) { return std::to_string(limit >> 20) + " MiB"; }
+
+bool read_listing(LineReader &reader, Listing &listing, long &bad_line, std::size_t limit) {
     listing = Listing{};
     bool in_labels = false;
     long number = 0;
-    std::size_t length = 0;
+    std::size_t length = 0, kept = 0;
     while (char *line = read_line(reader, &length)) {
+        kept += length;
+        if (kept > limit) {
+            listing = Listing{}; // its memory goes back at once
+            bad_line = 0;
+            return false;
+        }
         ++number;
         const char *end = line + length;
         if (end > line && end[-1] == '\n') --end;
@@ -111,16 +119,18 @@ bool read_listing(LineReader &reader, Listing &listing, long &bad_line) {
     return true;
 }
 
-std::string read_listing_file(const char *name, Listing &listing) {
+std::string read_listing_file(const char *name, Listing &listing, std::size_t limit) {
     std::FILE *file = std::fopen(name, "r");
     if (file == nullptr) return std::string("cannot be read: ") + std::strerror(errno);
     LineReader reader;
     line_reader_open(reader, file);
     long bad_line = 0;
-    bool read = read_listing(reader, listing, bad_line);
+    bool read = read_listing(reader, listing, bad_line, limit);
     std::fclose(file);
     if (reader.error != 0) return read_error_text(reader);
     if (reader.too_long) return line_too_long_text(reader);
+    if (!read && bad_line == 0)
+        return "is longer than " + listing_limit_text(limit) + ", more than a listing may be";
     if (!read) return "line " + std::to_string(bad_line) + " is not a row of a listing";
     return "";
 }

@@ -19,6 +19,7 @@
 #include "isa.h"
 #include "line_reader.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,15 +39,29 @@ struct Listing {
     std::vector<ListingLabel> labels; // in definition order
 };
 
+// A listing is held whole, its text and words, so its reader bounds how
+// long it may be, in whole MiB: a listing handed to a program may be
+// LISTING_LIMIT long (a source of some 700,000 lines), so memory stays
+// bounded; a caller that made the listing itself from a source of a stated
+// bound gives a bound of its own.
+constexpr std::size_t LISTING_LIMIT = std::size_t(16) << 20;
+
+// "16 MiB": the bound `limit` as a message names it.
+std::string listing_limit_text(std::size_t limit);
+
 // Reads the listing `reader` has from where it stands into `listing`. False
 // when a line is not a listing row, or breaks the numbering of lines or
-// addresses: `bad_line` then receives its number in the listing, from 1.
-bool read_listing(LineReader &reader, Listing &listing, long &bad_line);
+// addresses: `bad_line` then receives its number in the listing, from 1; or
+// when the listing is longer than `limit`: `bad_line` is then 0.
+bool read_listing(LineReader &reader, Listing &listing, long &bad_line,
+                  std::size_t limit = LISTING_LIMIT);
 
 // Reads the listing file `name` into `listing`. Returns what is wrong, as the
 // end of a message after the name ("cannot be read: No such file or
-// directory", "line 7 is not a row of a listing"), or "".
-std::string read_listing_file(const char *name, Listing &listing);
+// directory", "line 7 is not a row of a listing", "is longer than 16 MiB,
+// more than a listing may be"), or "".
+std::string read_listing_file(const char *name, Listing &listing,
+                              std::size_t limit = LISTING_LIMIT);
 
 // The source line that made the word at `address`; 0 when no word is there.
 long listing_line_of(const Listing &listing, long address);

@@ -10,6 +10,9 @@
 #include "scan_number.h"
 #include "stage_decoding.h"
 #include "table_page.h"
+#include "vcd_table.h"
+
+#include <memory>
 
 namespace {
 
@@ -18,16 +21,18 @@ namespace {
     "Turns a logic simulator's table file into an HTML table of its output\n"                      \
     "signals, one row per pattern line on the grid start, start + period, ...\n"                   \
     "(tbl2html-cpu also decodes the processor's IF, ID, EX, state and ncycles\n"                   \
-    "columns, and ends the table at the state HALT).\n"                                            \
+    "columns, and ends the table at the state HALT). A value change dump is\n"                     \
+    "read as the table it gives, sampled at start, start + period, ...\n"                          \
     "\n"                                                                                           \
     "arguments:\n"                                                                                 \
-    "  tblfile  the table file\n"                                                                  \
+    "  tblfile  the table file, or a value change dump (.vcd)\n"                                   \
     "  outfile  the HTML table (default: standard output; /dev/stdout to give\n"                   \
     "           period and start)\n"                                                               \
     "  period   the sampling period (default 20), in the table's time unit\n"                      \
     "  start    the first sampled time (default 30)\n"                                             \
     "options:\n"
 #define HELP_END                                                                                   \
+    VCD_OPTIONS_HELP                                                                               \
     "  -h, --help  this help\n"                                                                    \
     "  --version   the version\n"                                                                  \
     "  --          ends the options\n"                                                             \
@@ -42,7 +47,9 @@ const char help_cpu[] = HELP_START
 #undef HELP_START
 #undef HELP_END
 
-const OptionSpec listing_option[] = {{"--listing", true}};
+// tbl2html-cpu's --listing first: the other build takes the two after it.
+const OptionSpec cpu_options[] = {{"--listing", true}, {"--signal", true}, {"--states", true}};
+constexpr int SIGNAL_OPTION = 1, STATES_OPTION = 2;
 
 double scan_argument(const char *text, double fallback) {
     double value = fallback;
@@ -53,25 +60,32 @@ double scan_argument(const char *text, double fallback) {
 } // namespace
 
 int convert_table(std::FILE *table, const char *table_name, std::FILE *out, const char *period_text,
-                  const char *start_text, const Listing *listing) {
+                  const char *start_text, const Listing *listing, const VcdOptions *dump_options) {
     double period = scan_argument(period_text, DEFAULT_PERIOD);
     double start = scan_argument(start_text, DEFAULT_START);
+    VcdOptions options = dump_options ? *dump_options : default_vcd_options(start, period);
+    options.start = start;
+    options.period = period;
     HtmlOut html;
     html_open(html, out);
     html_text(html, "<HTML>");
     html_text(html, "<TABLE BORDER>\n<TR bgcolor=CCCCFF><TH>time\n");
     LineReader input;
     line_reader_open(input, table);
+    std::unique_ptr<VcdTable> dump(new VcdTable);
+    bool is_dump = open_dump_as_table(input, *dump, options);
     Columns columns;
     write_heading(input, html, columns);
     write_rows(input, html, columns, start, period, listing);
+    if (is_dump) finish_dump_as_table(input, *dump);
     if (input.error != 0) {
         // Said where a table that cannot be opened is.
         std::printf("file: %s %s\n", table_name, read_error_text(input).c_str());
         return 1;
     }
-    if (input.too_long) {
-        std::fprintf(stderr, "file: %s: %s\n", table_name, line_too_long_text(input).c_str());
+    if (input.too_long || (is_dump && !dump->fault.empty())) {
+        std::fprintf(stderr, "file: %s: %s\n", table_name,
+                     input.too_long ? line_too_long_text(input).c_str() : dump->fault.c_str());
         return 1;
     }
     html_text(html, "</TABLE>\n</HTML>\n");
@@ -85,8 +99,8 @@ int tbl2html_main(int argc, char **argv, const char *program_name) {
                               cpu ? "[--listing FILE] tblfile [outfile period start]"
                                   : "tblfile [outfile period start]",
                               cpu ? help_cpu : help,
-                              cpu ? listing_option : nullptr,
-                              cpu ? 1 : 0,
+                              cpu ? cpu_options : cpu_options + 1,
+                              cpu ? 3 : 2,
                               program_name};
     CommandLine line;
     CommandOutcome outcome = read_command_line(program, argc, argv, line);
@@ -100,6 +114,15 @@ int tbl2html_main(int argc, char **argv, const char *program_name) {
     // Before any message: one on a stream that is an input would land in it.
     const char *const inputs[] = {argv[1], listing_name};
     if (refuse_streams_on_inputs(inputs, 2)) return 1;
+    int first = cpu ? 0 : -1; // where --signal and --states stand in `line`
+    VcdOptions dump_options = default_vcd_options(DEFAULT_START, DEFAULT_PERIOD);
+    std::string wrong =
+        read_vcd_options(line.values[first + SIGNAL_OPTION], line.times[first + SIGNAL_OPTION],
+                         line.value[first + STATES_OPTION], dump_options);
+    if (!wrong.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program_name, wrong.c_str());
+        return 1;
+    }
     std::FILE *table = std::fopen(argv[1], "r");
     if (table == nullptr) {
         std::printf("file: %s not found\n", argv[1]);
@@ -133,7 +156,8 @@ int tbl2html_main(int argc, char **argv, const char *program_name) {
     // the system in one write: a stream buffer would only copy them once more.
     std::setvbuf(output.stream, nullptr, _IONBF, 0);
     int status = convert_table(table, argv[1], output.stream, argc > 3 ? argv[3] : nullptr,
-                               argc > 4 ? argv[4] : nullptr, listing_name ? &listing : nullptr);
+                               argc > 4 ? argv[4] : nullptr, listing_name ? &listing : nullptr,
+                               &dump_options);
     std::fclose(table);
     if (status != 0)
         abandon_output(output);

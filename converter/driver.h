@@ -10,6 +10,7 @@
 #define CONVERTER_DRIVER_H
 
 #include "listing_reader.h"
+#include "vcd_options.h"
 
 #include <cstdio>
 
@@ -19,9 +20,13 @@
 // Leaves both streams open and returns the exit status: 0, or 1 when a line
 // of the table is longer than a line may be (line_reader.h), said on standard
 // error with `table_name`; the table written then has no end. With `listing`
-// (tbl2html-cpu --listing), decoded stage cells name their source lines.
+// (tbl2html-cpu --listing), decoded stage cells name their source lines. A
+// value change dump is read as the table it gives (vcd_table.h), its roles
+// and states as `dump_options` has them (default: default_vcd_options); a
+// malformed one is said as a line too long is, with status 1.
 int convert_table(std::FILE *table, const char *table_name, std::FILE *out, const char *period_text,
-                  const char *start_text, const Listing *listing = nullptr);
+                  const char *start_text, const Listing *listing = nullptr,
+                  const VcdOptions *dump_options = nullptr);
 
 // The whole program. Usage and file errors go to standard output with status
 // 1; a table that could not be written fully is reported on standard error,

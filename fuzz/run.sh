@@ -33,6 +33,7 @@ input_kind() {
     case $1 in
     assembler) echo asm ;;
     tavrin | tavrin-fwd) echo hex ;;
+    vcd-reader) echo vcd ;;
     *) echo tbl ;;
     esac
 }

@@ -2,10 +2,10 @@
 
 #include "assembler/assemble.h"
 #include "assembler/word_writer.h"
+#include "file_bound.h"
 #include "listing_reader.h"
 #include "run_counts.h"
-#include "simulator/driver.h"
-#include "whole_file.h"
+#include "simulation.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,15 +42,19 @@ bool solution_expectations(const char *solution, const char *compare,
         if (!trouble.empty() && trouble.back() == '\n') trouble.pop_back();
         return false;
     }
-    std::FILE *machine_code = std::tmpfile(), *listed = std::tmpfile();
-    std::FILE *nothing = std::fopen("/dev/null", "w");
-    if (machine_code == nullptr || listed == nullptr || nothing == nullptr) {
+    // The machine code and the listing as the assembler writes them, read
+    // back by the simulator's loader and by the listing reader.
+    std::string code = machine_code_text(assembled.words);
+    std::string listed = assembled.listing;
+    if (code.empty()) code = "\n"; // a memory stream of nothing cannot be opened; no word either
+    std::FILE *machine_code = fmemopen(&code[0], code.size(), "r");
+    std::FILE *listing_text = fmemopen(&listed[0], listed.size(), "r");
+    if (machine_code == nullptr || listing_text == nullptr) {
         trouble = std::string("no room for the solution's machine code: ") + std::strerror(errno);
+        if (machine_code != nullptr) std::fclose(machine_code);
+        if (listing_text != nullptr) std::fclose(listing_text);
         return false;
     }
-    write_words(machine_code, assembled.words);
-    std::fwrite(assembled.listing.data(), 1, assembled.listing.size(), listed);
-    std::rewind(machine_code);
     // A run on each build that grades, for its own cycles. The registers and
     // memory are the reference model's, which no build changes.
     std::vector<int> cycles;
@@ -58,28 +62,30 @@ bool solution_expectations(const char *solution, const char *compare,
     const Simulation &sim = *run;
     for (bool forwarding : builds) {
         std::rewind(machine_code);
-        report_program(machine_code, solution, forwarding, nothing, nothing, *run);
+        LineReader words;
+        line_reader_open(words, machine_code);
+        simulate_program(words, forwarding, *run);
         cycles.push_back(count_run(sim).last_row);
     }
     std::fclose(machine_code);
-    std::fclose(nothing);
+    // Its labels, from its listing, as a submission's are found.
+    Listing listing;
+    LineReader lines;
+    line_reader_open(lines, listing_text);
+    long bad_line = 0;
+    bool read = read_listing(lines, listing, bad_line, LISTING_BOUND);
+    std::fclose(listing_text);
     if (!sim.reference.halted) {
         trouble = std::string(solution) + ": the solution never halts (" +
                   std::to_string(sim.reference.count) + " instructions run)";
         return false;
     }
     const Machine &state = sim.after_reference;
-    // Its labels, from its listing, as a submission's are found.
-    Listing listing;
-    LineReader lines;
-    std::rewind(listed);
-    line_reader_open(lines, listed);
-    long bad_line = 0;
-    bool read = read_listing(lines, listing, bad_line);
-    std::fclose(listed);
     if (!read) {
-        trouble = std::string(solution) + ": its listing cannot be read back (line " +
-                  std::to_string(bad_line) + ")";
+        trouble = std::string(solution) +
+                  (bad_line == 0 ? ": its listing is longer than " + listing_limit_text(LISTING_BOUND)
+                                 : ": its listing cannot be read back (line " +
+                                       std::to_string(bad_line) + ")");
         return false;
     }
     // Registers are compared only when named: students use other scratch registers.

@@ -8,10 +8,15 @@
 #ifndef GRADER_FILE_BOUND_H
 #define GRADER_FILE_BOUND_H
 
+#include <cstddef>
 #include <string>
 
 constexpr long INPUT_BOUND_MIB = 64;
 constexpr long FILE_BOUND_MIB = 256;
+// The listings the grader makes and reads back, of sources within the input
+// bound: a row adds its address and word to each source line, so a source
+// of short lines may make a listing twice its length.
+constexpr std::size_t LISTING_BOUND = std::size_t(2 * INPUT_BOUND_MIB) << 20;
 
 // Ends the grading child with the status that names `name` (one of
 // SUBMISSION_FILES; any other name gives the first free status).

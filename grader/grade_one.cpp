@@ -7,6 +7,7 @@
 #include "checker/options.h" // its statuses
 #include "explain_html.h"
 #include "line_reader.h"
+#include "file_bound.h"
 #include "listing_reader.h"
 #include "machine_code.h"
 #include "run_counts.h"
@@ -103,7 +104,7 @@ bool assemble_source(const GradeRequest &request, const Submission &student, Ver
         verdict.warnings = said;
         write_text(verdict, "assembler.txt", said);
     }
-    std::string unread = read_listing_file(LISTING_NAME, listing);
+    std::string unread = read_listing_file(LISTING_NAME, listing, LISTING_BOUND);
     keep(verdict, LISTING_NAME, unread.empty());
     if (run.words.empty()) {
         verdict.outcome = OUTCOME_NO_PROGRAM;

@@ -46,6 +46,7 @@ bool names_kind(const std::vector<Expected> &expectations, ExpectationKind kind)
 }
 
 std::string points_note(double points) {
+    if (points == 0) return "(not scored)";
     return "(" + points_text(points) + (points == 1 ? " point)" : " points)");
 }
 

@@ -35,7 +35,7 @@ std::string points_text(double points);
 // Whether the answer names an expectation of `kind`.
 bool names_kind(const std::vector<Expected> &expectations, ExpectationKind kind);
 
-// "(1 point)", "(2.5 points)".
+// "(1 point)", "(2.5 points)"; "(not scored)" for none.
 std::string points_note(double points);
 
 // A test's name as the outputs give it: "pipeline agrees (not scored)" for

@@ -21,6 +21,10 @@ bool ends_with(const std::string &text, const char *end) {
 
 std::string stem(const std::string &name) { return name.substr(0, name.size() - 4); }
 
+// A hardware table: a logic simulator's table file, or a value change dump,
+// which the checker reads as the table it gives.
+bool is_table(const std::string &name) { return ends_with(name, ".tbl") || ends_with(name, ".vcd"); }
+
 // The entries of a folder, by name; false when it cannot be read.
 bool list_folder(const std::string &path, std::vector<std::string> &names) {
     DIR *dir = opendir(path.c_str());
@@ -82,7 +86,7 @@ bool read_student_folder(const std::string &folder, const std::string &entry,
     }
     std::vector<std::string> sources, hexes, tables;
     for (const std::string &name : names) {
-        bool wanted = ends_with(name, ".asm") || ends_with(name, ".hex") || ends_with(name, ".tbl");
+        bool wanted = ends_with(name, ".asm") || ends_with(name, ".hex") || is_table(name);
         if (!wanted) continue;
         if (name[0] == '.') {
             student.notes.push_back(name + ": a hidden file: left out");
@@ -129,7 +133,10 @@ bool read_student_folder(const std::string &folder, const std::string &entry,
         return false;
     }
     if (tables.size() > 1) {
-        reason = "a folder holding " + std::to_string(tables.size()) + " .tbl files (" +
+        bool dumps = std::any_of(tables.begin(), tables.end(),
+                                 [](const std::string &t) { return ends_with(t, ".vcd"); });
+        reason = "a folder holding " + std::to_string(tables.size()) +
+                 (dumps ? " tables and dumps (" : " .tbl files (") +
                  listed(tables) + "): which one is the hardware's?";
         return false;
     }
@@ -184,8 +191,7 @@ bool scan_submissions(const std::string &path, SubmissionsFolder &folder, std::s
                 refuse(entry, "a name the grader's own outputs take (" + entry + ")");
             else
                 named[entry].folders.push_back(entry);
-        } else if (!ends_with(entry, ".asm") && !ends_with(entry, ".hex") &&
-                   !ends_with(entry, ".tbl")) {
+        } else if (!ends_with(entry, ".asm") && !ends_with(entry, ".hex") && !is_table(entry)) {
             refuse(entry, "neither NAME.asm, NAME.hex, NAME.tbl nor a folder");
         } else if (links > 1) {
             refuse(entry, HARD_LINK);

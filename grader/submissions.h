@@ -4,8 +4,8 @@
 //   NAME.asm            a source
 //   NAME.hex            machine code instead of a source (hardware-only labs)
 //   NAME/               a folder holding one .asm (or, instead, one .hex) and
-//                       optionally one hardware table .tbl
-// A top-level NAME.tbl beside NAME.asm or NAME.hex is that student's table.
+//                       optionally one hardware table .tbl (or dump .vcd)
+// A top-level NAME.tbl (or NAME.vcd) beside NAME.asm or NAME.hex is that student's table.
 // Two entries for one NAME (names differing in the case of the extension, a
 // source beside machine code, two tables, either beside NAME/) are refused
 // together, each with a reason naming all of them. Every other entry is
@@ -25,7 +25,7 @@ struct Submission {
     std::string entry;              // the entry's own name in the folder
     std::string source;             // the .asm's path, relative to the folder; empty: none
     std::string hex;                // the .hex's path when there is no source; empty: none
-    std::string table;              // the .tbl's path; empty: none
+    std::string table;              // the .tbl's (or .vcd's) path; empty: none
     std::vector<std::string> notes; // what was left out of it, and why
 };
 

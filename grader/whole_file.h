@@ -25,7 +25,7 @@ bool write_whole_file(const std::string &name, const std::function<void(std::FIL
 bool write_whole_file_if(const std::string &name, const std::function<bool(std::FILE *)> &fill,
                          std::string &trouble, int folder = AT_FDCWD);
 
-// All of `file` from its start (a temporary file that caught a program's messages).
+// All of `file` from its start.
 std::string read_whole_stream(std::FILE *file);
 
 #endif

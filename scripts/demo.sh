@@ -29,16 +29,27 @@ for source in "$root"/examples/*.asm; do
     # Without forwarding these programs meet their hazards: the stale operands
     # show red in the report and may send loads and stores out of range. Each
     # report ends with the explanation of its red cells, and each run leaves
-    # the summary a grading script reads.
-    "$bin/tavrin" --explain --listing "$listing" --summary "$out/$name.json" "$hex" "$out/$name.html" 2>"$out/$name.log"
-    "$bin/tavrin-fwd" --explain --listing "$listing" --summary "$out/$name-fwd.json" "$hex" "$out/$name-fwd.html" 2>"$out/$name-fwd.log"
-    echo "simulated  $name -> $out/$name.html (plain, log in $name.log), $out/$name-fwd.html (forwarding, log in $name-fwd.log), summaries $name.json and $name-fwd.json"
+    # the summary a grading script reads and the waveform a viewer opens.
+    "$bin/tavrin" --explain --listing "$listing" --summary "$out/$name.json" --vcd "$out/$name.vcd" "$hex" "$out/$name.html" 2>"$out/$name.log"
+    "$bin/tavrin-fwd" --explain --listing "$listing" --summary "$out/$name-fwd.json" --vcd "$out/$name-fwd.vcd" "$hex" "$out/$name-fwd.html" 2>"$out/$name-fwd.log"
+    echo "simulated  $name -> $out/$name.html (plain, log in $name.log), $out/$name-fwd.html (forwarding, log in $name-fwd.log), summaries $name.json and $name-fwd.json, waveforms $name.vcd and $name-fwd.vcd"
 done
 for table in "$root"/examples/*.tbl; do
     name=$(basename "$table" .tbl)
     "$bin/tbl2html" "$table" "$out/$name-table.html"
     "$bin/tbl2html-cpu" "$table" "$out/$name-table-cpu.html"
     echo "converted  examples/$name.tbl -> $out/$name-table.html, $out/$name-table-cpu.html"
+done
+# A Verilog simulator's dump of the run a table holds (README: Hardware in
+# an HDL), read as that table is, checked with the table's program and options.
+for dump in "$root"/examples/*.vcd; do
+    name=$(basename "$dump" .vcd)
+    "$bin/tbl2html-cpu" "$dump" "$out/$name-dump-cpu.html"
+    read -r program options < <(awk -F'\t' -v t="$name.tbl" '$1 == t { print $2, $3 }' "$root/examples/checks.tsv")
+    status=0
+    # shellcheck disable=SC2086 # the options are words on purpose
+    "$bin/tavrin-check" $options "$out/${program%.asm}.hex" "$dump" >"$out/$name-dump-check.txt" || status=$?
+    echo "converted  examples/$name.vcd -> $out/$name-dump-cpu.html; checked (status $status): $(head -1 "$out/$name-dump-check.txt")"
 done
 # The hardware tables against their programs, as examples/checks.tsv pairs
 # them (examples/README.md): the first two agree, the third has a planted

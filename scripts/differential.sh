@@ -257,6 +257,13 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'the explanation written beside the summary tells out-of-range accesses as they are (issue 26)'
     expect 'tavrin-grade/*' marker:range-told "$range_told" \
         'the reports the grader writes tell out-of-range accesses as they are (issue 26)'
+    # Squashes counted as the diagram shows them (issue 26).
+    squash_rows='printf "2401\n0000\n0000\nc400\ne071\n" >p.hex &&
+        "$old/tavrin" --explain p.hex r.html && grep -q "rows lost to squashes<td>2" r.html'
+    for pattern in 'tavrin*/explain-*' 'tavrin*/summary-*' 'tavrin*/cycles-*' 'tavrin-grade/*'; do
+        expect "$pattern" marker:squash-rows "$squash_rows" \
+            'rows lost to squashes: two a taken branch or jump, whatever IF and ID held, as the diagram shows them (issue 26)'
+    done
     expect 'tavrin*/cycles-*' marker:same-run "$same_run" \
         'the summary written beside the cycles gains differences.accesses (issue 26)'
     # Advice that works when typed in (issue 26).
@@ -279,8 +286,19 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
     expect '*/*bom*' marker:byte-order-mark \
         'printf "\357\273\277e071\n" >b.hex && "$old/tavrin" --summary - b.hex b.html | grep -q "\"skipped_fields\": 0"' \
         'a UTF-8 byte-order mark at the start of a source, machine code, a table, a listing or an answer is skipped (issue 24)'
-    expect 'tavrin-grade/*' 'marker:grade-entries marker:grade-build-answer marker:grade-scoring marker:grade-class-files marker:grade-relative-names' "$grades" \
+    expect 'tavrin-grade/*' 'marker:grade-entries marker:grade-build-answer marker:grade-scoring marker:grade-class-files marker:grade-relative-names marker:grade-not-scored-columns' "$grades" \
         'two entries for one name refused together, hidden files and hard links not graded, an empty score for an entry not graded; a solution'"'"'s cycles taken from the build that grades; scoring that says what it scores; --results-only brings the class files up to date, left-over folders named; texts students see name no path of the grader'"'"'s (issue 24)'
+    # Issue 28: value change dumps read as tables, and written by the simulators.
+    reads_dumps='knows tbl2html --signal && knows tbl2html-cpu --signal && knows tavrin-check --signal'
+    expect 'tbl2html*/dash*-h*' marker:vcd-reading "$reads_dumps" \
+        '--help names --signal and --states, and the value change dump (issue 28)'
+    expect 'tavrin-check/dash*-h*' marker:vcd-reading "$reads_dumps" \
+        '--help names --signal and --states, and the value change dump (issue 28)'
+    writes_dumps='knows tavrin --vcd && knows tavrin-fwd --vcd'
+    expect 'tavrin/dash*-h*' marker:vcd-writing "$writes_dumps" \
+        '--help names --vcd (issue 28)'
+    expect 'tavrin-fwd/dash*-h*' marker:vcd-writing "$writes_dumps" \
+        '--help names --vcd (issue 28)'
 }
 
 # The index of the entry in force whose pattern a case id matches, or nothing;

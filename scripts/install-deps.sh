@@ -12,6 +12,8 @@ if [ "${BUILD_ONLY:-0}" != 1 ]; then
     command -v man >/dev/null || missing+=(man-db) # the manual pages' check
     command -v script >/dev/null || missing+=(bsdutils) # a pseudo-terminal for the assembler's cases
     command -v chromium >/dev/null || missing+=(chromium) # the checker's page is tested in a browser
+    command -v iverilog >/dev/null || missing+=(iverilog) # the value change dumps of real Verilog runs
+    command -v vcd2fst >/dev/null || missing+=(gtkwave) # its tools read the simulators' dumps back
 fi
 if [ "${NEED_CLANG:-0}" = 1 ]; then
     command -v clang++ >/dev/null || missing+=(clang)

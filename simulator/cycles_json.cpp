@@ -131,7 +131,7 @@ void write_rows(std::FILE *out, const Simulation &sim, const Explanation &e,
         const IdRecord &d = c.id_stage;
         const ExRecord &x = c.ex_stage;
         const WbRecord &w = c.wb_stage;
-        if (w.head.rd > 0) registers[w.head.rd] = w.value;
+        write_back(c, registers);
 
         std::fprintf(out, "%s\n    {\"row\": %d, \"kind\": \"cycle\",\n", n > 0 ? "," : "",
                      c.number);

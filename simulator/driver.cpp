@@ -11,6 +11,7 @@
 #include "same_file.h"
 #include "source_lines.h"
 #include "summary.h"
+#include "vcd_writer.h"
 #include "verdict.h"
 
 #include <cstring>
@@ -21,38 +22,46 @@ namespace {
 
 constexpr std::size_t MESSAGE_BUFFER_SIZE = 1 << 16;
 
-const char help[] = "Runs a machine-code file on the sequential reference model, then on the\n"
-                    "four-stage pipeline model (tavrin-fwd: with forwarding from WB into EX), and\n"
-                    "writes an HTML report: the trace, the pipeline diagram checked against it,\n"
-                    "and the registers and memory after each run.\n"
-                    "\n"
-                    "arguments:\n"
-                    "  hexfile      machine code: hexadecimal words separated by blanks and lines\n"
-                    "  output file  the report (default: standard output)\n"
-                    "options:\n"
-                    "  --explain    append a section that says why each red ok cell is red, and\n"
-                    "               the run's figures (cycles, cycles per instruction, ...)\n"
-                    "  --summary FILE\n"
-                    "               write the run as one JSON object to FILE (- for standard\n"
-                    "               output, when the report goes to its output file)\n"
-                    "  --listing FILE\n"
-                    "               the assembler's listing of hexfile: the explanation and the\n"
-                    "               cycles name the source line of each instruction\n"
-                    "  --cycles FILE\n"
-                    "               write the whole run, cycle by cycle, as one JSON object to\n"
-                    "               FILE (- for standard output, as with --summary)\n"
-                    "  -h, --help   this help\n"
-                    "  --version    the version\n"
-                    "  --           ends the options\n"
-                    "exit status:\n"
-                    "  0  the report was written (addresses out of range and forwardings are\n"
-                    "     logged on standard error)\n"
-                    "  1  a file could not be opened, the listing does not belong to hexfile,\n"
-                    "     or the report, the summary or the cycles could not be written\n";
+const char help[] =
+    "Runs a machine-code file on the sequential reference model, then on the\n"
+    "four-stage pipeline model (tavrin-fwd: with forwarding from WB into EX), and\n"
+    "writes an HTML report: the trace, the pipeline diagram checked against it,\n"
+    "and the registers and memory after each run.\n"
+    "\n"
+    "arguments:\n"
+    "  hexfile      machine code: hexadecimal words separated by blanks and lines\n"
+    "  output file  the report (default: standard output)\n"
+    "options:\n"
+    "  --explain    append a section that says why each red ok cell is red, and\n"
+    "               the run's figures (cycles, cycles per instruction, ...)\n"
+    "  --summary FILE\n"
+    "               write the run as one JSON object to FILE (- for standard\n"
+    "               output, when the report goes to its output file)\n"
+    "  --listing FILE\n"
+    "               the assembler's listing of hexfile: the explanation and the\n"
+    "               cycles name the source line of each instruction\n"
+    "  --cycles FILE\n"
+    "               write the whole run, cycle by cycle, as one JSON object to\n"
+    "               FILE (- for standard output, as with --summary)\n"
+    "  --vcd FILE   write the pipeline's run as a value change dump to FILE,\n"
+    "               for a waveform viewer or tavrin-check (- for standard\n"
+    "               output, as with --summary)\n"
+    "  -h, --help   this help\n"
+    "  --version    the version\n"
+    "  --           ends the options\n"
+    "exit status:\n"
+    "  0  the report was written (addresses out of range and forwardings are\n"
+    "     logged on standard error)\n"
+    "  1  a file could not be opened, the listing does not belong to hexfile,\n"
+    "     or the report, the summary, the cycles or the dump could not be written\n";
 
-constexpr int OPTION_EXPLAIN = 0, OPTION_SUMMARY = 1, OPTION_CYCLES = 2, OPTION_LISTING = 3;
-constexpr OptionSpec options[] = {
-    {"--explain", false}, {"--summary", true}, {"--cycles", true}, {"--listing", true}};
+constexpr int OPTION_EXPLAIN = 0, OPTION_SUMMARY = 1, OPTION_CYCLES = 2, OPTION_LISTING = 3,
+              OPTION_VCD = 4;
+constexpr OptionSpec options[] = {{"--explain", false},
+                                  {"--summary", true},
+                                  {"--cycles", true},
+                                  {"--listing", true},
+                                  {"--vcd", true}};
 constexpr int OPTION_COUNT = sizeof options / sizeof options[0];
 
 void print_usage() { std::fputs("usage: tavrin hexfile [output file]\n", stdout); }
@@ -69,15 +78,21 @@ bool is_an_input(const SimulatorOptions &chosen, const char *name) {
            (chosen.listing_name != nullptr && is_same_file(chosen.listing_name, name));
 }
 
-// The file of an addition (the summary, the cycles), begun before the
-// report's so that one that cannot be written leaves the report untouched.
-// It never replaces an input, the report or the other addition. False after
-// a message.
-bool open_addition(const char *name, const char *other, const SimulatorOptions &chosen,
+// The additions: the summary, the cycles, the dump.
+constexpr int ADDITIONS = 3;
+
+// The file of addition `k`, begun before the report's so that one that
+// cannot be written leaves the report untouched. It never replaces an
+// input, the report or another addition. False after a message.
+bool open_addition(const char *const names[ADDITIONS], int k, const SimulatorOptions &chosen,
                    OutputFile &file) {
+    const char *name = names[k];
     if (is_stdout_name(name)) return begin_output(file, nullptr);
-    bool clash = is_an_input(chosen, name) || names_same_file(chosen.out_name, name) ||
-                 (!is_stdout_name(other) && names_same_file(other, name));
+    bool clash = is_an_input(chosen, name) || names_same_file(chosen.out_name, name);
+    for (int other = 0; other < ADDITIONS; ++other) {
+        clash = clash || (other != k && !is_stdout_name(names[other]) &&
+                          names_same_file(names[other], name));
+    }
     if (!clash && begin_output(file, name)) return true;
     if (!file.refusal.empty())
         std::fprintf(stderr, "file: %s\n", file.refusal.c_str());
@@ -167,16 +182,17 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     bool explain = options.explain || options.summary_name != nullptr ||
                    options.cycles_name != nullptr || terminal;
     analyse_run(sim, explain, *analysed, lines);
-    // The report, the summary and the cycles are put in place together, or
-    // none is (output_file.h).
-    constexpr int REPORT = 0, SUMMARY = 1, CYCLES = 2, OUTPUTS = 3;
+    // The report and the additions are put in place together, or none is
+    // (output_file.h).
+    constexpr int REPORT = 0, SUMMARY = 1, CYCLES = 2, VCD = 3, OUTPUTS = 4;
     OutputFile outputs[OUTPUTS];
-    if (options.summary_name != nullptr &&
-        !open_addition(options.summary_name, options.cycles_name, options, outputs[SUMMARY]))
-        return 1;
-    if (options.cycles_name != nullptr &&
-        !open_addition(options.cycles_name, options.summary_name, options, outputs[CYCLES])) {
-        abandon_output(outputs[SUMMARY]);
+    const char *const additions[ADDITIONS] = {options.summary_name, options.cycles_name,
+                                              options.vcd_name};
+    for (int k = 0; k < ADDITIONS; ++k) {
+        if (additions[k] == nullptr || open_addition(additions, k, options, outputs[1 + k]))
+            continue;
+        for (int opened = 0; opened < k; ++opened)
+            abandon_output(outputs[1 + opened]);
         return 1;
     }
     if ((out_name != nullptr && is_an_input(options, out_name)) ||
@@ -185,8 +201,8 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
             std::printf("file: %s\n", outputs[REPORT].refusal.c_str());
         else
             std::printf("file: %s could not be opened\n", out_name);
-        abandon_output(outputs[SUMMARY]);
-        abandon_output(outputs[CYCLES]);
+        for (int k = 0; k < ADDITIONS; ++k)
+            abandon_output(outputs[1 + k]);
         return 1;
     }
     std::FILE *out = outputs[REPORT].stream;
@@ -211,15 +227,19 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
         write_summary(outputs[SUMMARY].stream, hex_name, sim, analysis, lines);
         close_output(outputs[SUMMARY]);
     }
-    if (options.cycles_name != nullptr)
+    if (options.cycles_name != nullptr) {
         write_cycles(outputs[CYCLES].stream, hex_name, sim, analysis, lines);
+        close_output(outputs[CYCLES]);
+    }
+    if (options.vcd_name != nullptr) write_vcd(outputs[VCD].stream, sim);
     return finish_reports(outputs, OUTPUTS);
 }
 
 int simulator_main(int argc, char **argv, const char *program_name, bool forwarding) {
     const ProgramSpec program{
         program_name,
-        "[--explain] [--summary FILE] [--cycles FILE] [--listing FILE] hexfile [output file]",
+        "[--explain] [--summary FILE] [--cycles FILE] [--listing FILE] [--vcd FILE]\n"
+        "       hexfile [output file]",
         help,
         options,
         OPTION_COUNT,
@@ -237,16 +257,21 @@ int simulator_main(int argc, char **argv, const char *program_name, bool forward
                             line.value[OPTION_SUMMARY],
                             line.value[OPTION_CYCLES],
                             line.value[OPTION_LISTING],
-                            program_name};
-    // Standard output carries one of them: a summary or the cycles there need
-    // the report in a file, and the other addition in one too.
-    if (is_stdout_name(chosen.summary_name) && is_stdout_name(chosen.cycles_name)) {
-        std::fprintf(stderr, "%s: --summary - and --cycles - both take standard output\n",
-                     program_name);
-        return 1;
-    }
+                            program_name,
+                            line.value[OPTION_VCD]};
+    // Standard output carries one of them: a summary, the cycles or the dump
+    // there need the report in a file, and the other additions in one too.
     const char *const additions[][2] = {{"--summary", chosen.summary_name},
-                                        {"--cycles", chosen.cycles_name}};
+                                        {"--cycles", chosen.cycles_name},
+                                        {"--vcd", chosen.vcd_name}};
+    for (int a = 0; a < ADDITIONS; ++a) {
+        for (int b = a + 1; b < ADDITIONS; ++b) {
+            if (!is_stdout_name(additions[a][1]) || !is_stdout_name(additions[b][1])) continue;
+            std::fprintf(stderr, "%s: %s - and %s - both take standard output\n", program_name,
+                         additions[a][0], additions[b][0]);
+            return 1;
+        }
+    }
     for (const auto &addition : additions) {
         if (is_stdout_name(addition[1]) && chosen.out_name == nullptr) {
             std::fprintf(stderr,

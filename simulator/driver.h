@@ -1,5 +1,6 @@
 // The simulator's entry points:
-// `tavrin [--explain] [--summary FILE] [--cycles FILE] [--listing FILE] hexfile [output file]`.
+// `tavrin [--explain] [--summary FILE] [--cycles FILE] [--listing FILE] [--vcd FILE]
+//         hexfile [output file]`.
 //
 // None of them ends the process; each returns the exit status, so tests and
 // the fuzz targets drive the whole program in-process.
@@ -19,6 +20,7 @@ struct SimulatorOptions {
     const char *cycles_name;  // the JSON record of every cycle; the same
     const char *listing_name; // the assembler's listing of the machine code; null: none
     const char *program_name; // as messages name it
+    const char *vcd_name;     // the run as a value change dump; null: none, "-": standard output
 };
 
 // The command line: usage, help and version, then simulate(). `program_name`

@@ -90,6 +90,12 @@ struct PipelineRun {
     bool halted; // the halt word in WB stopped it, not the limit
 };
 
+// The register file after cycle `c`, from the one before it: WB is the only
+// stage that writes it.
+inline void write_back(const CycleRecord &c, Word *registers) {
+    if (c.wb_stage.head.rd > 0) registers[c.wb_stage.head.rd] = c.wb_stage.value;
+}
+
 // The cycles that have a row: all but the stopping one.
 inline int rows_of(const PipelineRun &run) { return run.count > 0 ? run.count - 1 : 0; }
 

@@ -11,7 +11,7 @@ RunCounts count_run(const Simulation &sim) {
         if (n == rows_of(run)) break; // the stopping cycle: no row, nothing compared
         counts.last_row = last_row_of(c);
         counts.memory_rows += c.ex_stage.mem_access;
-        if (c.redirected) counts.squashed += c.fetched.head.valid + c.decoded.head.valid;
+        if (c.redirected) counts.squashed += (n + 2 < rows_of(run)) + (n + 3 < rows_of(run));
         if (!c.retired.valid) continue;
         counts.retired += 1;
         if (c.retired.matches) continue;

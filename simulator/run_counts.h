@@ -12,7 +12,10 @@ struct RunCounts {
     int first_mismatch_row; // 0: none
     int forwardings;        // forwarding rows (the stopping cycle's too)
     int memory_rows;
-    int squashed;     // instructions a taken branch or jump emptied out of IF and ID
+    // Rows lost to squashes, as the diagram shows them: a taken bne or jalr
+    // in EX empties ID and IF, so WB is empty two and three cycles later,
+    // whatever the two stages held; the rows the run has, counted.
+    int squashed;
     int out_of_range; // "out of range" messages of both runs
 };
 

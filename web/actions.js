@@ -3,9 +3,8 @@
 // wrote, the files it wrote offered for download). They run through run.js.
 
 import { $, decoder, encoder, state } from './state.js';
-import { highlightLine, markWarnings, source } from './editor.js';
+import { example, highlightLine, markWarnings, source, unchangedExample } from './editor.js';
 import { NAME_FORM } from './store.js';
-import { example, unchangedExample } from './programs.js';
 import { showReport, showView } from './frames.js';
 
 // The programs the page runs, by the name they have on a command line. Each
@@ -245,7 +244,8 @@ export async function assembleOnly() {
 // With "Explain red cells" on, the simulator also appends the explanation
 // to its report and writes the run's summary for scripts.
 // The simulator also writes the run cycle by cycle (--cycles), which the
-// step view follows on the source lines of the assembler's listing.
+// step view follows on the source lines of the assembler's listing, and as
+// a value change dump (--vcd), to open in a waveform viewer.
 export async function simulate(simulator) {
     // The simulator's script loads while the assembler runs.
     program(simulator.program).catch(() => {});
@@ -254,10 +254,10 @@ export async function simulate(simulator) {
         const hex = await assemble(state.views.program, editorProgram(state.views.program), true);
         if (!hex) return;
         const base = hex.name.replace(/\.hex$/, '') + simulator.suffix;
-        const [report, summary, cycles] = [`${base}.html`, `${base}.json`, `${base}-cycles.json`];
+        const [report, summary, cycles, wave] = [`${base}.html`, `${base}.json`, `${base}-cycles.json`, `${base}.vcd`];
         const args = [
             ...($('explain').checked ? ['--explain', '--summary', summary] : []),
-            '--cycles', cycles, '--listing', hex.listing[0],
+            '--cycles', cycles, '--vcd', wave, '--listing', hex.listing[0],
             hex.name, report,
         ];
         const inputs = { [hex.name]: hex.bytes, [hex.listing[0]]: hex.listing[1] };
@@ -266,7 +266,7 @@ export async function simulate(simulator) {
         showRun(state.views.program, simulator.program, args, result);
         if (result.files[report]) showReport(state.views.program, result.files[report]);
         offerDownloads(state.views.program, [[hex.name, hex.bytes], hex.listing,
-            ...written(result, [report, summary, cycles])]);
+            ...written(result, [report, summary, cycles, wave])]);
         if (result.files[cycles]) {
             // No summary (the explanation off): no causes to lead to.
             const causes = result.files[summary] ? JSON.parse(decoder.decode(result.files[summary])).causes || [] : null;

@@ -9,6 +9,17 @@ import { $, state } from './state.js';
 // line an error names, the step view's stages) stand at those places.
 export const source = $('source');
 
+// EXAMPLES (examples.js, from examples/): every example, { name, text }.
+export function example(file) {
+    return EXAMPLES.find(entry => entry.name === file);
+}
+
+// The example the Example menu names, while the editor holds it unchanged.
+export function unchangedExample() {
+    const shown = example($('example').value);
+    return shown && shown.text === source.value ? shown : null;
+}
+
 function measureLines() {
     const measure = $('measure');
     state.measuredWidth = source.clientWidth; // less a scroll bar, when it has one

@@ -2,10 +2,10 @@
 // handler set, then what the address asks for. Nothing else runs at load.
 
 import { $, state } from './state.js';
-import { drawGutter, highlightLine, keepInView, markLines, placeMarks, source } from './editor.js';
+import { drawGutter, example, highlightLine, keepInView, markLines, placeMarks, source } from './editor.js';
 import { latestKept, session, stored } from './store.js';
 import {
-    adoptProgram, askToPersist, downloadSource, example, firstExample, keepEditor, loadExample,
+    adoptProgram, askToPersist, downloadSource, firstExample, keepEditor, loadExample,
     newProgram, offerLink, openShared, renameProgram, restoreProgram, say, showKept, showName,
     watchOtherTabs,
 } from './programs.js';

@@ -3,19 +3,14 @@
 // or shared by a link, and what other tabs do to them.
 
 import { $, decoder, encoder, state } from './state.js';
-import { highlightLine, source } from './editor.js';
+import { example, highlightLine, source, unchangedExample } from './editor.js';
 import {
     forgetProgram, FORKED, freeName, keepProgram, keepSession, latestKept, NAME_FORM, STORE, store,
     stored, tellForked,
 } from './store.js';
 import { describeCheck, editorChanged, notice } from './actions.js';
 
-// EXAMPLES (examples.js, from examples/): every example, { name, text }.
 const FIRST_EXAMPLE = 'hazard.asm';
-
-export function example(file) {
-    return EXAMPLES.find(entry => entry.name === file);
-}
 
 // The example a first visit opens: the smallest hazard.
 export function firstExample() {
@@ -38,11 +33,6 @@ function keep(name, text, replacing = name) {
     if (!keepProgram(name, text, replacing))
         say(`The browser keeps nothing now (its storage is off or full): download ${name} to keep it.`);
     showKept();
-}
-
-export function unchangedExample() {
-    const shown = example($('example').value);
-    return shown && shown.text === source.value ? shown : null;
 }
 
 // Says `text` beside the programs' controls (it stays until the next).

@@ -100,6 +100,8 @@ whole() { # whole FOLDER LABEL
         cmp -s "old/$file" "$1/$file" || cmp -s "new/$file" "$1/$file" || fail "$2: $file is neither run's"
     done
 }
+# The instructor's own file in a submission's folder goes on in the new one.
+printf 'remarks\n' >old/s001/remarks.txt
 for signal in INT TERM KILL; do
     rm -rf run && cp -R old run
     "$bin/tavrin-grade" --jobs 1 --answer other-answer.txt class run >lines.txt 2>err.txt &
@@ -131,5 +133,7 @@ for signal in INT TERM KILL; do
 done
 # After a kill, the next run clears what it left and grades as always.
 "$bin/tavrin-grade" --jobs 4 --answer other-answer.txt class run >/dev/null 2>&1 || fail "the run after a kill failed"
+[ "$(cat run/s001/remarks.txt 2>/dev/null)" = remarks ] || fail "the instructor's file in s001/ was lost"
+rm run/s001/remarks.txt
 diff -r new run >/dev/null || fail "the run after a kill differs from a fresh one: $(diff -rq new run | head -3)"
 exit $failed

@@ -11,17 +11,7 @@ constexpr unsigned ID_EX_OPCODE = 7; // what a design may carry in bits 2-0 of I
 constexpr unsigned FROZEN_PC = 0xAB; // a word behind the halt: any pc, the halt flag
 
 unsigned value_of(const Expectation &e, StageKind kind) {
-    switch (e.kind) {
-    case EXPECT_EMPTY: return 0;
-    case EXPECT_BEHIND_HALT: return FROZEN_PC << 4 | HALT_FLAG;
-    case EXPECT_WORD: break;
-    }
-    unsigned v = e.pc << 4 | (e.halt ? HALT_FLAG : 0);
-    if (kind == STAGE_IF) return v | static_cast<unsigned>(e.op);
-    if (e.halt) return v | ID_EX_OPCODE;
-    for (int k = 0; k < STAGE_REGISTERS; ++k)
-        v |= static_cast<unsigned>(e.registers[k]) << (12 + 4 * k);
-    return v | ID_EX_OPCODE;
+    return stage_value(e, kind, ID_EX_OPCODE, FROZEN_PC << 4 | HALT_FLAG);
 }
 
 std::string hex(unsigned value, int digits) {

@@ -297,11 +297,12 @@ async function exampleLinks(tab, base) {
         const report = args[args.length - 1];
         const summary = args.includes('--summary') ? args[args.indexOf('--summary') + 1] : null;
         // With the step view, the run is also written cycle by cycle, and
-        // the assembler writes the listing.
+        // the assembler writes the listing; the run is also a value change dump.
         const cycles = args[args.indexOf('--cycles') + 1];
+        const dump = args[args.indexOf('--vcd') + 1];
         check(`${label}: the options`, args.slice(1, -2), [
             ...(explain ? ['--explain', '--summary', summary] : []),
-            '--cycles', cycles, '--listing', 'hazard.lst',
+            '--cycles', cycles, '--vcd', dump, '--listing', 'hazard.lst',
         ]);
         check(`${label}: the report is the native one`, page.report, simulated.files[report].toString());
         check(`${label}: streams`, page.steps.map(step => step.streams), [
@@ -318,6 +319,7 @@ async function exampleLinks(tab, base) {
             [report]: nativeReport,
             ...(summary ? { [summary]: String(simulated.files[summary]) } : {}),
             [cycles]: String(simulated.files[cycles]),
+            [dump]: String(simulated.files[dump]),
         });
         check(`${label}: no notice`, page.notice, '');
         check(`${label}: the step view offered`,
@@ -485,6 +487,7 @@ const CHECK_STATE = `(async () => {
 const disk = fs.mkdtempSync(path.join(os.tmpdir(), 'tables-'));
 fs.copyFileSync(path.join(examples, 'cpu-run.tbl'), path.join(disk, '-cpu-run.tbl'));
 fs.copyFileSync(path.join(__dirname, '../golden/tbl2html/sampling/grid.tbl'), path.join(disk, 'grid.tbl'));
+fs.copyFileSync(path.join(examples, 'cpu-run.vcd'), path.join(disk, 'cpu-run.vcd'));
 
 // The example tables' links, each checked against its program with the
 // options examples/README.md gives; and tables from disk against the
@@ -515,6 +518,14 @@ const CHECKS = [
         fromDisk: { align: 'order', period: '20' },
         files: ['cpu-run.asm', '-cpu-run.tbl'],
         command: 'tavrin-check --align order --period 20 --report cpu-run-check.html -- cpu-run.hex -cpu-run.tbl',
+        status: 0,
+    },
+    {
+        // A value change dump is checked where a table is.
+        address: '?example=cpu-run',
+        fromDisk: { align: 'order', period: '' },
+        files: ['cpu-run.asm', 'cpu-run.vcd'],
+        command: 'tavrin-check --align order --report cpu-run-check.html cpu-run.hex cpu-run.vcd',
         status: 0,
     },
     {
@@ -801,11 +812,11 @@ async function workKept(tab, base) {
     let page = await runPlain();
     const named = name => [
         `assembler --where --listing ${name}.lst ${name}.asm ${name}.hex`,
-        `tavrin --explain --summary ${name}.json --cycles ${name}-cycles.json --listing ${name}.lst ${name}.hex ${name}.html`,
+        `tavrin --explain --summary ${name}.json --cycles ${name}-cycles.json --vcd ${name}.vcd --listing ${name}.lst ${name}.hex ${name}.html`,
     ];
     check('a program typed: its name in every command line', page.steps.map(step => step.command), named('program'));
     check('a program typed: its downloads', Object.keys(page.downloads).sort(),
-        ['program.hex', 'program.html', 'program.json', 'program-cycles.json', 'program.lst'].sort());
+        ['program.hex', 'program.html', 'program.json', 'program-cycles.json', 'program.lst', 'program.vcd'].sort());
     check('a program typed: the report is the native one', page.report,
         nativeSteps(page.steps, { 'program.asm': typed })[1].files['program.html'].toString());
     check('a program typed: the report\'s heading names it',

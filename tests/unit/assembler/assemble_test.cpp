@@ -65,10 +65,18 @@ TEST(Assemble, StopsAtTheFirstErrorKeepingWhatPassTwoWrote) {
     EXPECT_EQ(result.messages, "error: duplicate label foo \n");
 }
 
-TEST(Assemble, TheWordWriterReportsAFileThatCannotBeWritten) {
+TEST(Assemble, ReportsAnOutputThatCannotBeWritten) {
     char room[16];
     std::FILE *small = fmemopen(room, sizeof room, "w");
     ASSERT_NE(small, nullptr);
+    std::FILE *in = std::tmpfile();
+    std::fputs(".space 100\n", in);
+    std::rewind(in);
+    AssemblyResult run = assemble({in, "in.asm", false, false, small, "out.hex"});
+    std::fclose(in);
+    EXPECT_FALSE(run.assembled);
+    EXPECT_EQ(assembler_messages(run), "error: cannot write out.hex\n");
+    EXPECT_TRUE(run.words.empty()); // written, not kept
     EXPECT_FALSE(write_words(small, std::vector<Word>(100, 0)));
     std::fclose(small);
 }

@@ -1,15 +1,20 @@
 #include "batch.h"
 #include "escape.h"
 #include "expectations.h"
+#include "file_bound.h"
 #include "verdict.h"
+#include "whole_file.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -177,6 +182,35 @@ TEST(VerdictRecord, CrossesWholeAndRefusesPart) {
     for (std::size_t cut : {std::size_t{0}, record.size() / 2, record.size() - 1})
         EXPECT_FALSE(deserialize(record.substr(0, cut), back)) << cut;
     EXPECT_FALSE(deserialize(record + "1:x", back));
+}
+
+// A file the grader writes that grows past the file-size bound ends the
+// child with the status that names that file, the write failing (SIGXFSZ
+// ignored, as the batch's child has it) rather than killing it unnamed.
+TEST(Batch, AFileAtTheFileSizeBoundIsNamedByTheChildsStatus) {
+    char folder[] = "/tmp/grader-test-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        struct rlimit limit {
+            4096, 4096
+        };
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (chdir(folder) != 0) _exit(2);
+        std::string trouble;
+        write_whole_file(
+            "report.html", [](std::FILE *out) { std::fputs(std::string(65536, 'x').c_str(), out); },
+            trouble);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(file_at_bound(WEXITSTATUS(status)), "report.html");
+    EXPECT_EQ(file_at_bound(0), "");
+    EXPECT_EQ(std::system(("rm -rf '" + std::string(folder) + "'").c_str()), 0);
 }
 
 // A child that never ends, blocked (its source a pipe nobody writes), is

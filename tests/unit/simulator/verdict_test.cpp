@@ -51,3 +51,20 @@ TEST(Verdict, OnGeneratedProgramsSaysWhatTheRecordsShow) {
 }
 
 } // namespace
+
+namespace {
+
+// "Rows lost to squashes" as the diagram shows them: every row past the
+// first three (which the pipeline fills) whose WB is empty.
+TEST(Figures, OnGeneratedProgramsRowsLostToSquashesAreTheEmptyWriteBacks) {
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        run_words(random_program(seed, 6 + seed % 15));
+        const PipelineRun &run = simulated().pipeline;
+        int empty = 0;
+        for (int n = 3; n < rows_of(run); ++n)
+            empty += !run.cycles[n].wb_stage.head.valid;
+        EXPECT_EQ(count_run(simulated()).squashed, empty) << "seed " << seed;
+    }
+}
+
+} // namespace

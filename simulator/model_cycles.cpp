@@ -64,6 +64,20 @@ ModelCycle cycle_of(const PipelineRun &run, int n) {
 
 } // namespace
 
+unsigned stage_value(const Expectation &e, StageKind kind, unsigned filler, unsigned behind_halt) {
+    switch (e.kind) {
+    case EXPECT_EMPTY: return 0;
+    case EXPECT_BEHIND_HALT: return behind_halt;
+    case EXPECT_WORD: break;
+    }
+    unsigned v = e.pc << 4 | (e.halt ? HALT_FLAG : 0);
+    if (kind == STAGE_IF) return v | static_cast<unsigned>(e.op);
+    if (e.halt) return v | filler;
+    for (int k = 0; k < STAGE_REGISTERS; ++k)
+        v |= static_cast<unsigned>(e.registers[k]) << (12 + 4 * k);
+    return v | filler;
+}
+
 void model_cycles(const PipelineRun &run, bool memory_rows, bool with_stop, ModelCycles &model) {
     model.count = 0;
     model.halted = run.halted;

@@ -49,6 +49,12 @@ struct ModelCycles {
     bool halted; // the run ends with the halt word in WB, not at the cycle limit
 };
 
+// The value a stage register holding `e` has (stage_fields.h): for an
+// instruction its pc, halt flag and opcode (IF) or registers, with `filler`
+// in bits 2-0 of ID and EX, which are not read; 0 for an empty stage, and
+// `behind_halt` for a word fetched behind the halt word.
+unsigned stage_value(const Expectation &e, StageKind kind, unsigned filler, unsigned behind_halt);
+
 // The cycles to compare: every cycle row, the memory rows when
 // `memory_rows`, and the stopping cycle when `with_stop` and the run halted.
 void model_cycles(const PipelineRun &run, bool memory_rows, bool with_stop, ModelCycles &model);

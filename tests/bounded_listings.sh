@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Every program that reads a listing keeps within a small memory limit on a
+# listing far longer than a listing may be: it refuses it with one line, its
+# status 1 (2 for the checker), and never aborts (status 134, out of memory).
+#
+# usage: tests/bounded_listings.sh BIN_DIR EXAMPLES_DIR
+# (not in a sanitizer build: its runtime reserves more than the limit.)
+set -u
+bin=$1
+examples=$2
+limit_kib=131072
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch" || exit 2
+"$bin/assembler" --listing p.lst "$examples/countdown.asm" p.hex || exit 2
+"$bin/model-table" p.hex >p.tbl 2>/dev/null || cp "$examples/cpu-run.tbl" p.tbl
+# Some 48 MiB of rows of lines that make no word, after the program's own.
+sed '/^$/,$d' p.lst >long.lst
+awk -v first="$(wc -l <long.lst)" 'BEGIN {
+    for (n = first + 1; n <= first + 1600000; n++) printf "%5d              ; a comment line\n", n
+}' >>long.lst
+
+failures=0
+case_of() { # case_of STATUS COMMAND...
+    local status=$1 got
+    shift
+    (ulimit -v $limit_kib && exec "$@") >out 2>err
+    got=$?
+    if [ $got != "$status" ] || [ "$(cat out err | wc -l)" != 1 ] ||
+        ! grep -q "long.lst: .*is longer than 16 MiB" err; then
+        echo "FAIL: $*: status $got: $(head -c 300 err)"
+        failures=$((failures + 1))
+    fi
+}
+case_of 1 "$bin/tavrin" --listing long.lst p.hex out.html
+case_of 1 "$bin/tavrin-fwd" --listing long.lst p.hex out.html
+case_of 1 "$bin/tbl2html-cpu" --listing long.lst p.tbl out.html
+case_of 2 "$bin/tavrin-check" --listing long.lst p.hex p.tbl
+# Within the bound, and memory, a listing of the same kind is read.
+head -n 400000 long.lst >within.lst
+(ulimit -v $limit_kib && exec "$bin/tavrin" --listing within.lst p.hex out.html) 2>err ||
+    { echo "FAIL: a listing of $(wc -c <within.lst) bytes: $(head -c 300 err)"; failures=$((failures + 1)); }
+[ $failures = 0 ] || exit 1
+echo "ok: a listing past the bound is refused within $limit_kib KiB"
