@@ -264,9 +264,15 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         expect "$pattern" marker:squash-rows "$squash_rows" \
             'rows lost to squashes: two a taken branch or jump, whatever IF and ID held, as the diagram shows them (issue 26)'
     done
-    expect 'tavrin*/cycles-*' marker:same-run "$same_run" \
-        'the summary written beside the cycles gains differences.accesses (issue 26)'
-    # Advice that works when typed in (issue 26).
+    # Values named with the cells that show them (issue 26).
+    cells_named='printf "e071\n" >h.hex && "$old/tavrin" --cycles - h.hex r.html | grep -q "\"data\": null"'
+    expect 'tavrin*/cycles-*' marker:cells-named "$cells_named" \
+        '--cycles gives a load or store in EX its address and data; a value passed on is named with its cell (issue 26)'
+    for pattern in 'tavrin*/explain-*' 'tavrin*/summary-*' 'tavrin-grade/*'; do
+        expect "$pattern" marker:cells-named "$cells_named" \
+            'a value passed on where the model computes none is named with the cell that shows it (issue 26)'
+    done
+    # Advice checked as the student will apply it (issue 26).
     nop_checked='printf "2405\n2881\ne071\n" >p.hex &&
         "$old/tavrin" --explain p.hex | grep -q "gives that advice, checked with a nop typed in"'
     expect 'tavrin*/explain-*' marker:nop-checked "$nop_checked" \

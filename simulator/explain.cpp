@@ -141,6 +141,13 @@ void add_leftover(Tracker &t, Fault &f, RootKind kind, const CycleRecord &c, int
     root.read = c.ex_stage.result;
     root.wanted = wanted;
     root.address = c.ex_stage.address;
+    // EX passes on the value the pipeline held from the cycle before: what
+    // the ok column compared there, or after an empty WB what WB wrote.
+    if (n > 0) {
+        const CycleRecord &before = t.sim->pipeline.cycles[n - 1];
+        root.shown_row = before.number;
+        root.shown_in_ok = before.retired.valid;
+    }
     f.leftover = true;
     add_new_root(t, f.roots, root);
 }

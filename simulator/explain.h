@@ -69,6 +69,10 @@ struct Root {
     Word read, wanted;            // what the pipeline read or delivered, what the reference had
     Word written;                 // stale read: what the instruction in WB was writing
     int address;                  // leftover load: its data address; early fetch: the word stored
+    // Leftover: the row whose cell shows the value passed on: its ok cell
+    // (shown_in_ok), or its WB cell after an empty WB; 0: none (the first rows).
+    int shown_row;
+    bool shown_in_ok;
 };
 
 // A set of roots, by their index in Explanation::roots. Roots are created in

@@ -72,7 +72,7 @@ void run_with_nop(const Simulation &sim, const Listing &listing, int writer_pc, 
     if (source.empty() || !assembled(source, again->loaded)) return;
     run.assembled = true;
     again->forwarding = sim.forwarding;
-    run_loaded(*again);
+    run_models(*again);
     const ReferenceRun &reference = again->reference;
     for (int j = 0; j < reference.count; ++j) {
         int pc = reference.trace[j].pc;

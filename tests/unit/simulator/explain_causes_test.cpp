@@ -150,7 +150,7 @@ const Simulation &run_with_nop_typed_in(int writer_pc) {
     for (const ListingWord &w : rebuilt.words)
         again->loaded.memory[again->loaded.length++] = w.word;
     again->forwarding = simulated().forwarding;
-    run_loaded(*again);
+    run_models(*again);
     return *again;
 }
 
