@@ -283,6 +283,13 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         'the summary and explanation written beside the cycles give an instruction between only with --listing (issue 26)'
     expect 'tavrin-grade/*' marker:nop-checked "$nop_checked" \
         'the reports the grader writes advise an instruction between only as checked on the source (issue 26)'
+    # A lui and its lli with something between them are a pair (issue 26).
+    split_between='printf "\tlui r1, 300\n\tnop\n\tlli r1, 300\n\thalt\n" >s.asm &&
+        ! "$old/assembler" --where s.asm s.hex 2>&1 | grep -q "^warning: "'
+    expect 'assembler/locations-*' marker:split-constant-between "$split_between" \
+        'no warning or movi hint on a lui and its lli with statements between that leave the register alone and run straight on (issue 26)'
+    expect 'tavrin-grade/*' marker:split-constant-between "$split_between" \
+        'the grader shows no warning on a lui and its lli with a nop between (issue 26)'
     # The grader accounts for every entry and scores what it says it scores (issue 24).
     grades='[ ! -x "$old/tavrin-grade" ] || {
         mkdir c && printf "\thalt\n" >c/a.asm && printf "\thalt\n" >c/a.ASM && printf "halts\n" >x.txt &&
