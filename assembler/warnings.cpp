@@ -39,12 +39,11 @@ struct LastWords {
     Warning place;      // its mnemonic
 };
 
-// The last lui, whose low bits an lli or addi may add, while nothing since
-// has written its register.
+// The lui of the statement before, whose low bits an lli or addi may add.
 struct LastLui {
-    bool open = false;    // such a lui stands before
-    bool waiting = false; // and its value has low bits, said unless they are added
-    int target = 0;       // its register
+    bool just_before = false; // the statement before is a lui
+    bool waiting = false;     // and its value has low bits, said unless they are added
+    int target = 0;           // its register
     Warning warning;
 };
 
@@ -165,23 +164,16 @@ bool check_number(Scan &scan, const Statement &statement, const char *operand, c
 // lui keeps the upper ten bits of its value and lli adds the lower six: one
 // alone drops what the other would keep. Silent when they come as a pair on
 // one register (lui rA, v then lli rA, v, as movi writes it), or when an
-// addi rA, rA follows the lui with the low bits, also with statements
-// between that leave rA alone (a movi written out with an instruction
-// between its halves, as the explanation advises for a hazard).
+// addi rA, rA follows the lui with the low bits.
 void check_split_constant(Scan &scan, const Statement &statement, int mnemonic, bool warned) {
     LastLui &lui = scan.lui;
     bool split = mnemonic == OP_LUI || mnemonic == MNEMONIC_LLI || mnemonic == OP_ADDI;
     int target = split ? register_of(statement.operand1) : -1;
-    bool on_lui = lui.open && target == lui.target;
+    bool on_lui = lui.just_before && target == lui.target;
     bool completes = on_lui && (mnemonic == MNEMONIC_LLI ||
                                 (mnemonic == OP_ADDI && register_of(statement.operand2) == target));
-    Writes writes = mnemonic_facts(mnemonic).writes;
-    bool leaves_it = mnemonic != OP_LUI && mnemonic != MNEMONIC_LLI &&
-                     (writes == WRITES_NOTHING || writes == WRITES_MEMORY ||
-                      (writes == WRITES_REGISTER && register_of(statement.operand1) != lui.target));
-    if (lui.open && !completes && leaves_it) return; // the pair may yet come
     if (lui.waiting && !completes) scan.found.push_back(lui.warning);
-    lui.waiting = lui.open = false;
+    lui.waiting = lui.just_before = false;
     if (mnemonic != OP_LUI && mnemonic != MNEMONIC_LLI) return;
     std::int16_t value = 0;
     AssemblyError ignored;
@@ -189,7 +181,7 @@ void check_split_constant(Scan &scan, const Statement &statement, int mnemonic, 
     std::string whole = std::string("for all of it, movi ") + statement.operand1 + ", " +
                         statement.operand2 + " (lui, then lli of the same value)";
     if (mnemonic == OP_LUI) {
-        lui.open = true;
+        lui.just_before = true;
         lui.target = target;
         // Said once the next statement shows that nothing adds the low bits.
         lui.waiting = !warned && (value & 0x3F) != 0;

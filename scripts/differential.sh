@@ -275,19 +275,10 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
     # Advice checked as the student will apply it (issue 26).
     nop_checked='printf "        movi r1, 300\n        addi r2, r1, 1\n        halt\n" >m.asm &&
         "$old/assembler" --listing m.lst m.asm m.hex &&
-        "$old/tavrin" --listing m.lst --explain m.hex r.html &&
-        ! grep -q "write that line as the instructions it stands for" r.html'
+        "$old/tavrin" --listing m.lst --explain m.hex r.html && ! grep -q "Both are words of line" r.html'
     for pattern in 'tavrin*/explain-*' 'tavrin*/summary-*' 'tavrin*/cycles-*' 'tavrin-grade/*'; do
         expect "$pattern" marker:nop-checked "$nop_checked" \
             'with --listing, an instruction between is advised only where a nop line typed in mends the reader (issue 26)'
-    done
-    # The movi advice that can be followed (issue 26).
-    movi_split='printf "        movi r1, 300\n        addi r2, r1, 1\n        halt\n" >m.asm &&
-        "$old/assembler" --listing m.lst m.asm m.hex &&
-        "$old/tavrin" --listing m.lst --explain m.hex r.html && grep -q "write it as <code>lui" r.html'
-    for pattern in 'tavrin*/explain-*' 'tavrin*/summary-*' 'tavrin*/cycles-*' 'tavrin-grade/*'; do
-        expect "$pattern" marker:movi-split "$movi_split" \
-            'a hazard between the halves of a movi is advised as lui, the instruction, then lli (issue 26)'
     done
     expect 'tavrin*/cycles-*' marker:same-run "$same_run" \
         'the summary written beside the cycles gains differences.accesses (issue 26)'

@@ -8,8 +8,6 @@
 #include "listing_reader.h"
 #include "simulation.h"
 
-#include <string>
-
 // Whether, with a nop line after the line of the word at `writer_pc`, the
 // instance `instance` (0: the first the reference ran) of the instruction at
 // `reader_pc` agrees with the reference: its ok cell white, and its load or
@@ -17,16 +15,5 @@
 // are words of one line, or the rebuilt source does not assemble or load.
 bool nop_line_mends(const Simulation &sim, const Listing &listing, int writer_pc, int reader_pc,
                     int instance);
-
-// The register and value of line `line` when it is a movi ("r1" and "300"
-// of "loop: movi r1, 300  # ..."), and what stands before the mnemonic;
-// false for any other line.
-bool movi_operands(const Listing &listing, long line, std::string &head, std::string &reg,
-                   std::string &value);
-
-// Whether writing the movi at `writer_pc` as "lui rA, V", a nop, then
-// "lli rA, V" mends instance `instance` of its second word, as above.
-bool split_movi_mends(const Simulation &sim, const Listing &listing, int writer_pc,
-                      int instance);
 
 #endif

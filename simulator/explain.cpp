@@ -2,7 +2,6 @@
 
 #include "advice_check.h"
 #include "ex_reads.h"
-#include "source_lines.h"
 #include "machine.h"
 
 #include <bitset>
@@ -663,14 +662,10 @@ int instance_of(const ReferenceRun &reference, int entry) {
 Advice advice_for(Tracker &t, int hold, int writer_pc, int reader_pc, int index) {
     Advice a{};
     int reader_entry = t.explanation->faults[hold].retired_index;
-    int instance = instance_of(t.sim->reference, reader_entry);
-    bool split = t.listing != nullptr &&
-                 source_line_of(t.listing, writer_pc) == source_line_of(t.listing, reader_pc);
     if (fixed_by_holding(t, hold, index) &&
         (t.listing == nullptr ||
-         (split ? split_movi_mends(*t.sim, *t.listing, writer_pc, instance)
-                : nop_line_mends(*t.sim, *t.listing, writer_pc, reader_pc, instance)))) {
-        a.split_movi = split;
+         nop_line_mends(*t.sim, *t.listing, writer_pc, reader_pc,
+                        instance_of(t.sim->reference, reader_entry)))) {
         a.between = 1;
         a.writer_pc = writer_pc;
         a.reader_pc = reader_pc;

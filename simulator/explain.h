@@ -96,7 +96,6 @@ struct Advice {
     int reader_pc;
     int read_cycle;  // between: the row in which Y read X's register, the bubble going before it
     bool forwarding; // the forwarding build makes it agree
-    bool split_movi; // between: X and Y are the two words of a movi, written out apart
 };
 
 // What would make an access outside the loaded words valid, if anything.

@@ -4,7 +4,6 @@
 // run's figures. It follows the report's last table and ends the page.
 #include "explain_html.h"
 
-#include "advice_check.h"
 #include "final_state.h"
 #include "html_text.h"
 #include "run_counts.h"
@@ -137,16 +136,14 @@ void write_advice(const Context &x, const Advice &a) {
                      line_note(x, a.writer_pc).c_str(), hex(a.reader_pc),
                      line_note(x, a.reader_pc).c_str(),
                      forwarding ? ", or forwarding (tavrin-fwd)," : "");
-        // A movi makes both words of one line: the instruction between goes
-        // between its halves, written out.
-        std::string head, reg, value;
+        // A pseudo-instruction (movi) makes both words of one line: the
+        // instruction between cannot go into the line as written.
         long line = source_line_of(x.listing, a.writer_pc);
-        if (a.split_movi && movi_operands(*x.listing, line, head, reg, value))
+        if (line != 0 && line == source_line_of(x.listing, a.reader_pc))
             std::fprintf(x.out,
-                         " Both are words of line %ld: write it as <code>lui %s, %s</code>, the "
-                         "instruction, then <code>lli %s, %s</code>.",
-                         line, escape_html(reg).c_str(), escape_html(value).c_str(),
-                         escape_html(reg).c_str(), escape_html(value).c_str());
+                         " Both are words of line %ld: to put an instruction between them, write"
+                         " that line as the instructions it stands for.",
+                         line);
     } else if (forwarding) {
         std::fputs(" Forwarding (tavrin-fwd) would have avoided it.", x.out);
     }

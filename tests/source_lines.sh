@@ -59,7 +59,6 @@ without_notes() {
 # listing checks further.
 without_advice() {
     sed -E -e 's/ Both are words of line [0-9]+: to put an instruction between them, write that line as the instructions it stands for\.//g' \
-        -e 's/ Both are words of line [0-9]+: write it as <code>[^<]*<\/code>, the instruction, then <code>[^<]*<\/code>\.//g' \
         -e 's/ (One instruction|[0-9]+ instructions) between [0-9a-f]{4} and [0-9a-f]{4}(, or forwarding \(tavrin-fwd\),)? would have avoided it\.//g' \
         -e 's/ Forwarding \(tavrin-fwd\) would have avoided it\.//g'
 }

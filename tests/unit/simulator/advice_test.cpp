@@ -120,29 +120,16 @@ int check_advice(const std::string &source, bool forwarding, const std::string &
         int instance = instance_in_row(*b.sim, a.read_cycle, pc);
         EXPECT_EQ(pc, a.reader_pc) << where;
         if (pc != a.reader_pc) continue;
-        // The two words of one movi: written out as lui, the nop, then lli.
-        bool split = b.listing.words[a.reader_pc].line == line;
         std::string changed;
         for (std::size_t n = 0; n < lines.size(); ++n) {
-            std::string text = lines[n];
-            std::size_t at = text.find("movi");
-            if (split && static_cast<long>(n + 1) == line && at != std::string::npos) {
-                std::string operands = text.substr(at + 4);
-                std::string reg = operands.substr(0, operands.find(','));
-                std::string value = operands.substr(operands.find(',') + 1);
-                value = value.substr(0, value.find('#'));
-                changed += text.substr(0, at) + "lui" + reg + "," + value + "\n        nop\n" +
-                           "        lli" + reg + "," + value + "\n";
-                continue;
-            }
-            changed += text + "\n";
-            if (!split && static_cast<long>(n + 1) == line) changed += "        nop\n";
+            changed += lines[n] + "\n";
+            if (static_cast<long>(n + 1) == line) changed += "        nop\n";
         }
         Built after;
         build(changed, forwarding, after);
         EXPECT_TRUE(after.ok) << where;
         if (!after.ok) continue;
-        int moved = split ? a.writer_pc + 2 : a.reader_pc > last ? a.reader_pc + 1 : a.reader_pc;
+        int moved = a.reader_pc > last ? a.reader_pc + 1 : a.reader_pc;
         EXPECT_TRUE(instance_agrees(*after.sim, moved, instance))
             << where << ": nop after line " << line << " for " << a.reader_pc;
     }
