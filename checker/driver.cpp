@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -69,15 +70,15 @@ std::string missing_columns(const Columns &columns) {
 
 // What write_messages would put on standard error, for the report.
 std::string model_messages(const char *hex_name, const Simulation &sim) {
-    std::string text;
-    std::FILE *file = std::tmpfile();
-    if (file == nullptr) return text;
-    write_messages(file, hex_name, sim);
-    std::rewind(file);
-    char block[4096];
-    for (std::size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;)
-        text.append(block, n);
-    std::fclose(file);
+    // The writer takes a stream: one in memory, so that no file is made.
+    char *bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE *stream = open_memstream(&bytes, &size);
+    if (stream == nullptr) return "";
+    write_messages(stream, hex_name, sim);
+    std::fclose(stream);
+    std::string text(bytes, size);
+    std::free(bytes);
     return text;
 }
 
@@ -153,9 +154,8 @@ CheckOutcome check_program(const CheckOptions &options) {
                               " words, more than the model's memory");
     }
     if (options.listing != nullptr) {
-        std::string problem =
-            read_source_lines(options.listing, sim.loaded, options.hex_name, *outcome.listing,
-                              &sim.beyond);
+        std::string problem = read_source_lines(options.listing, sim.loaded, options.hex_name,
+                                                *outcome.listing, &sim.beyond);
         if (!problem.empty()) return in_trouble(outcome, options.listing, problem);
     }
 

@@ -125,8 +125,16 @@ std::string read_listing_file(const char *name, Listing &listing, std::size_t li
     LineReader reader;
     line_reader_open(reader, file);
     long bad_line = 0;
-    bool read = read_listing(reader, listing, bad_line, limit);
+    bool read = false, held = true;
+    try {
+        read = read_listing(reader, listing, bad_line, limit);
+    } catch (...) { // std::bad_alloc, the one thing reading throws
+        // Kept in this module: the caller gets the reason, as for any listing refused.
+        held = false;
+    }
+    if (!held) listing = Listing{};
     std::fclose(file);
+    if (!held) return "is more than the memory allowed can hold";
     if (reader.error != 0) return read_error_text(reader);
     if (reader.too_long) return line_too_long_text(reader);
     if (!read && bad_line == 0)

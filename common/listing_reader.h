@@ -43,7 +43,8 @@ struct Listing {
 // long it may be, in whole MiB: a listing handed to a program may be
 // LISTING_LIMIT long (a source of some 700,000 lines), so memory stays
 // bounded; a caller that made the listing itself from a source of a stated
-// bound gives a bound of its own.
+// bound gives a bound of its own. One that the memory allowed (ulimit -v)
+// cannot hold is refused as well.
 constexpr std::size_t LISTING_LIMIT = std::size_t(16) << 20;
 
 // "16 MiB": the bound `limit` as a message names it.
@@ -59,7 +60,8 @@ bool read_listing(LineReader &reader, Listing &listing, long &bad_line,
 // Reads the listing file `name` into `listing`. Returns what is wrong, as the
 // end of a message after the name ("cannot be read: No such file or
 // directory", "line 7 is not a row of a listing", "is longer than 16 MiB,
-// more than a listing may be"), or "".
+// more than a listing may be", "is more than the memory allowed can hold"),
+// or "".
 std::string read_listing_file(const char *name, Listing &listing,
                               std::size_t limit = LISTING_LIMIT);
 

@@ -3,7 +3,7 @@
 // branch) in both alignments and on two grids, the verdict written and thrown
 // away, and the page too on the first grid (it costs most of a run).
 #include "check_run.h"
-#include "report.h"
+#include "checker/report.h" // by its folder: the simulator has a report.h too
 #include "simulation.h"
 
 #include <cstddef>

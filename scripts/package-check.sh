@@ -29,8 +29,11 @@ grep -q "qa forwarded" "$scratch/forwarding.log"
 grep -q "<TABLE BORDER>" "$scratch/cpu-run.html"
 /usr/bin/assembler "$examples/cpu-run.asm" "$scratch/cpu-run.hex"
 /usr/bin/tavrin-check --align order "$scratch/cpu-run.hex" "$examples/cpu-run.tbl" | grep -q "^same: "
-/usr/bin/tavrin-grade --align order --answer "$examples/class-answer.txt" "$examples/class" "$scratch/grades" |
-    grep -q "^ada: 5 of 5: ok$"
+# Its lines go out as each submission is graded, and a reader that leaves
+# early (grep -q) stops the run: the lines are kept whole first.
+/usr/bin/tavrin-grade --align order --answer "$examples/class-answer.txt" "$examples/class" "$scratch/grades" \
+    >"$scratch/grades.txt"
+grep -q "^ada: 5 of 5: ok$" "$scratch/grades.txt"
 grep -q '<p id="summary">' "$scratch/grades/index.html"
 for page in assembler tavrin tavrin-fwd tbl2html tbl2html-cpu tavrin-check tavrin-grade; do
     [ -f /usr/share/man/man1/$page.1 ]

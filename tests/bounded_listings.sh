@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every program that reads a listing keeps within a small memory limit on a
-# listing far longer than a listing may be: it refuses it with one line, its
+# listing longer than that memory holds: it refuses it with one line, its
 # status 1 (2 for the checker), and never aborts (status 134, out of memory).
 #
 # usage: tests/bounded_listings.sh BIN_DIR EXAMPLES_DIR
@@ -8,37 +8,41 @@
 set -u
 bin=$1
 examples=$2
-limit_kib=131072
+limit_kib=20480
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 2
 "$bin/assembler" --listing p.lst "$examples/countdown.asm" p.hex || exit 2
 "$bin/model-table" p.hex >p.tbl 2>/dev/null || cp "$examples/cpu-run.tbl" p.tbl
-# Some 48 MiB of rows of lines that make no word, after the program's own.
+# Some 80 MiB of rows (past the 16 MiB bound, and what the limit holds of it) of lines that make no word, after the program's own.
 sed '/^$/,$d' p.lst >long.lst
 awk -v first="$(wc -l <long.lst)" 'BEGIN {
-    for (n = first + 1; n <= first + 1600000; n++) printf "%5d              ; a comment line\n", n
+    for (n = first + 1; n <= first + 2400000; n++) printf "%5d              ; a comment line\n", n
 }' >>long.lst
 
 failures=0
-case_of() { # case_of STATUS COMMAND...
-    local status=$1 got
-    shift
-    (ulimit -v $limit_kib && exec "$@") >out 2>err
+case_of() { # case_of LIMIT_KIB SAID STATUS COMMAND...: the one line SAID, the status
+    local limit=$1 said=$2 status=$3 got
+    shift 3
+    (ulimit -v "$limit" && exec "$@") >out 2>err
     got=$?
-    if [ $got != "$status" ] || [ "$(cat out err | wc -l)" != 1 ] ||
-        ! grep -q "long.lst: .*is longer than 16 MiB" err; then
-        echo "FAIL: $*: status $got: $(head -c 300 err)"
+    if [ $got != "$status" ] || [ "$(cat out err | wc -l)" != 1 ] || ! grep -q "long.lst: $said" err; then
+        echo "FAIL: ulimit -v $limit: $*: status $got: $(head -c 300 err)"
         failures=$((failures + 1))
     fi
 }
-case_of 1 "$bin/tavrin" --listing long.lst p.hex out.html
-case_of 1 "$bin/tavrin-fwd" --listing long.lst p.hex out.html
-case_of 1 "$bin/tbl2html-cpu" --listing long.lst p.tbl out.html
-case_of 2 "$bin/tavrin-check" --listing long.lst p.hex p.tbl
+# Past the bound, within what the limit holds of it; and a limit that holds
+# less than the bound.
+for limit in "131072 is longer than 16 MiB" "20480 is more than the memory allowed can hold"; do
+    said=${limit#* } limit=${limit%% *}
+    case_of "$limit" "$said" 1 "$bin/tavrin" --listing long.lst p.hex out.html
+    case_of "$limit" "$said" 1 "$bin/tavrin-fwd" --listing long.lst p.hex out.html
+    case_of "$limit" "$said" 1 "$bin/tbl2html-cpu" --listing long.lst p.tbl out.html
+    case_of "$limit" "$said" 2 "$bin/tavrin-check" --listing long.lst p.hex p.tbl
+done
 # Within the bound, and memory, a listing of the same kind is read.
-head -n 400000 long.lst >within.lst
+head -n 100000 long.lst >within.lst
 (ulimit -v $limit_kib && exec "$bin/tavrin" --listing within.lst p.hex out.html) 2>err ||
     { echo "FAIL: a listing of $(wc -c <within.lst) bytes: $(head -c 300 err)"; failures=$((failures + 1)); }
 [ $failures = 0 ] || exit 1
-echo "ok: a listing past the bound is refused within $limit_kib KiB"
+echo "ok: a listing past its bound, or past what memory holds, is refused"
