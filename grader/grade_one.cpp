@@ -49,7 +49,10 @@ bool write_text(Verdict &verdict, const std::string &name, const std::string &te
 const char LISTING_NAME[] = "program.lst";
 
 // Assembles the source into program.hex; false, the verdict filled, when the
-// assembler stopped.
+// assembler stopped, or when the labels the answer names cannot be looked up
+// because the listing could not be read back (past its bound, or more than
+// the memory allowed holds): that is the grader's limit, not the student's
+// fault, so the submission is not graded rather than marked down.
 bool assemble_source(const GradeRequest &request, const Submission &student, Verdict &verdict,
                      Listing &listing) {
     verdict.has_source = true;
@@ -109,6 +112,14 @@ bool assemble_source(const GradeRequest &request, const Submission &student, Ver
     if (run.words.empty()) {
         verdict.outcome = OUTCOME_NO_PROGRAM;
         verdict.problem = "no program: " + student.source + " holds no instructions";
+        return false;
+    }
+    bool labelled = std::any_of(request.expectations.begin(), request.expectations.end(),
+                                [](const Expected &e) { return !e.label.empty(); });
+    if (!unread.empty() && labelled) {
+        verdict.outcome = OUTCOME_STOPPED;
+        verdict.problem = "not graded: the answer names labels, and the listing of " +
+                          student.source + " " + unread;
         return false;
     }
     return true;

@@ -22,4 +22,13 @@ grep -qx 'big: 5 of 5: ok' free.txt || fail "unlimited: $(grep '^big:' free.txt)
 said='out of memory past 80 MB (the limit the grader was started under, below its own 1024 MB) or crashed'
 grep -q "^big: 0 of 5: stopped: the grading process ended on signal [0-9]* ([A-Za-z ]*), $said\$" limited.txt ||
     fail "under ulimit -v 81920: $(grep '^big:' limited.txt)"
+# A little more memory: the program assembles, but its listing may not be
+# read back whole. Then the labels the answer names were not looked up, and
+# the line must not say the source has none (it marked a right program down).
+(ulimit -v 163840 && exec "$bin/tavrin-grade" --answer "$answer" class tighter) >tighter.txt 2>&1
+line=$(grep '^big:' tighter.txt)
+case $line in
+'big: 5 of 5: ok' | 'big: 0 of 5: not graded: the answer names labels, and the listing of big.asm '* | 'big: 0 of 5: stopped: '*) ;;
+*) fail "under ulimit -v 163840: $line" ;;
+esac
 exit $failed
