@@ -511,8 +511,11 @@ char *make_text(char *p, const VcdTable &dump, const VcdColumn &column) {
 void update_text(const VcdTable &dump, VcdColumn &column) {
     std::uint64_t changes = dump.values[column.value].changes;
     if (column.made_at == changes) return;
-    std::size_t room = text_room(dump, column);
-    if (column.text.size() < room) column.text.resize(room);
+    // Only a real's text changes its length; the others' room is made once.
+    if (column.text.empty() || dump.values[column.value].text) {
+        std::size_t room = text_room(dump, column);
+        if (column.text.size() < room) column.text.resize(room);
+    }
     column.length =
         static_cast<std::size_t>(make_text(&column.text[0], dump, column) - &column.text[0]);
     column.made_at = changes;
@@ -587,11 +590,50 @@ bool all_binary(const char *digits, std::size_t length) {
     return true;
 }
 
+// set_bits of `length` (at least one) digits all '0' or '1', the usual
+// value: its bits are stored as they are.
+void set_binary(VcdValue &value, const char *digits, std::size_t length) {
+    char *bits = &value.bits[0];
+    std::size_t width = static_cast<std::size_t>(value.width);
+    if (length >= width) {
+        std::memcpy(bits, digits + (length - width), width);
+        return;
+    }
+    std::memset(bits, '0', width - length);
+    std::memcpy(bits + (width - length), digits, length);
+}
+
+// The first character from `p` on that is not '0' or '1', eight looked at
+// together while they lie before `end`, the line's terminating zero.
+const char *binary_end(const char *p, const char *end) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr std::uint64_t ones = 0x0101010101010101ull, lows = 0x7F7F7F7F7F7F7F7Full;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, sizeof w);
+        std::uint64_t other = (w & ~ones) ^ ones * '0'; // 0 in the bytes of '0' and '1'
+        if (other == 0) continue;
+        // The highest bit of every byte that is not 0 (no carry leaves a byte).
+        std::uint64_t flagged = (((other & lows) + lows) | other) & ~lows;
+        return p + __builtin_ctzll(flagged) / 8;
+    }
+#else
+    (void)end;
+#endif
+    while ((*p & ~1) == '0')
+        ++p;
+    return p;
+}
+
 // A vector's new bits: shorter values are extended to the width with 0, or
 // with x or z when their leftmost bit is x or z; longer ones keep their
 // rightmost bits.
 bool set_bits(VcdValue &value, const char *digits, std::size_t length) {
     if (length == 0) return false;
+    if (all_binary(digits, length)) {
+        set_binary(value, digits, length);
+        return true;
+    }
     char *bits = &value.bits[0];
     std::size_t width = static_cast<std::size_t>(value.width);
     char first = digit_table.bit[static_cast<unsigned char>(digits[0])];
@@ -602,11 +644,6 @@ bool set_bits(VcdValue &value, const char *digits, std::size_t length) {
         if (digit_table.bit[static_cast<unsigned char>(digits[i])] == 0) return false;
     }
     std::memset(bits, fill, pad);
-    if (all_binary(digits + skip, length - skip)) {
-        // The usual value, its bits as they are stored.
-        std::memcpy(bits + pad, digits + skip, length - skip);
-        return true;
-    }
     for (std::size_t i = skip; i < length; ++i) {
         char bit = digit_table.bit[static_cast<unsigned char>(digits[i])];
         if (bit == 0) return false;
@@ -714,8 +751,11 @@ bool quick_change(VcdTable &dump) {
     if (!vector && bit == 0) return false;
     char *digits = line + 1;
     char *code = digits;
+    bool binary = false;
     if (vector) {
-        code = word_end(digits, end);
+        code = const_cast<char *>(binary_end(digits, end));
+        binary = *code == ' ' && code > digits;
+        if (!binary) code = word_end(code, end);
         if (*code != ' ') return false;
         ++code;
     }
@@ -726,10 +766,12 @@ bool quick_change(VcdTable &dump) {
     }
     VcdValue *value = known_value(dump, code, static_cast<std::size_t>(stop - code));
     if (value == nullptr || value->text) return false;
+    std::size_t count = static_cast<std::size_t>(code - 1 - digits);
     if (!vector && value->width == 1) {
         value->bits[0] = bit;
-    } else if (vector ? !set_bits(*value, digits, static_cast<std::size_t>(code - 1 - digits))
-                      : !set_bits(*value, &kind, 1)) {
+    } else if (binary) {
+        set_binary(*value, digits, count);
+    } else if (vector ? !set_bits(*value, digits, count) : !set_bits(*value, &kind, 1)) {
         return false; // not a value: the fault is found again
     }
     ++value->changes;
