@@ -32,7 +32,9 @@
 // value).
 //
 // Advice ("one instruction between X and Y", "forwarding") is given only
-// where the model, run again with that one change, makes the cell agree.
+// where the model, run again with that one change, makes the cell agree; an
+// instruction between is typed into the source as a nop (nop_advice.h), so
+// it is advised only with a listing.
 //
 // Once a branch or jump goes elsewhere than the reference's, the pipeline runs
 // another program: from there the red cells are counted, not explained, and
@@ -42,6 +44,7 @@
 #define SIMULATOR_EXPLAIN_H
 
 #include "final_state.h"
+#include "listing_reader.h"
 #include "simulation.h"
 
 #include <cstdint>
@@ -66,6 +69,10 @@ struct Root {
     Word read, wanted;            // what the pipeline read or delivered, what the reference had
     Word written;                 // stale read: what the instruction in WB was writing
     int address;                  // leftover load: its data address; early fetch: the word stored
+    // Leftover: the row whose cell shows the value passed on: its ok cell
+    // (shown_in_ok), or its WB cell after an empty WB; 0: none (the first rows).
+    int shown_row;
+    bool shown_in_ok;
 };
 
 // A set of roots, by their index in Explanation::roots. Roots are created in
@@ -83,13 +90,12 @@ int next_root(const RootSet &set, int id);
 constexpr int ROOTS_NAMED = 8;
 
 // A change that would have made a cell agree, as the model run again with it
-// showed: a bubble before the reader's EX (one instruction after the writer),
-// or the forwarding build.
+// showed: a nop typed in after the writer's line, or the forwarding build.
 struct Advice {
     int between;     // 0: none; else the instructions to add directly after writer_pc
     int writer_pc;   // between: X and Y of "N instructions between X and Y"
     int reader_pc;
-    int read_cycle;  // between: the row in which Y read X's register, the bubble going before it
+    int read_cycle;  // between: the row in which Y read X's register
     bool forwarding; // the forwarding build makes it agree
 };
 
@@ -250,6 +256,9 @@ struct Explanation {
     StateCause state_causes[REGISTER_COUNT + MEMORY_SIZE];
     int state_cause_count;
     int path_row; // the first wrong-path or reference-ended entry's row, 0: none
+    // A hazard did harm, and without a listing no instruction between could
+    // be checked for it.
+    bool advice_needs_listing;
 };
 
 // What the instruction of opcode `op` computes with its first (0) or second
@@ -263,10 +272,11 @@ const Fault &branch_fault_of(const Explanation &e, const Entry &entry);
 
 // Decides the causes of every red ok cell of `sim`, the out-of-range
 // accesses and the final state, whose `differences` the caller has found.
-// Runs the pipeline model again, on copies of the machine as loaded, to
-// check its advice; `sim` is not changed.
+// Runs the models again, on copies of the machine as loaded or on the
+// source of `listing` with a nop typed in, to check its advice; `sim` is not
+// changed.
 void explain_run(const Simulation &sim, const FinalStateDifferences &differences,
-                 Explanation &explanation);
+                 Explanation &explanation, const Listing *listing = nullptr);
 
 // One cause, for scripts (the summary's `causes`): the explanation in the
 // explanation's order, one record a cause.

@@ -6,6 +6,7 @@
 
 #include "final_state.h"
 #include "html_text.h"
+#include "nop_advice.h"
 #include "run_counts.h"
 #include "source_lines.h"
 #include "text_layout.h"
@@ -136,14 +137,16 @@ void write_advice(const Context &x, const Advice &a) {
                      line_note(x, a.writer_pc).c_str(), hex(a.reader_pc),
                      line_note(x, a.reader_pc).c_str(),
                      forwarding ? ", or forwarding (tavrin-fwd)," : "");
-        // A pseudo-instruction (movi) makes both words of one line: the
-        // instruction between cannot go into the line as written.
+        // A movi makes both words of one line: the instruction between goes
+        // between the two instructions it stands for, which the check wrote.
         long line = source_line_of(x.listing, a.writer_pc);
-        if (line != 0 && line == source_line_of(x.listing, a.reader_pc))
+        MoviParts parts;
+        if (line != 0 && line == source_line_of(x.listing, a.reader_pc) &&
+            movi_parts(*x.listing, line, parts))
             std::fprintf(x.out,
-                         " Both are words of line %ld: to put an instruction between them, write"
-                         " that line as the instructions it stands for.",
-                         line);
+                         " Both are words of line %ld: write it as <code>%s</code>, then the"
+                         " instruction between, then <code>%s</code>.",
+                         line, escape_html(parts.lui).c_str(), escape_html(parts.lli).c_str());
     } else if (forwarding) {
         std::fputs(" Forwarding (tavrin-fwd) would have avoided it.", x.out);
     }
@@ -323,11 +326,19 @@ void write_fault(const Context &x, const Fault &f, int op) {
             std::fputs(" Its word has no opcode, so it delivered the value left over from before:",
                        out);
         }
-        std::fprintf(out,
-                     " %04x here, %04x in the reference. The pipeline passes on the value "
-                     "its ok column showed last (or, after an empty WB, the value WB wrote), "
-                     "the reference the previous instruction's result.",
-                     hex(r.read), hex(r.wanted));
+        std::fprintf(out, " %04x here, %04x in the reference.", hex(r.read), hex(r.wanted));
+        if (r.shown_row > 0 && r.shown_in_ok)
+            std::fprintf(out, " The pipeline passed on %04x, the value the ok cell of cycle %d shows;",
+                         hex(r.read), r.shown_row);
+        else if (r.shown_row > 0)
+            std::fprintf(out, " The pipeline passed on %04x, left by the empty WB of cycle %d;",
+                         hex(r.read), r.shown_row);
+        if (f.retired_index > 0)
+            std::fprintf(out, " the reference passed on %04x, the qd of trace row %d.", hex(r.wanted),
+                         f.retired_index);
+        else
+            std::fprintf(out, " the reference passed on %04x, the value it starts with.",
+                         hex(r.wanted));
         if (op == OP_LW) write_range_fix(x, f.range_fix);
     }
     bool explained = f.operands[0].wrong || f.operands[1].wrong || f.memory || f.leftover;
@@ -928,6 +939,10 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
             write_access_group(x, members, count);
     }
     if (!same) write_final_state(x);
+    if (explanation.advice_needs_listing)
+        std::fputs("<p>Where an instruction between would mend a hazard is advised only with "
+                   "the source: --listing FILE gives that advice, checked with a nop typed in.\n",
+                   out);
     write_figures(x, counts);
     if (listing != nullptr) write_source(out, *listing);
     std::fputs("</html>\n", out);

@@ -24,6 +24,9 @@ struct RunAnalysis {
 
 // Analyses `sim`; with `explain`, the explanation too. A RunAnalysis is
 // some hundred KiB: the caller keeps it off the stack, as the Simulation.
-void analyse_run(const Simulation &sim, bool explain, RunAnalysis &analysis);
+// With `listing` (the run's source lines), the advice is checked on the
+// source.
+void analyse_run(const Simulation &sim, bool explain, RunAnalysis &analysis,
+                 const Listing *listing = nullptr);
 
 #endif
