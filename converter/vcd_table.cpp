@@ -136,7 +136,9 @@ bool read_unsigned(const char *text, std::uint64_t &value) {
     for (; *text != '\0'; ++text) {
         if (*text < '0' || *text > '9') return false;
         std::uint64_t digit = static_cast<std::uint64_t>(*text - '0');
-        if (value > (UINT64_MAX - digit) / 10) return false;
+        // value * 10 + digit > UINT64_MAX, without a division per digit.
+        if (value > UINT64_MAX / 10 || (value == UINT64_MAX / 10 && digit > UINT64_MAX % 10))
+            return false;
         value = value * 10 + digit;
     }
     return true;
@@ -394,9 +396,12 @@ char hex_digit(const char *bits, std::size_t n) {
 char *put_hex(char *p, const char *bits, std::size_t from, std::size_t to) {
     static const char hex[] = "0123456789abcdef";
     if (from >= to) return p;
-    std::size_t first = (to - from) % 4 == 0 ? 4 : (to - from) % 4;
-    *p++ = hex_digit(bits + from, first);
-    std::size_t i = from + first;
+    // The leftmost digit takes the bits that are not a group of four.
+    std::size_t i = from;
+    if ((to - from) % 4 != 0) {
+        *p++ = hex_digit(bits + from, (to - from) % 4);
+        i += (to - from) % 4;
+    }
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     // Eight known bits at once, two digits: the multiplication gathers each
     // character's lowest bit, the first character's highest, in the top byte
@@ -713,6 +718,11 @@ void change(VcdTable &dump, char *word, std::size_t length) {
 // The value of the code `code[0, length)`, its last character followed by
 // the zero or a blank, or null when no variable has it.
 VcdValue *known_value(VcdTable &dump, char *code, std::size_t length) {
+    if (length == 1 && code[0] >= '!' && code[0] <= '~') {
+        // The usual code, one character: no zero to write for short_code.
+        long found = dump.short_codes[static_cast<std::size_t>(code[0] - '!')];
+        return found >= 0 ? &dump.values[static_cast<std::size_t>(found)] : nullptr;
+    }
     char after = code[length];
     code[length] = '\0';
     long index = length <= 2 ? short_code(code) : -1;
