@@ -136,7 +136,9 @@ bool read_unsigned(const char *text, std::uint64_t &value) {
     for (; *text != '\0'; ++text) {
         if (*text < '0' || *text > '9') return false;
         std::uint64_t digit = static_cast<std::uint64_t>(*text - '0');
-        if (value > (UINT64_MAX - digit) / 10) return false;
+        // value * 10 + digit > UINT64_MAX, without a division per digit.
+        if (value > UINT64_MAX / 10 || (value == UINT64_MAX / 10 && digit > UINT64_MAX % 10))
+            return false;
         value = value * 10 + digit;
     }
     return true;
@@ -394,9 +396,12 @@ char hex_digit(const char *bits, std::size_t n) {
 char *put_hex(char *p, const char *bits, std::size_t from, std::size_t to) {
     static const char hex[] = "0123456789abcdef";
     if (from >= to) return p;
-    std::size_t first = (to - from) % 4 == 0 ? 4 : (to - from) % 4;
-    *p++ = hex_digit(bits + from, first);
-    std::size_t i = from + first;
+    // The leftmost digit takes the bits that are not a group of four.
+    std::size_t i = from;
+    if ((to - from) % 4 != 0) {
+        *p++ = hex_digit(bits + from, (to - from) % 4);
+        i += (to - from) % 4;
+    }
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     // Eight known bits at once, two digits: the multiplication gathers each
     // character's lowest bit, the first character's highest, in the top byte
@@ -511,8 +516,11 @@ char *make_text(char *p, const VcdTable &dump, const VcdColumn &column) {
 void update_text(const VcdTable &dump, VcdColumn &column) {
     std::uint64_t changes = dump.values[column.value].changes;
     if (column.made_at == changes) return;
-    std::size_t room = text_room(dump, column);
-    if (column.text.size() < room) column.text.resize(room);
+    // Only a real's text changes its length; the others' room is made once.
+    if (column.text.empty() || dump.values[column.value].text) {
+        std::size_t room = text_room(dump, column);
+        if (column.text.size() < room) column.text.resize(room);
+    }
     column.length =
         static_cast<std::size_t>(make_text(&column.text[0], dump, column) - &column.text[0]);
     column.made_at = changes;
@@ -587,11 +595,50 @@ bool all_binary(const char *digits, std::size_t length) {
     return true;
 }
 
+// set_bits of `length` (at least one) digits all '0' or '1', the usual
+// value: its bits are stored as they are.
+void set_binary(VcdValue &value, const char *digits, std::size_t length) {
+    char *bits = &value.bits[0];
+    std::size_t width = static_cast<std::size_t>(value.width);
+    if (length >= width) {
+        std::memcpy(bits, digits + (length - width), width);
+        return;
+    }
+    std::memset(bits, '0', width - length);
+    std::memcpy(bits + (width - length), digits, length);
+}
+
+// The first character from `p` on that is not '0' or '1', eight looked at
+// together while they lie before `end`, the line's terminating zero.
+const char *binary_end(const char *p, const char *end) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr std::uint64_t ones = 0x0101010101010101ull, lows = 0x7F7F7F7F7F7F7F7Full;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, sizeof w);
+        std::uint64_t other = (w & ~ones) ^ ones * '0'; // 0 in the bytes of '0' and '1'
+        if (other == 0) continue;
+        // The highest bit of every byte that is not 0 (no carry leaves a byte).
+        std::uint64_t flagged = (((other & lows) + lows) | other) & ~lows;
+        return p + __builtin_ctzll(flagged) / 8;
+    }
+#else
+    (void)end;
+#endif
+    while ((*p & ~1) == '0')
+        ++p;
+    return p;
+}
+
 // A vector's new bits: shorter values are extended to the width with 0, or
 // with x or z when their leftmost bit is x or z; longer ones keep their
 // rightmost bits.
 bool set_bits(VcdValue &value, const char *digits, std::size_t length) {
     if (length == 0) return false;
+    if (all_binary(digits, length)) {
+        set_binary(value, digits, length);
+        return true;
+    }
     char *bits = &value.bits[0];
     std::size_t width = static_cast<std::size_t>(value.width);
     char first = digit_table.bit[static_cast<unsigned char>(digits[0])];
@@ -602,11 +649,6 @@ bool set_bits(VcdValue &value, const char *digits, std::size_t length) {
         if (digit_table.bit[static_cast<unsigned char>(digits[i])] == 0) return false;
     }
     std::memset(bits, fill, pad);
-    if (all_binary(digits + skip, length - skip)) {
-        // The usual value, its bits as they are stored.
-        std::memcpy(bits + pad, digits + skip, length - skip);
-        return true;
-    }
     for (std::size_t i = skip; i < length; ++i) {
         char bit = digit_table.bit[static_cast<unsigned char>(digits[i])];
         if (bit == 0) return false;
@@ -676,6 +718,11 @@ void change(VcdTable &dump, char *word, std::size_t length) {
 // The value of the code `code[0, length)`, its last character followed by
 // the zero or a blank, or null when no variable has it.
 VcdValue *known_value(VcdTable &dump, char *code, std::size_t length) {
+    if (length == 1 && code[0] >= '!' && code[0] <= '~') {
+        // The usual code, one character: no zero to write for short_code.
+        long found = dump.short_codes[static_cast<std::size_t>(code[0] - '!')];
+        return found >= 0 ? &dump.values[static_cast<std::size_t>(found)] : nullptr;
+    }
     char after = code[length];
     code[length] = '\0';
     long index = length <= 2 ? short_code(code) : -1;
@@ -714,8 +761,11 @@ bool quick_change(VcdTable &dump) {
     if (!vector && bit == 0) return false;
     char *digits = line + 1;
     char *code = digits;
+    bool binary = false;
     if (vector) {
-        code = word_end(digits, end);
+        code = const_cast<char *>(binary_end(digits, end));
+        binary = *code == ' ' && code > digits;
+        if (!binary) code = word_end(code, end);
         if (*code != ' ') return false;
         ++code;
     }
@@ -726,10 +776,12 @@ bool quick_change(VcdTable &dump) {
     }
     VcdValue *value = known_value(dump, code, static_cast<std::size_t>(stop - code));
     if (value == nullptr || value->text) return false;
+    std::size_t count = static_cast<std::size_t>(code - 1 - digits);
     if (!vector && value->width == 1) {
         value->bits[0] = bit;
-    } else if (vector ? !set_bits(*value, digits, static_cast<std::size_t>(code - 1 - digits))
-                      : !set_bits(*value, &kind, 1)) {
+    } else if (binary) {
+        set_binary(*value, digits, count);
+    } else if (vector ? !set_bits(*value, digits, count) : !set_bits(*value, &kind, 1)) {
         return false; // not a value: the fault is found again
     }
     ++value->changes;
