@@ -206,7 +206,7 @@ bool run_build(bool forwarding, bool listed, Verdict &verdict, BuildRun &run) {
             // The source lines, as tavrin --listing holds them against the run.
             if (listed && read_source_lines(LISTING_NAME, ran->loaded, HEX_NAME, held).empty())
                 lines = &held;
-            analyse_run(*ran, true, *analysis);
+            analyse_run(*ran, true, *analysis, lines);
             write_explanation(out, HEX_NAME, *ran, *analysis, lines);
         },
         trouble);

@@ -264,6 +264,22 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
         expect "$pattern" marker:squash-rows "$squash_rows" \
             'rows lost to squashes: two a taken branch or jump, whatever IF and ID held, as the diagram shows them (issue 26)'
     done
+    # Values named with the cells that show them (issue 26).
+    cells_named='printf "e071\n" >h.hex && "$old/tavrin" --cycles - h.hex r.html | grep -q "\"data\": null"'
+    expect 'tavrin*/cycles-*' marker:cells-named "$cells_named" \
+        '--cycles gives a load or store in EX its address and data; a value passed on is named with its cell (issue 26)'
+    for pattern in 'tavrin*/explain-*' 'tavrin*/summary-*' 'tavrin-grade/*'; do
+        expect "$pattern" marker:cells-named "$cells_named" \
+            'a value passed on where the model computes none is named with the cell that shows it (issue 26)'
+    done
+    # Advice checked as the student will apply it (issue 26).
+    nop_checked='printf "        movi r1, 300\n        addi r2, r1, 1\n        halt\n" >m.asm &&
+        "$old/assembler" --listing m.lst m.asm m.hex &&
+        "$old/tavrin" --listing m.lst --explain m.hex r.html && ! grep -q "Both are words of line" r.html'
+    for pattern in 'tavrin*/explain-*' 'tavrin*/summary-*' 'tavrin*/cycles-*' 'tavrin-grade/*'; do
+        expect "$pattern" marker:nop-checked "$nop_checked" \
+            'with --listing, an instruction between is advised only where a nop line typed in mends the reader (issue 26)'
+    done
     expect 'tavrin*/cycles-*' marker:same-run "$same_run" \
         'the summary written beside the cycles gains differences.accesses (issue 26)'
     # The grader accounts for every entry and scores what it says it scores (issue 24).

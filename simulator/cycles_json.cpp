@@ -40,6 +40,13 @@ void write_ex_additions(std::FILE *out, const CycleRecord &c) {
                  "\"result\": %lu",
                  json_number(o.a), json_number(o.b), json_bool(o.forwarded_a),
                  json_bool(o.forwarded_b), json_number(c.ex_stage.result));
+    // A load or store: its data address (as the report's EX cell shows it)
+    // and the word it loaded or stored.
+    if (c.ex_stage.head.valid && c.ex_stage.mem_access)
+        std::fprintf(out, ", \"address\": %lu, \"data\": %lu", json_number(c.ex_stage.address),
+                     json_number(c.ex_stage.result));
+    else
+        std::fputs(", \"address\": null, \"data\": null", out);
 }
 
 void write_ok(std::FILE *out, const Retirement &r) {

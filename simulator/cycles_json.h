@@ -19,7 +19,8 @@
 //
 // where STAGE is {"valid", "pc", "word", "mnemonic", "halt", "rd", "rs1",
 // "rs2"}; EX adds "reads" (the registers its opcode uses, as operands a then
-// b), "a", "b", "forwarded_a", "forwarded_b" and "result"; WB adds "value".
+// b), "a", "b", "forwarded_a", "forwarded_b", "result", and for a load or
+// store "address" and "data" (null else); WB adds "value".
 // A memory row: {"row": N, "kind": "memory", "address", "access" ("load" or
 // "store"), "value", "in_range"}.
 //

@@ -181,7 +181,7 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     bool terminal = isatty(STDERR_FILENO) == 1;
     bool explain = options.explain || options.summary_name != nullptr ||
                    options.cycles_name != nullptr || terminal;
-    analyse_run(sim, explain, *analysed);
+    analyse_run(sim, explain, *analysed, lines);
     // The report and the additions are put in place together, or none is
     // (output_file.h).
     constexpr int REPORT = 0, SUMMARY = 1, CYCLES = 2, VCD = 3, OUTPUTS = 4;

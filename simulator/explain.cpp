@@ -1,5 +1,6 @@
 #include "explain.h"
 
+#include "advice_check.h"
 #include "ex_reads.h"
 #include "machine.h"
 
@@ -33,6 +34,7 @@ struct Writer {
 // wrong with each instruction in EX (by the index of its EX cycle).
 struct Tracker {
     const Simulation *sim;
+    const Listing *listing; // the source, for the advice of a nop line; null: none
     const FinalStateDifferences *differences;
     Explanation *explanation;
     Word reference_registers[REGISTER_COUNT], pipeline_registers[REGISTER_COUNT];
@@ -138,6 +140,13 @@ void add_leftover(Tracker &t, Fault &f, RootKind kind, const CycleRecord &c, int
     root.read = c.ex_stage.result;
     root.wanted = wanted;
     root.address = c.ex_stage.address;
+    // EX passes on the value the pipeline held from the cycle before: what
+    // the ok column compared there, or after an empty WB what WB wrote.
+    if (n > 0) {
+        const CycleRecord &before = t.sim->pipeline.cycles[n - 1];
+        root.shown_row = before.number;
+        root.shown_in_ok = before.retired.valid;
+    }
     f.leftover = true;
     add_new_root(t, f.roots, root);
 }
@@ -636,11 +645,27 @@ bool fixed_by_forwarding(Tracker &t, int index) {
     return fixes(t, t.forwarded, index);
 }
 
+// Which time the reference ran the instruction of trace entry `entry`
+// (0: the first).
+int instance_of(const ReferenceRun &reference, int entry) {
+    int seen = 0;
+    for (int n = 0; n < entry && n < reference.count; ++n)
+        seen += reference.trace[n].pc == reference.trace[entry].pc;
+    return seen;
+}
+
 // The advice for a hazard read in cycle `hold` by `reader_pc` behind
-// `writer_pc`, for the cell of trace entry `index`.
+// `writer_pc`, for the cell of trace entry `index`. An instruction between
+// is advised where the model's bubble mends the cell and, with the source,
+// where a nop line typed in mends the reader too: the bubble shifts no
+// address, the nop the student types does.
 Advice advice_for(Tracker &t, int hold, int writer_pc, int reader_pc, int index) {
     Advice a{};
-    if (fixed_by_holding(t, hold, index)) {
+    int reader_entry = t.explanation->faults[hold].retired_index;
+    if (fixed_by_holding(t, hold, index) &&
+        (t.listing == nullptr ||
+         nop_line_mends(*t.sim, *t.listing, writer_pc, reader_pc,
+                        instance_of(t.sim->reference, reader_entry)))) {
         a.between = 1;
         a.writer_pc = writer_pc;
         a.reader_pc = reader_pc;
@@ -731,11 +756,13 @@ const Fault &branch_fault_of(const Explanation &e, const Entry &entry) {
 }
 
 void explain_run(const Simulation &sim, const FinalStateDifferences &differences,
-                 Explanation &explanation) {
+                 Explanation &explanation, const Listing *listing) {
     std::unique_ptr<Tracker> owned(new Tracker{}); // large: once a run, on the heap
     Tracker &t = *owned;
     start(t, sim, explanation);
     t.differences = &differences;
+    t.listing = listing;
+    explanation.listed = listing != nullptr;
     const ReferenceRun &reference = sim.reference;
     const PipelineRun &run = sim.pipeline;
     bool aligned = true; // the pipeline still runs the reference's instructions

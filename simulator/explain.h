@@ -42,6 +42,7 @@
 #define SIMULATOR_EXPLAIN_H
 
 #include "final_state.h"
+#include "listing_reader.h"
 #include "simulation.h"
 
 #include <cstdint>
@@ -66,6 +67,10 @@ struct Root {
     Word read, wanted;            // what the pipeline read or delivered, what the reference had
     Word written;                 // stale read: what the instruction in WB was writing
     int address;                  // leftover load: its data address; early fetch: the word stored
+    // Leftover: the row whose cell shows the value passed on: its ok cell
+    // (shown_in_ok), or its WB cell after an empty WB; 0: none (the first rows).
+    int shown_row;
+    bool shown_in_ok;
 };
 
 // A set of roots, by their index in Explanation::roots. Roots are created in
@@ -250,6 +255,7 @@ struct Explanation {
     StateCause state_causes[REGISTER_COUNT + MEMORY_SIZE];
     int state_cause_count;
     int path_row; // the first wrong-path or reference-ended entry's row, 0: none
+    bool listed;  // the advice of instructions between was checked on the source
 };
 
 // What the instruction of opcode `op` computes with its first (0) or second
@@ -265,8 +271,11 @@ const Fault &branch_fault_of(const Explanation &e, const Entry &entry);
 // accesses and the final state, whose `differences` the caller has found.
 // Runs the pipeline model again, on copies of the machine as loaded, to
 // check its advice; `sim` is not changed.
+// With `listing`, "one instruction between X and Y" is also checked on the
+// source rebuilt with a nop line (advice_check.h), as the student will type
+// it.
 void explain_run(const Simulation &sim, const FinalStateDifferences &differences,
-                 Explanation &explanation);
+                 Explanation &explanation, const Listing *listing = nullptr);
 
 // One cause, for scripts (the summary's `causes`): the explanation in the
 // explanation's order, one record a cause.

@@ -323,11 +323,19 @@ void write_fault(const Context &x, const Fault &f, int op) {
             std::fputs(" Its word has no opcode, so it delivered the value left over from before:",
                        out);
         }
-        std::fprintf(out,
-                     " %04x here, %04x in the reference. The pipeline passes on the value "
-                     "its ok column showed last (or, after an empty WB, the value WB wrote), "
-                     "the reference the previous instruction's result.",
-                     hex(r.read), hex(r.wanted));
+        std::fprintf(out, " %04x here, %04x in the reference.", hex(r.read), hex(r.wanted));
+        if (r.shown_row > 0 && r.shown_in_ok)
+            std::fprintf(out, " The pipeline passed on %04x, the value the ok cell of cycle %d shows;",
+                         hex(r.read), r.shown_row);
+        else if (r.shown_row > 0)
+            std::fprintf(out, " The pipeline passed on %04x, left by the empty WB of cycle %d;",
+                         hex(r.read), r.shown_row);
+        if (f.retired_index > 0)
+            std::fprintf(out, " the reference passed on %04x, the qd of trace row %d.", hex(r.wanted),
+                         f.retired_index);
+        else
+            std::fprintf(out, " the reference passed on %04x, the value it starts with.",
+                         hex(r.wanted));
         if (op == OP_LW) write_range_fix(x, f.range_fix);
     }
     bool explained = f.operands[0].wrong || f.operands[1].wrong || f.memory || f.leftover;

@@ -33,4 +33,10 @@ struct Simulation {
 void simulate_program(LineReader &reader, bool forwarding, Simulation &sim,
                       bool read_whole = false);
 
+// Runs both models on `sim.loaded` with `sim.forwarding`, as simulate_program
+// does once it has loaded the file: for a machine filled another way (the
+// explanation's check of its advice, on the program as the student will
+// change it).
+void run_models(Simulation &sim);
+
 #endif

@@ -37,7 +37,7 @@ def cycle_row(r; next):
     forwarding(r.EX) + "<tr align=center><td>\(r.row)"
     + (if r.IF.valid then cell(r.IF; if r.IF.halt then "halt" else r.IF.mnemonic end) else "<TD><BR>" end)
     + (if r.ID.valid then cell(r.ID; "\(r.ID.rd) \(r.ID.rs1) \(r.ID.rs2)\n") else "<td><br>" end)
-    + (if r.EX.valid then cell(r.EX; if r.EX.mnemonic == "sw" or r.EX.mnemonic == "lw" then next.address else r.EX.result end | h4) else "<td><br>" end)
+    + (if r.EX.valid then cell(r.EX; if r.EX.mnemonic == "sw" or r.EX.mnemonic == "lw" then r.EX.address else r.EX.result end | h4) else "<td><br>" end)
     + (if r.WB.valid then cell(r.WB; r.WB.value | h4) else "<td><br>" end)
     + (if r.ok.compared then (if r.ok.red then "<td bgcolor=FF0000>" else "<td>" end) + "\(r.ok.shown_pc | h4)<br>\(r.ok.shown_value | h4)\n" else "<td><br>\n" end);
 def memory_row(r): "<tr align=center><td>\(r.row)<td colspan=5 align=center>"

@@ -68,3 +68,32 @@ TEST(Figures, OnGeneratedProgramsRowsLostToSquashesAreTheEmptyWriteBacks) {
 }
 
 } // namespace
+
+namespace {
+
+// A value passed on where the model computes none is named with the cell
+// that shows it: the ok cell of the cycle before, or that cycle's empty WB.
+TEST(LeftOver, OnGeneratedProgramsTheValueNamedIsTheCellsValue) {
+    std::unique_ptr<RunAnalysis> analysis(new RunAnalysis);
+    int checked = 0;
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        run_words(random_program(seed, 6 + seed % 15));
+        const Simulation &sim = simulated();
+        analyse_run(sim, true, *analysis);
+        const Explanation &e = analysis->explanation;
+        for (int k = 0; k < e.root_count; ++k) {
+            const Root &r = e.roots[k];
+            if (r.kind != ROOT_LEFTOVER_LOAD && r.kind != ROOT_LEFTOVER_WORD) continue;
+            if (r.shown_row == 0) continue;
+            const CycleRecord *c = row_numbered(sim.pipeline, r.shown_row);
+            ASSERT_NE(c, nullptr);
+            Word shown = r.shown_in_ok ? c->retired.value : c->wb_stage.value;
+            EXPECT_EQ(shown, r.read) << "seed " << seed << " row " << r.shown_row;
+            EXPECT_EQ(r.shown_in_ok, c->retired.valid) << "seed " << seed;
+            checked += 1;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+} // namespace
