@@ -8,6 +8,7 @@
 #include "line_reader.h"
 #include "listing_reader.h"
 #include "run_analysis.h"
+#include "run_program.h"
 #include "simulation.h"
 #include "xorshift.h"
 
@@ -31,14 +32,7 @@ struct Built {
 
 // Assembles `source` in-process and runs both models on it.
 void build(const std::string &source, bool forwarding, Built &b) {
-    std::string text = source;
-    std::FILE *file = fmemopen(&text[0], text.size(), "r");
-    AssemblyOptions options;
-    options.source = file;
-    options.source_name = "prog.asm";
-    options.listing = true;
-    AssemblyResult assembled = assemble(options);
-    std::fclose(file);
+    AssemblyResult assembled = assembled_with_listing(source);
     if (!assembled.assembled || assembled.words.size() > static_cast<std::size_t>(MEMORY_SIZE))
         return;
     std::string listing = assembled.listing;

@@ -28,6 +28,17 @@ std::string take(char *buffer, std::size_t size) {
 
 } // namespace
 
+AssemblyResult assembled_with_listing(const std::string &source) {
+    std::FILE *file = reading(source);
+    AssemblyOptions options;
+    options.source = file;
+    options.source_name = "prog.asm";
+    options.listing = true;
+    AssemblyResult assembled = assemble(options);
+    std::fclose(file);
+    return assembled;
+}
+
 std::string hex_text(const std::vector<Word> &words) {
     std::string text;
     char line[16];
