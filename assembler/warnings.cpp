@@ -39,11 +39,13 @@ struct LastWords {
     Warning place;      // its mnemonic
 };
 
-// The lui of the statement before, whose low bits an lli or addi may add.
+// The last lui, whose low bits an lli or addi on its register may add: in
+// the statement after it, or later when what stands between (an instruction
+// put there against a hazard) leaves its register alone and runs straight on.
 struct LastLui {
-    bool just_before = false; // the statement before is a lui
-    bool waiting = false;     // and its value has low bits, said unless they are added
-    int target = 0;           // its register
+    bool open = false;    // such a lui stands before, its low bits still to come
+    bool waiting = false; // and its value has low bits, said unless they are added
+    int target = 0;       // its register
     Warning warning;
 };
 
@@ -164,16 +166,28 @@ bool check_number(Scan &scan, const Statement &statement, const char *operand, c
 // lui keeps the upper ten bits of its value and lli adds the lower six: one
 // alone drops what the other would keep. Silent when they come as a pair on
 // one register (lui rA, v then lli rA, v, as movi writes it), or when an
-// addi rA, rA follows the lui with the low bits.
+// addi rA, rA follows the lui with the low bits; also with statements
+// between that neither write rA nor leave the straight way (a branch, a
+// jump, a halt or exc, data).
 void check_split_constant(Scan &scan, const Statement &statement, int mnemonic, bool warned) {
     LastLui &lui = scan.lui;
     bool split = mnemonic == OP_LUI || mnemonic == MNEMONIC_LLI || mnemonic == OP_ADDI;
     int target = split ? register_of(statement.operand1) : -1;
-    bool on_lui = lui.just_before && target == lui.target;
+    bool on_lui = lui.open && target == lui.target;
     bool completes = on_lui && (mnemonic == MNEMONIC_LLI ||
                                 (mnemonic == OP_ADDI && register_of(statement.operand2) == target));
-    if (lui.waiting && !completes) scan.found.push_back(lui.warning);
-    lui.waiting = lui.just_before = false;
+    Writes writes = mnemonic_facts(mnemonic).writes;
+    bool writes_target = (writes == WRITES_REGISTER || writes == WRITES_LINK) &&
+                         statement.operand1 != nullptr &&
+                         register_of(statement.operand1) == lui.target;
+    bool leaves = writes == WRITES_BRANCH || writes == WRITES_LINK || writes == WRITES_DATA ||
+                  mnemonic == MNEMONIC_HALT || mnemonic == MNEMONIC_EXC;
+    // A later lui is followed in its place.
+    bool stands_between = lui.open && !completes && !writes_target && !leaves;
+    if (!stands_between || mnemonic == OP_LUI) {
+        if (lui.waiting && !completes) scan.found.push_back(lui.warning);
+        lui.waiting = lui.open = false;
+    }
     if (mnemonic != OP_LUI && mnemonic != MNEMONIC_LLI) return;
     std::int16_t value = 0;
     AssemblyError ignored;
@@ -181,7 +195,7 @@ void check_split_constant(Scan &scan, const Statement &statement, int mnemonic, 
     std::string whole = std::string("for all of it, movi ") + statement.operand1 + ", " +
                         statement.operand2 + " (lui, then lli of the same value)";
     if (mnemonic == OP_LUI) {
-        lui.just_before = true;
+        lui.open = true;
         lui.target = target;
         // Said once the next statement shows that nothing adds the low bits.
         lui.waiting = !warned && (value & 0x3F) != 0;

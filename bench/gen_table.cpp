@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gen_output.h"
 #include "xorshift.h"
-#include <cstring>
 
 namespace {
 
@@ -33,35 +33,6 @@ std::uint32_t random_state = 0x2545F491u;
 
 std::uint32_t next_random() { return xorshift(random_state); }
 
-char *put_hex(char *at, std::uint32_t value, int digits) {
-    for (int i = digits - 1; i >= 0; --i) {
-        at[i] = HEX[value & 0xF];
-        value >>= 4;
-    }
-    return at + digits;
-}
-
-char *put_text(char *at, const char *text) {
-    std::size_t length = std::strlen(text);
-    std::memcpy(at, text, length);
-    return at + length;
-}
-
-// The time right-aligned in ten characters, as the simulator prints it.
-char *put_time(char *at, std::uint64_t time) {
-    char digits[20];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + time % 10);
-        time /= 10;
-    } while (time != 0);
-    for (int pad = count; pad < 10; ++pad)
-        *at++ = ' ';
-    while (count > 0)
-        *at++ = digits[--count];
-    return at;
-}
-
 // A pipeline-stage register: opcode in bits 2-0, halt flag in bit 3, the
 // program counter in bits 11-4 and three register numbers in bits 14-12,
 // 18-16 and 22-20; one stage in sixteen is empty.
@@ -77,7 +48,7 @@ std::uint32_t stage_value(std::uint32_t pc) {
 // Four characters the converter does not read, then six hexadecimal digits.
 char *put_stage(char *at, std::uint32_t value) {
     at = put_text(at, "0000");
-    return put_hex(at, value, 6);
+    return put_hex(at, value, 6, HEX);
 }
 
 } // namespace
@@ -90,18 +61,18 @@ int main(int argc, char **argv) {
         return 2;
     }
 
-    static char buffer[1 << 20];
-    const std::size_t flush_at = sizeof buffer - 256; // room for one more line
-    char *at = put_text(buffer, HEADER);
+    static GenOutput out;
+    char *&at = out.at;
+    at = put_text(at, HEADER);
     std::uint32_t pc = 0;
     for (long long row = 0; row < rows; ++row) {
         std::uint64_t time = static_cast<std::uint64_t>(row) * 5;
         if (row % 4 == 0) pc = (next_random() & 0x1F) == 0 ? next_random() & 0xFF : pc + 1;
-        at = put_time(at, time);
+        at = put_decimal(at, time, 10); // right-aligned, as the simulator prints it
         at = put_text(at, "> ");
         *at++ = (time / 10) % 2 == 0 ? '1' : '0'; // clk
         at = put_text(at, time < 100 ? " 1 = " : " 0 = ");
-        at = put_hex(at, pc & 0xFF, 4);
+        at = put_hex(at, pc & 0xFF, 4, HEX);
         *at++ = ' ';
         at = put_stage(at, stage_value(pc));
         *at++ = ' ';
@@ -111,16 +82,9 @@ int main(int argc, char **argv) {
         at = put_text(at, " state=");
         at = put_text(at, STATES[row / 4 % 5]);
         *at++ = ' ';
-        at = put_hex(at, static_cast<std::uint32_t>(row / 4) & 0xFFFF, 4);
+        at = put_hex(at, static_cast<std::uint32_t>(row / 4) & 0xFFFF, 4, HEX);
         *at++ = '\n';
-        if (static_cast<std::size_t>(at - buffer) >= flush_at) {
-            if (std::fwrite(buffer, 1, at - buffer, stdout) !=
-                static_cast<std::size_t>(at - buffer))
-                return 1;
-            at = buffer;
-        }
+        if (!line_done(out)) return 1;
     }
-    if (std::fwrite(buffer, 1, at - buffer, stdout) != static_cast<std::size_t>(at - buffer))
-        return 1;
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return finish(out);
 }

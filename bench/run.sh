@@ -52,7 +52,7 @@ else
     sync "$bin"/*
 fi
 mkdir -p "$tools"
-for tool in gen_table gen_asm; do
+for tool in gen_table gen_dump gen_asm; do
     c++ -std=c++17 -O2 -Wall -Wextra -o "$tools/$tool" "$root/bench/$tool.cpp"
 done
 # Statically linked, the measuring tool stays small: its own memory is the

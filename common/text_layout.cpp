@@ -1,5 +1,7 @@
 #include "text_layout.h"
 
+#include <limits>
+
 namespace {
 
 char *put_digits(char *p, unsigned value, int digits, const char *alphabet) {
@@ -11,6 +13,20 @@ char *put_digits(char *p, unsigned value, int digits, const char *alphabet) {
     } while (value != 0);
     for (int pad = count; pad < digits; ++pad)
         *p++ = '0';
+    while (count > 0)
+        *p++ = text[--count];
+    return p;
+}
+
+// The digits of `magnitude`, in the width of its type: a 32-bit cell does
+// not pay for 64-bit arithmetic.
+template <typename Unsigned> char *put_decimal_digits(char *p, Unsigned magnitude) {
+    char text[std::numeric_limits<Unsigned>::digits10 + 1]; // 4294967295, or 18446744073709551615
+    int count = 0;
+    do {
+        text[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
     while (count > 0)
         *p++ = text[--count];
     return p;
@@ -38,13 +54,14 @@ char *put_decimal(char *p, int value) {
         *p++ = '-';
         magnitude = 0u - magnitude;
     }
-    char text[10]; // 4294967295
-    int count = 0;
-    do {
-        text[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    while (count > 0)
-        *p++ = text[--count];
-    return p;
+    return put_decimal_digits(p, magnitude);
+}
+
+char *put_long_decimal(char *p, std::int64_t value) {
+    std::uint64_t magnitude = static_cast<std::uint64_t>(value);
+    if (value < 0) {
+        *p++ = '-';
+        magnitude = 0u - magnitude;
+    }
+    return put_decimal_digits(p, magnitude);
 }

@@ -29,8 +29,9 @@ char *put_upper_hex(char *p, unsigned value, int digits);
 // that a negative value shows as ffffffc0 and one above 16 bits whole.
 constexpr unsigned hex(std::int32_t word) { return static_cast<unsigned>(word); }
 
-// "%d".
+// "%d", and "%lld" of a 64-bit value.
 char *put_decimal(char *p, int value);
+char *put_long_decimal(char *p, std::int64_t value);
 
 // Writes the text from `begin` to `end` on `out`.
 inline void write_text(std::FILE *out, const char *begin, const char *end) {

@@ -1,6 +1,7 @@
 #include "vcd_table.h"
 
 #include "stage_fields.h"
+#include "text_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,36 @@ constexpr StopTable stop_table;
 bool is_blank(char c) { return stop_table.blank[static_cast<unsigned char>(c)]; }
 bool ends_word(char c) { return stop_table.stop[static_cast<unsigned char>(c)]; }
 
+// Where the word at `p` ends: its first blank or zero. `end` is its line's
+// terminating zero; nothing past it is read. Values are long words of
+// digits: eight characters are looked at together while they lie within the
+// line, and only one at or below ' ' (a blank, the zero, or a control
+// character, which is part of a word) is looked at alone.
+char *word_end(char *p, const char *end) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    while (end - p >= 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, sizeof w);
+        // The lowest byte flagged is the first below '!': a borrow only
+        // starts at one and runs upwards.
+        std::uint64_t low = (w - ones * '!') & ~w & highs;
+        if (low == 0) {
+            p += 8;
+            continue;
+        }
+        p += __builtin_ctzll(low) / 8;
+        if (ends_word(*p)) return p;
+        ++p;
+    }
+#else
+    (void)end;
+#endif
+    while (!ends_word(*p))
+        ++p;
+    return p;
+}
+
 // Ends the reading with the fault of line `line`: the first one found,
 // unless the dump was cut short by a line too long or a failed read, which
 // is said instead.
@@ -68,15 +99,16 @@ char *next_token(VcdTable &dump, std::size_t *length = nullptr) {
                 ++p;
             if (*p != '\0') {
                 char *word = p;
-                while (!ends_word(*p))
-                    ++p;
+                p = word_end(p, dump.line_end);
                 if (length != nullptr) *length = static_cast<std::size_t>(p - word);
                 if (*p != '\0') *p++ = '\0';
                 dump.cursor = p;
                 return word;
             }
         }
-        dump.cursor = read_line(dump.input);
+        std::size_t line_length = 0;
+        dump.cursor = read_line(dump.input, &line_length);
+        dump.line_end = dump.cursor + line_length;
         if (dump.cursor == nullptr) {
             // A line too long or a read that failed ends the dump where it
             // stands; the reader of the table is told (finish_dump_as_table).
@@ -331,16 +363,14 @@ std::string exact_ns(const VcdTable &dump, std::uint64_t time) {
     return digits;
 }
 
-std::string grid_text(double time) {
+// A grid time's text at `to` (room for 40 characters); returns its end.
+char *put_grid_time(char *to, double time) {
     if (std::floor(time) == time && std::fabs(time) < 9007199254740992.0) {
         // The usual grid, whole numbers: written without the C library's
         // floating-point formatting, which would cost more than the row.
-        std::int64_t whole = static_cast<std::int64_t>(time);
-        return whole == 0 ? "0" : std::to_string(whole);
+        return put_long_decimal(to, static_cast<std::int64_t>(time));
     }
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", time);
-    return text;
+    return to + std::snprintf(to, 40, "%.17g", time);
 }
 
 // The hexadecimal digits of `bits[from, to)` (most significant first), a
@@ -360,105 +390,172 @@ char hex_digit(const char *bits, std::size_t n) {
     return x ? 'X' : z ? 'Z' : hex[digit];
 }
 
-void put_hex(std::string &out, const std::string &bits, std::size_t from, std::size_t to) {
+// Writes the digits at `p`; returns their end.
+char *put_hex(char *p, const char *bits, std::size_t from, std::size_t to) {
     static const char hex[] = "0123456789abcdef";
+    if (from >= to) return p;
     std::size_t first = (to - from) % 4 == 0 ? 4 : (to - from) % 4;
-    if (from >= to) return;
-    std::size_t at = out.size();
-    out.resize(at + (to - from + 3) / 4);
-    char *p = &out[at];
-    *p++ = hex_digit(bits.data() + from, first);
-    for (std::size_t i = from + first; i < to; i += 4) {
+    *p++ = hex_digit(bits + from, first);
+    std::size_t i = from + first;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Eight known bits at once, two digits: the multiplication gathers each
+    // character's lowest bit, the first character's highest, in the top byte
+    // (no two products meet, so nothing carries into it).
+    for (; to - i >= 8; i += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, bits + i, sizeof w);
+        if ((w & 0xFEFEFEFEFEFEFEFEull) != 0x3030303030303030ull) break;
+        unsigned byte =
+            static_cast<unsigned>(((w & 0x0101010101010101ull) * 0x8040201008040201ull) >> 56);
+        *p++ = hex[byte >> 4];
+        *p++ = hex[byte & 15];
+    }
+#endif
+    for (; i < to; i += 4) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
         // Four known bits at once, the usual case: '0' and '1' differ in
         // their lowest bit only, and the first character is the lowest byte.
         std::uint32_t w = 0;
-        std::memcpy(&w, bits.data() + i, sizeof w);
+        std::memcpy(&w, bits + i, sizeof w);
         if ((w & 0xFEFEFEFEu) == 0x30303030u) {
             *p++ = hex[(w & 1u) << 3 | (w >> 6 & 4u) | (w >> 15 & 2u) | (w >> 24 & 1u)];
             continue;
         }
 #endif
-        *p++ = hex_digit(bits.data() + i, 4);
+        *p++ = hex_digit(bits + i, 4);
     }
+    return p;
 }
 
 // A stage register: the table's four characters of prefix (the bits above
 // the packed value, or X), then the packed value of `low` bits (a narrower
-// value is widened with 0).
-void put_stage(std::string &out, const std::string &bits, std::size_t low) {
+// value is widened with 0). STAGE_PREFIX + low / 4 characters.
+char *put_stage(char *p, const std::string &bits, std::size_t low) {
     if (bits.size() < low) {
-        std::string wide(low - bits.size(), '0');
-        wide += bits;
-        return put_stage(out, wide, low);
+        char wide[STAGE_BITS];
+        std::memset(wide, '0', low - bits.size());
+        std::memcpy(wide + (low - bits.size()), bits.data(), bits.size());
+        p = put_hex(static_cast<char *>(std::memset(p, 'X', STAGE_PREFIX)) + STAGE_PREFIX, wide, 0,
+                    low);
+        return p;
     }
     std::size_t top = bits.size() - low;
     // Of the bits above, those of the last four digits.
     std::size_t kept = std::min(top, 4 * STAGE_PREFIX);
     std::size_t digits = (kept + 3) / 4;
     if (top > 4 * STAGE_PREFIX) digits = STAGE_PREFIX, kept = 4 * STAGE_PREFIX;
-    out.append(STAGE_PREFIX - digits, 'X');
-    if (kept > 0) put_hex(out, bits, top - kept, top);
-    put_hex(out, bits, top, bits.size());
+    std::memset(p, 'X', STAGE_PREFIX - digits);
+    p += STAGE_PREFIX - digits;
+    if (kept > 0) p = put_hex(p, bits.data(), top - kept, top);
+    return put_hex(p, bits.data(), top, bits.size());
 }
 
-void put_state(std::string &out, const VcdTable &dump, const std::string &bits) {
-    std::string digits = bits;
-    if (digits.size() < STATE_DIGITS) digits.insert(0, STATE_DIGITS - digits.size(), '0');
-    for (std::size_t i = digits.size() - STATE_DIGITS; i < digits.size(); ++i)
-        out += digits[i] == 'x' ? 'X' : digits[i] == 'z' ? 'Z' : digits[i];
-    if (bits.size() > 64 || bits.find_first_of("xz") != std::string::npos) return;
+// STATE_DIGITS characters and a name of the longest at most.
+char *put_state(char *p, const VcdTable &dump, const std::string &bits) {
+    std::size_t size = bits.size();
+    for (std::size_t i = 0; i < STATE_DIGITS; ++i) {
+        // The digits padded with 0 on the left, or cut to the last six.
+        std::size_t from_right = STATE_DIGITS - i;
+        char c = from_right > size ? '0' : bits[size - from_right];
+        *p++ = c == 'x' ? 'X' : c == 'z' ? 'Z' : c;
+    }
+    if (size > 64 || bits.find_first_of("xz") != std::string::npos) return p;
     std::uint64_t value = 0;
     for (char c : bits)
         value = value << 1 | (c == '1' ? 1u : 0u);
     for (const VcdStateName &state : dump.options.states) {
         if (state.value != value) continue;
-        out += state.name;
-        return;
+        std::memcpy(p, state.name.data(), state.name.size());
+        return p + state.name.size();
     }
+    return p;
 }
 
-void make_text(std::string &out, const VcdTable &dump, const VcdColumn &column) {
+// The most characters a column's text takes.
+std::size_t text_room(const VcdTable &dump, const VcdColumn &column) {
+    const VcdValue &value = dump.values[column.value];
+    if (value.text) return value.bits.size();
+    std::size_t longest = 0;
+    switch (column.shown) {
+    case SHOWN_HEX: return (value.bits.size() + 3) / 4;
+    case SHOWN_IF: return STAGE_PREFIX + IF_BITS / 4;
+    case SHOWN_ID:
+    case SHOWN_EX: return STAGE_PREFIX + STAGE_BITS / 4;
+    case SHOWN_STATE:
+        for (const VcdStateName &state : dump.options.states)
+            longest = std::max(longest, state.name.size());
+        return STATE_DIGITS + longest;
+    }
+    return 0;
+}
+
+// Writes the column's text at `p`, room for text_room() characters; returns
+// its end.
+char *make_text(char *p, const VcdTable &dump, const VcdColumn &column) {
     const VcdValue &value = dump.values[column.value];
     if (value.text) {
-        out += value.bits;
-        return;
+        std::memcpy(p, value.bits.data(), value.bits.size());
+        return p + value.bits.size();
     }
     switch (column.shown) {
-    case SHOWN_HEX: put_hex(out, value.bits, 0, value.bits.size()); break;
-    case SHOWN_IF: put_stage(out, value.bits, IF_BITS); break;
+    case SHOWN_HEX: return put_hex(p, value.bits.data(), 0, value.bits.size());
+    case SHOWN_IF: return put_stage(p, value.bits, IF_BITS);
     case SHOWN_ID:
-    case SHOWN_EX: put_stage(out, value.bits, STAGE_BITS); break;
-    case SHOWN_STATE: put_state(out, dump, value.bits); break;
+    case SHOWN_EX: return put_stage(p, value.bits, STAGE_BITS);
+    case SHOWN_STATE: return put_state(p, dump, value.bits);
     }
+    return p;
 }
 
 // A column's text, made again only when its value changed since.
-void put_value(std::string &out, const VcdTable &dump, VcdColumn &column) {
+void update_text(const VcdTable &dump, VcdColumn &column) {
     std::uint64_t changes = dump.values[column.value].changes;
-    if (column.made_at != changes) {
-        column.text.clear();
-        make_text(column.text, dump, column);
-        column.made_at = changes;
-    }
-    out += column.text;
+    if (column.made_at == changes) return;
+    std::size_t room = text_room(dump, column);
+    if (column.text.size() < room) column.text.resize(room);
+    column.length =
+        static_cast<std::size_t>(make_text(&column.text[0], dump, column) - &column.text[0]);
+    column.made_at = changes;
 }
 
-// The pattern line of the values in force, at `time` (its text).
-void put_row(VcdTable &dump, const std::string &time) {
-    std::string &out = dump.pending;
-    out += time;
-    out += '>';
+// The pattern line of the values in force, at `time` (its text), laid out
+// in one piece at the end of `pending`.
+void put_row(VcdTable &dump, const char *time, std::size_t time_length) {
+    std::size_t size = time_length + 1 + 2 + 1;
     for (VcdColumn &column : dump.inputs) {
-        out += ' ';
-        put_value(out, dump, column);
+        update_text(dump, column);
+        size += 1 + column.length;
     }
-    out += " =";
     for (VcdColumn &column : dump.columns) {
-        out += ' ';
-        put_value(out, dump, column);
+        update_text(dump, column);
+        size += 1 + column.length;
     }
-    out += '\n';
+    std::string &out = dump.pending;
+    std::size_t at = out.size();
+    out.resize(at + size);
+    char *p = &out[at];
+    std::memcpy(p, time, time_length);
+    p += time_length;
+    *p++ = '>';
+    auto put = [&p](const VcdColumn &column) {
+        *p++ = ' ';
+        std::memcpy(p, column.text.data(), column.length);
+        p += column.length;
+    };
+    for (const VcdColumn &column : dump.inputs)
+        put(column);
+    *p++ = ' ';
+    *p++ = '=';
+    for (const VcdColumn &column : dump.columns)
+        put(column);
+    *p = '\n';
+}
+
+void put_row(VcdTable &dump, const std::string &time) { put_row(dump, time.data(), time.size()); }
+
+void put_grid_row(VcdTable &dump, double grid) {
+    char text[40];
+    put_row(dump, text, static_cast<std::size_t>(put_grid_time(text, grid) - text));
 }
 
 // What a value's digit stands for, as one of '0', '1', 'x', 'z'; 0 for a
@@ -473,6 +570,22 @@ struct DigitTable {
     }
 };
 constexpr DigitTable digit_table;
+
+// Whether `digits` are all '0' and '1', eight looked at together.
+bool all_binary(const char *digits, std::size_t length) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, digits + i, sizeof w);
+        // '0' and '1' differ in their lowest bit only.
+        if ((w & ~ones) != ones * '0') return false;
+    }
+    for (; i < length; ++i) {
+        if ((digits[i] & ~1) != '0') return false;
+    }
+    return true;
+}
 
 // A vector's new bits: shorter values are extended to the width with 0, or
 // with x or z when their leftmost bit is x or z; longer ones keep their
@@ -489,6 +602,11 @@ bool set_bits(VcdValue &value, const char *digits, std::size_t length) {
         if (digit_table.bit[static_cast<unsigned char>(digits[i])] == 0) return false;
     }
     std::memset(bits, fill, pad);
+    if (all_binary(digits + skip, length - skip)) {
+        // The usual value, its bits as they are stored.
+        std::memcpy(bits + pad, digits + skip, length - skip);
+        return true;
+    }
     for (std::size_t i = skip; i < length; ++i) {
         char bit = digit_table.bit[static_cast<unsigned char>(digits[i])];
         if (bit == 0) return false;
@@ -555,6 +673,70 @@ void change(VcdTable &dump, char *word, std::size_t length) {
     ++value->changes;
 }
 
+// The value of the code `code[0, length)`, its last character followed by
+// the zero or a blank, or null when no variable has it.
+VcdValue *known_value(VcdTable &dump, char *code, std::size_t length) {
+    char after = code[length];
+    code[length] = '\0';
+    long index = length <= 2 ? short_code(code) : -1;
+    VcdValue *value = nullptr;
+    if (index >= 0) {
+        long found = dump.short_codes[static_cast<std::size_t>(index)];
+        if (found >= 0) value = &dump.values[static_cast<std::size_t>(found)];
+    } else {
+        auto found = dump.codes.find(code);
+        if (found != dump.codes.end()) value = &dump.values[found->second];
+    }
+    code[length] = after;
+    return value;
+}
+
+// Once the words of the line read are used up: reads the next line and, when
+// it is a change of the usual form alone (`1!`, `b1010 "`), applies it and
+// returns true. Any other line (a time, a keyword, several words, a fault) is
+// left to next_token and change, which read it as if this had not looked.
+bool quick_change(VcdTable &dump) {
+    if (dump.cursor != nullptr) {
+        const char *rest = dump.cursor;
+        while (is_blank(*rest))
+            ++rest;
+        if (*rest != '\0') return false;
+    }
+    std::size_t length = 0;
+    char *line = read_line(dump.input, &length);
+    dump.cursor = line;
+    if (line == nullptr) return false;
+    char *end = line + length;
+    dump.line_end = end;
+    char kind = line[0];
+    bool vector = kind == 'b' || kind == 'B';
+    char bit = digit_table.bit[static_cast<unsigned char>(kind)];
+    if (!vector && bit == 0) return false;
+    char *digits = line + 1;
+    char *code = digits;
+    if (vector) {
+        code = word_end(digits, end);
+        if (*code != ' ') return false;
+        ++code;
+    }
+    char *stop = word_end(code, end);
+    if (stop == code) return false;
+    for (const char *p = stop; *p != '\0'; ++p) {
+        if (!is_blank(*p)) return false; // another word
+    }
+    VcdValue *value = known_value(dump, code, static_cast<std::size_t>(stop - code));
+    if (value == nullptr || value->text) return false;
+    if (!vector && value->width == 1) {
+        value->bits[0] = bit;
+    } else if (vector ? !set_bits(*value, digits, static_cast<std::size_t>(code - 1 - digits))
+                      : !set_bits(*value, &kind, 1)) {
+        return false; // not a value: the fault is found again
+    }
+    ++value->changes;
+    dump.cursor = end;
+    return true;
+}
+
 // Reads the changes up to the next row and puts it in `pending`; at the end
 // of the dump, the rows up to its last time, one a call.
 void next_row(VcdTable &dump) {
@@ -565,7 +747,7 @@ void next_row(VcdTable &dump) {
             // Every change up to `next` is read: the times before it see them.
             if (!dump.per_time && grid + TIME_TOLERANCE < dump.next_ns) {
                 dump.grid_k += 1;
-                return put_row(dump, grid_text(grid));
+                return put_grid_row(dump, grid);
             }
             bool row =
                 dump.per_time && dump.timed && dump.next != dump.now && !(o.start > dump.now_ns);
@@ -583,8 +765,9 @@ void next_row(VcdTable &dump) {
             }
             if (grid > dump.now_ns + TIME_TOLERANCE) break;
             dump.grid_k += 1;
-            return put_row(dump, grid_text(grid));
+            return put_grid_row(dump, grid);
         }
+        if (quick_change(dump)) continue;
         std::size_t length = 0;
         char *word = next_token(dump, &length);
         if (word == nullptr) {

@@ -56,7 +56,8 @@ enum VcdShown { SHOWN_HEX, SHOWN_IF, SHOWN_ID, SHOWN_EX, SHOWN_STATE };
 struct VcdColumn {
     std::size_t value;
     VcdShown shown;
-    std::string text;              // as the last row wrote it,
+    std::string text; // as the last row wrote it (its first `length` characters),
+    std::size_t length = 0;
     std::uint64_t made_at = ~0ull; // after that many changes of the value
 };
 
@@ -76,7 +77,8 @@ struct VcdTable {
     double ns_times = 1, ns_over = 1; // a time in ns: time * ns_times / ns_over
     // Reading: the line being cut into tokens.
     char *cursor = nullptr;
-    std::string digits; // of the change being read, kept past a line end
+    const char *line_end = nullptr; // its terminating zero
+    std::string digits;             // of the change being read, kept past a line end
     bool header_done = false;
     // Time: the dump's current time, and the next sampled time.
     bool timed = false;    // a '#' time was read

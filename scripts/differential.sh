@@ -273,15 +273,23 @@ expect() { # expect PATTERN INTRODUCED PROBE REASON
             'a value passed on where the model computes none is named with the cell that shows it (issue 26)'
     done
     # Advice checked as the student will apply it (issue 26).
-    nop_checked='printf "        movi r1, 300\n        addi r2, r1, 1\n        halt\n" >m.asm &&
-        "$old/assembler" --listing m.lst m.asm m.hex &&
-        "$old/tavrin" --listing m.lst --explain m.hex r.html && ! grep -q "Both are words of line" r.html'
-    for pattern in 'tavrin*/explain-*' 'tavrin*/summary-*' 'tavrin*/cycles-*' 'tavrin-grade/*'; do
-        expect "$pattern" marker:nop-checked "$nop_checked" \
-            'with --listing, an instruction between is advised only where a nop line typed in mends the reader (issue 26)'
-    done
-    expect 'tavrin*/cycles-*' marker:same-run "$same_run" \
-        'the summary written beside the cycles gains differences.accesses (issue 26)'
+    nop_checked='printf "2405\n2881\ne071\n" >p.hex &&
+        "$old/tavrin" --explain p.hex | grep -q "gives that advice, checked with a nop typed in"'
+    expect 'tavrin*/explain-*' marker:nop-checked "$nop_checked" \
+        'an instruction between is advised only with --listing, checked with a nop typed into the source; a movi is split into its lui and lli (issue 26)'
+    expect 'tavrin*/summary-*' marker:nop-checked "$nop_checked" \
+        'advice between only with --listing, checked with a nop typed in (issue 26)'
+    expect 'tavrin*/cycles-*' marker:nop-checked "$nop_checked" \
+        'the summary and explanation written beside the cycles give an instruction between only with --listing (issue 26)'
+    expect 'tavrin-grade/*' marker:nop-checked "$nop_checked" \
+        'the reports the grader writes advise an instruction between only as checked on the source (issue 26)'
+    # A lui and its lli with something between them are a pair (issue 26).
+    split_between='printf "\tlui r1, 300\n\tnop\n\tlli r1, 300\n\thalt\n" >s.asm &&
+        ! "$old/assembler" --where s.asm s.hex 2>&1 | grep -q "^warning: "'
+    expect 'assembler/locations-*' marker:split-constant-between "$split_between" \
+        'no warning or movi hint on a lui and its lli with statements between that leave the register alone and run straight on (issue 26)'
+    expect 'tavrin-grade/*' marker:split-constant-between "$split_between" \
+        'the grader shows no warning on a lui and its lli with a nop between (issue 26)'
     # The grader accounts for every entry and scores what it says it scores (issue 24).
     grades='[ ! -x "$old/tavrin-grade" ] || {
         mkdir c && printf "\thalt\n" >c/a.asm && printf "\thalt\n" >c/a.ASM && printf "halts\n" >x.txt &&

@@ -1,8 +1,8 @@
 #include "explain.h"
 
-#include "advice_check.h"
 #include "ex_reads.h"
 #include "machine.h"
+#include "nop_advice.h"
 
 #include <bitset>
 #include <cstring>
@@ -34,7 +34,6 @@ struct Writer {
 // wrong with each instruction in EX (by the index of its EX cycle).
 struct Tracker {
     const Simulation *sim;
-    const Listing *listing; // the source, for the advice of a nop line; null: none
     const FinalStateDifferences *differences;
     Explanation *explanation;
     Word reference_registers[REGISTER_COUNT], pipeline_registers[REGISTER_COUNT];
@@ -47,8 +46,10 @@ struct Tracker {
     // The reference's last store to each word, as a root cause in waiting.
     Root last_store[MEMORY_SIZE];
     int first_past_end_pc; // the first instruction retired past the reference's end, aligned; -1
-    // The advice checked by the model.
-    Rerun held[CYCLE_LIMIT];
+    // The advice checked by the model: the source with a nop after the word
+    // at each address (with a listing), the forwarding build.
+    const Listing *listing;
+    NopRun with_nop[MEMORY_SIZE];
     Rerun forwarded;
     Machine machine;
     PipelineRun scratch;
@@ -608,12 +609,13 @@ void note_hazards(Tracker &t) {
 
 // ---- Advice, checked by running the model again ----
 
-void rerun(Tracker &t, Rerun &r, bool forwarding, int hold) {
+void rerun_forwarding(Tracker &t) {
+    Rerun &r = t.forwarded;
     if (r.done) return;
     r.done = true;
     const Simulation &sim = *t.sim;
     t.machine = sim.loaded; // the run's own copy of the machine as loaded
-    run_pipeline(t.machine, sim.reference, forwarding, t.scratch, hold);
+    run_pipeline(t.machine, sim.reference, true, t.scratch);
     const PipelineRun &run = t.scratch;
     int index = 0;
     for (int n = 0; n < rows_of(run); ++n) {
@@ -625,51 +627,37 @@ void rerun(Tracker &t, Rerun &r, bool forwarding, int hold) {
     r.ends_as_reference = run.halted && sim.reference.halted && index == sim.reference.count;
 }
 
-// Whether the rerun `r` fixes the cell of trace entry `index`: past the
-// reference's end (or -1, an early halt), whether it ended as the reference.
-bool fixes(const Tracker &t, const Rerun &r, int index) {
+bool fixed_by_forwarding(Tracker &t, int index) {
+    if (t.sim->forwarding) return false;
+    rerun_forwarding(t);
+    const Rerun &r = t.forwarded;
     if (index < 0 || index >= t.sim->reference.count) return r.ends_as_reference;
     return r.agrees[index];
 }
 
-// Whether holding EX in cycle `hold` makes trace entry `index` agree.
-bool fixed_by_holding(Tracker &t, int hold, int index) {
-    if (hold < 0 || hold >= CYCLE_LIMIT) return false;
-    rerun(t, t.held[hold], t.sim->forwarding, hold);
-    return fixes(t, t.held[hold], index);
+// Whether a nop typed in after the word at `writer_pc` makes both the
+// reader (trace entry `reader_index`, -1: unknown) and the cell of trace
+// entry `index` agree.
+bool fixed_by_nop(Tracker &t, int writer_pc, int reader_index, int index) {
+    if (writer_pc < 0 || writer_pc >= MEMORY_SIZE) return false;
+    NopRun &r = t.with_nop[writer_pc];
+    if (!r.done) run_with_nop(*t.sim, *t.listing, writer_pc, r);
+    return (reader_index < 0 || nop_fixes(*t.sim, r, reader_index)) && nop_fixes(*t.sim, r, index);
 }
 
-bool fixed_by_forwarding(Tracker &t, int index) {
-    if (t.sim->forwarding) return false;
-    rerun(t, t.forwarded, true, NO_HOLD);
-    return fixes(t, t.forwarded, index);
-}
-
-// Which time the reference ran the instruction of trace entry `entry`
-// (0: the first).
-int instance_of(const ReferenceRun &reference, int entry) {
-    int seen = 0;
-    for (int n = 0; n < entry && n < reference.count; ++n)
-        seen += reference.trace[n].pc == reference.trace[entry].pc;
-    return seen;
-}
-
-// The advice for a hazard read in cycle `hold` by `reader_pc` behind
-// `writer_pc`, for the cell of trace entry `index`. An instruction between
-// is advised where the model's bubble mends the cell and, with the source,
-// where a nop line typed in mends the reader too: the bubble shifts no
-// address, the nop the student types does.
-Advice advice_for(Tracker &t, int hold, int writer_pc, int reader_pc, int index) {
+// The advice for a hazard read in cycle `cycle_index` by `reader_pc` (trace
+// entry `reader_index`) behind `writer_pc`, for the cell of trace entry
+// `index`. Without a listing no instruction between is advised.
+Advice advice_for(Tracker &t, int cycle_index, int writer_pc, int reader_pc, int reader_index,
+                  int index) {
     Advice a{};
-    int reader_entry = t.explanation->faults[hold].retired_index;
-    if (fixed_by_holding(t, hold, index) &&
-        (t.listing == nullptr ||
-         nop_line_mends(*t.sim, *t.listing, writer_pc, reader_pc,
-                        instance_of(t.sim->reference, reader_entry)))) {
+    if (t.listing == nullptr) {
+        t.explanation->advice_needs_listing = true;
+    } else if (fixed_by_nop(t, writer_pc, reader_index, index)) {
         a.between = 1;
         a.writer_pc = writer_pc;
         a.reader_pc = reader_pc;
-        a.read_cycle = t.sim->pipeline.cycles[hold].number;
+        a.read_cycle = t.sim->pipeline.cycles[cycle_index].number;
     }
     a.forwarding = fixed_by_forwarding(t, index);
     return a;
@@ -685,7 +673,9 @@ Advice root_advice(Tracker &t, const RootSet &roots, int index) {
         if (e.roots[id].kind != ROOT_STALE_READ) return Advice{};
     if (next_root(roots, first) < 0) {
         const Root &r = e.roots[first];
-        return advice_for(t, r.cycle_index, r.producer_pc, r.pc, index);
+        const Fault &reader = e.faults[r.cycle_index];
+        return advice_for(t, r.cycle_index, r.producer_pc, r.pc,
+                          reader.compared ? reader.retired_index : -1, index);
     }
     Advice a{};
     a.forwarding = fixed_by_forwarding(t, index);
@@ -695,9 +685,9 @@ Advice root_advice(Tracker &t, const RootSet &roots, int index) {
 void advise(Tracker &t, Fault &f, int index) {
     for (OperandFault &o : f.operands) {
         if (o.hazard && !o.harmless) // what did no harm needs no mending
-            o.hazard_advice =
-                advice_for(t, f.cycle_index, o.writer_pc,
-                           t.sim->pipeline.cycles[f.cycle_index].ex_stage.head.pc, index);
+            o.hazard_advice = advice_for(t, f.cycle_index, o.writer_pc,
+                                         t.sim->pipeline.cycles[f.cycle_index].ex_stage.head.pc,
+                                         f.retired_index, index);
         if (o.value_wrong) o.value_advice = root_advice(t, o.roots, index);
     }
     if (f.memory) f.memory_advice = root_advice(t, f.memory_roots, index);
@@ -760,9 +750,8 @@ void explain_run(const Simulation &sim, const FinalStateDifferences &differences
     std::unique_ptr<Tracker> owned(new Tracker{}); // large: once a run, on the heap
     Tracker &t = *owned;
     start(t, sim, explanation);
-    t.differences = &differences;
     t.listing = listing;
-    explanation.listed = listing != nullptr;
+    t.differences = &differences;
     const ReferenceRun &reference = sim.reference;
     const PipelineRun &run = sim.pipeline;
     bool aligned = true; // the pipeline still runs the reference's instructions

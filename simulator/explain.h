@@ -32,7 +32,9 @@
 // value).
 //
 // Advice ("one instruction between X and Y", "forwarding") is given only
-// where the model, run again with that one change, makes the cell agree.
+// where the model, run again with that one change, makes the cell agree; an
+// instruction between is typed into the source as a nop (nop_advice.h), so
+// it is advised only with a listing.
 //
 // Once a branch or jump goes elsewhere than the reference's, the pipeline runs
 // another program: from there the red cells are counted, not explained, and
@@ -88,13 +90,12 @@ int next_root(const RootSet &set, int id);
 constexpr int ROOTS_NAMED = 8;
 
 // A change that would have made a cell agree, as the model run again with it
-// showed: a bubble before the reader's EX (one instruction after the writer),
-// or the forwarding build.
+// showed: a nop typed in after the writer's line, or the forwarding build.
 struct Advice {
     int between;     // 0: none; else the instructions to add directly after writer_pc
     int writer_pc;   // between: X and Y of "N instructions between X and Y"
     int reader_pc;
-    int read_cycle;  // between: the row in which Y read X's register, the bubble going before it
+    int read_cycle;  // between: the row in which Y read X's register
     bool forwarding; // the forwarding build makes it agree
 };
 
@@ -255,7 +256,9 @@ struct Explanation {
     StateCause state_causes[REGISTER_COUNT + MEMORY_SIZE];
     int state_cause_count;
     int path_row; // the first wrong-path or reference-ended entry's row, 0: none
-    bool listed;  // the advice of instructions between was checked on the source
+    // A hazard did harm, and without a listing no instruction between could
+    // be checked for it.
+    bool advice_needs_listing;
 };
 
 // What the instruction of opcode `op` computes with its first (0) or second
@@ -269,11 +272,9 @@ const Fault &branch_fault_of(const Explanation &e, const Entry &entry);
 
 // Decides the causes of every red ok cell of `sim`, the out-of-range
 // accesses and the final state, whose `differences` the caller has found.
-// Runs the pipeline model again, on copies of the machine as loaded, to
-// check its advice; `sim` is not changed.
-// With `listing`, "one instruction between X and Y" is also checked on the
-// source rebuilt with a nop line (advice_check.h), as the student will type
-// it.
+// Runs the models again, on copies of the machine as loaded or on the
+// source of `listing` with a nop typed in, to check its advice; `sim` is not
+// changed.
 void explain_run(const Simulation &sim, const FinalStateDifferences &differences,
                  Explanation &explanation, const Listing *listing = nullptr);
 

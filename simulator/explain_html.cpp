@@ -6,6 +6,7 @@
 
 #include "final_state.h"
 #include "html_text.h"
+#include "nop_advice.h"
 #include "run_counts.h"
 #include "source_lines.h"
 #include "text_layout.h"
@@ -136,14 +137,16 @@ void write_advice(const Context &x, const Advice &a) {
                      line_note(x, a.writer_pc).c_str(), hex(a.reader_pc),
                      line_note(x, a.reader_pc).c_str(),
                      forwarding ? ", or forwarding (tavrin-fwd)," : "");
-        // A pseudo-instruction (movi) makes both words of one line: the
-        // instruction between cannot go into the line as written.
+        // A movi makes both words of one line: the instruction between goes
+        // between the two instructions it stands for, which the check wrote.
         long line = source_line_of(x.listing, a.writer_pc);
-        if (line != 0 && line == source_line_of(x.listing, a.reader_pc))
+        MoviParts parts;
+        if (line != 0 && line == source_line_of(x.listing, a.reader_pc) &&
+            movi_parts(*x.listing, line, parts))
             std::fprintf(x.out,
-                         " Both are words of line %ld: to put an instruction between them, write"
-                         " that line as the instructions it stands for.",
-                         line);
+                         " Both are words of line %ld: write it as <code>%s</code>, then the"
+                         " instruction between, then <code>%s</code>.",
+                         line, escape_html(parts.lui).c_str(), escape_html(parts.lli).c_str());
     } else if (forwarding) {
         std::fputs(" Forwarding (tavrin-fwd) would have avoided it.", x.out);
     }
@@ -936,6 +939,10 @@ void write_explanation(std::FILE *out, const char *hex_name, const Simulation &s
             write_access_group(x, members, count);
     }
     if (!same) write_final_state(x);
+    if (explanation.advice_needs_listing)
+        std::fputs("<p>Where an instruction between would mend a hazard is advised only with "
+                   "the source: --listing FILE gives that advice, checked with a nop typed in.\n",
+                   out);
     write_figures(x, counts);
     if (listing != nullptr) write_source(out, *listing);
     std::fputs("</html>\n", out);

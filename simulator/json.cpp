@@ -1,5 +1,7 @@
 #include "json.h"
 
+#include "text_layout.h"
+
 #include <cstdint>
 
 const char *json_bool(bool value) { return value ? "true" : "false"; }
@@ -8,10 +10,16 @@ unsigned long json_number(Word word) {
     return static_cast<unsigned long>(static_cast<std::uint32_t>(word));
 }
 
+// The numbers laid out with the report's own writer (text_layout.h), not
+// the C library's formatting: a memory table is 512 of them.
 void write_json_numbers(std::FILE *out, const Word *words, int first, int end) {
     std::fputc('[', out);
-    for (int k = first; k < end; ++k)
-        std::fprintf(out, "%s%lu", k > first ? ", " : "", json_number(words[k]));
+    char number[32];
+    for (int k = first; k < end; ++k) {
+        char *p = k > first ? put_text(number, ", ") : number;
+        p = put_long_decimal(p, static_cast<std::int64_t>(json_number(words[k])));
+        write_text(out, number, p);
+    }
     std::fputc(']', out);
 }
 

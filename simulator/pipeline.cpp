@@ -23,39 +23,21 @@ CycleRecord record_of(const Pipeline &p, const IfRecord &fetched, const IdRecord
     return c;
 }
 
-// The held cycle: a bubble enters EX while IF and ID keep their records.
-void hold_ex(Pipeline &p) {
-    IdRecord waiting = p.id_ex;
-    p.if_stage = p.if_id;
-    p.id_stage = waiting;
-    p.id_ex = IdRecord{};
-    stage_ex(p);
-    p.id_ex = waiting;
-}
-
 } // namespace
 
 void run_pipeline(Machine &machine, const ReferenceRun &reference, bool forwarding,
-                  PipelineRun &run, int hold_ex_at) {
+                  PipelineRun &run) {
     Pipeline p{}; // empty latches: the first cycles carry the word 0, writing nothing
     p.machine = &machine;
     p.forwarding = forwarding;
     p.reference = &reference;
     run.count = 0;
     for (;;) {
-        IfRecord fetched;
-        IdRecord decoded;
-        if (run.count == hold_ex_at) {
-            hold_ex(p);
-            fetched = p.if_stage;
-            decoded = p.id_stage;
-        } else {
-            stage_if(p);
-            stage_id(p);
-            fetched = p.if_stage;
-            decoded = p.id_stage;
-            stage_ex(p);
-        }
+        stage_if(p);
+        stage_id(p);
+        IfRecord fetched = p.if_stage;
+        IdRecord decoded = p.id_stage;
+        stage_ex(p);
         stage_wb(p);
         p.cycle += 1;
         CycleRecord &c = run.cycles[run.count++];

@@ -119,15 +119,7 @@ Retirement retire(Pipeline &p);
 // Runs the program in the memory of `machine` from address 0, with or
 // without forwarding, comparing what retires with `reference`. The machine
 // is left as the run ends it.
-//
-// `hold_ex_at` is for the explanation's advice, which the model itself must
-// confirm: in the cycle of that index (into PipelineRun::cycles) EX is held
-// one cycle. An empty record (the word 0, writing nothing) enters EX, IF and
-// ID keep what they hold, and the instruction that would have entered EX
-// enters it in the next cycle: one instruction between it and the one ahead,
-// with no address shifted. NO_HOLD, the default, is the machine itself.
-constexpr int NO_HOLD = -1;
 void run_pipeline(Machine &machine, const ReferenceRun &reference, bool forwarding,
-                  PipelineRun &run, int hold_ex_at = NO_HOLD);
+                  PipelineRun &run);
 
 #endif

@@ -22,10 +22,10 @@ struct RunAnalysis {
     Explanation explanation;
 };
 
-// Analyses `sim`; with `explain`, the explanation too, whose advice of an
-// instruction between two is given only with `listing` (the source the
-// student will change). A RunAnalysis is some hundred KiB: the caller keeps
-// it off the stack, as the Simulation.
+// Analyses `sim`; with `explain`, the explanation too. A RunAnalysis is
+// some hundred KiB: the caller keeps it off the stack, as the Simulation.
+// With `listing` (the run's source lines), the advice is checked on the
+// source.
 void analyse_run(const Simulation &sim, bool explain, RunAnalysis &analysis,
                  const Listing *listing = nullptr);
 

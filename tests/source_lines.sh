@@ -2,13 +2,14 @@
 # The source lines that --listing adds, against the same runs without it, on
 # every example (both builds) and every example check:
 #   - the explanation is the one without the listing but for the line notes
-#     after its pcs, the source at its end and its advice, and each note
-#     names the line the listing gives the pc it follows; with the listing
-#     an instruction between is advised only where it is without it (the
-#     listing adds the check of a nop line typed in);
+#     after its pcs, the source at its end and the advice to put an
+#     instruction between (given only with the listing; without it, a note
+#     says so), and each note names the line the listing gives the pc it
+#     follows;
 #   - the summary is the one without the listing but for each cause's "line"
 #     and "writer_line", which are the listing's lines of "pc" and
-#     "writer_pc", and its advice, held as the explanation's;
+#     "writer_pc", and its advice, of which only the listing's may be
+#     "between";
 #   - the checker's lines are the ones without the listing but for the
 #     " (line N)" after each pc, and each is the listing's line of that pc;
 #   - tbl2html-cpu's page of each example table is the one without the
@@ -52,15 +53,16 @@ wrong_pairs() { # wrong_pairs TEXT LISTING
 without_notes() {
     sed -E -e 's/ \(<a href="#line-[0-9]+">line [0-9]+<\/a>(: <code>[^<]*<\/code>)?\)//g' \
         -e 's/, <a href="#line-[0-9]+">line [0-9]+<\/a>//g' \
-        -e '/^<h4 id="source">Source<\/h4>$/,/^<\/pre>$/d' "$1" | without_advice
+        -e 's/ One instruction between [0-9a-f]{4} and [0-9a-f]{4}, or forwarding \(tavrin-fwd\), would have avoided it\./ Forwarding (tavrin-fwd) would have avoided it./g' \
+        -e 's/ One instruction between [0-9a-f]{4} and [0-9a-f]{4} would have avoided it\.//g' \
+        -e 's/ Both are words of line [0-9]+: write it as <code>[^<]*<\/code>, then the instruction between, then <code>[^<]*<\/code>\.//g' \
+        -e '/^<h4 id="source">Source<\/h4>$/,/^<\/pre>$/d' "$1"
 }
 
-# The explanation without its advice, whose instructions between the
-# listing checks further.
-without_advice() {
-    sed -E -e 's/ Both are words of line [0-9]+: to put an instruction between them, write that line as the instructions it stands for\.//g' \
-        -e 's/ (One instruction|[0-9]+ instructions) between [0-9a-f]{4} and [0-9a-f]{4}(, or forwarding \(tavrin-fwd\),)? would have avoided it\.//g' \
-        -e 's/ Forwarding \(tavrin-fwd\) would have avoided it\.//g'
+# Without the listing: no instruction between, and the note that the
+# listing gives that advice.
+without_listing_note() {
+    grep -v '^<p>Where an instruction between would mend a hazard is advised only with the source' "$1"
 }
 
 for source in "$root"/examples/*.asm; do
@@ -72,7 +74,7 @@ for source in "$root"/examples/*.asm; do
         "$bin/$program" --explain --summary "$scratch/plain.json" "$hex" "$scratch/plain.html" 2>/dev/null
         "$bin/$program" --explain --listing "$listing" --summary "$scratch/lines.json" "$hex" \
             "$scratch/lines.html" 2>/dev/null || { fail "$program $name: status $? with --listing"; continue; }
-        without_notes "$scratch/lines.html" | cmp -s - <(without_advice <"$scratch/plain.html") ||
+        without_notes "$scratch/lines.html" | cmp -s - <(without_listing_note "$scratch/plain.html") ||
             fail "$program $name: the explanation differs but for the line notes"
         grep -q '<span id="line-1">' "$scratch/lines.html" || fail "$program $name: no source at the end"
         wrong=$(wrong_pairs "$scratch/lines.html" "$listing")
@@ -90,11 +92,8 @@ for source in "$root"/examples/*.asm; do
         [ "$(jq -c 'del(.causes[].line, .causes[].writer_line, .causes[].advice)' "$scratch/lines.json")" = \
             "$(jq -c 'del(.causes[].advice)' "$scratch/plain.json")" ] ||
             fail "$program $name: the summary differs but for the causes' lines and advice"
-        # An instruction between, advised with the listing, is advised without it.
-        more=$(jq -r --slurpfile plain "$scratch/plain.json" '
-            [.causes | to_entries[] | select(.value.advice.between != null)
-             | select($plain[0].causes[.key].advice.between == null)] | length' "$scratch/lines.json")
-        [ "$more" = 0 ] || fail "$program $name: $more instructions between advised only with the listing"
+        [ "$(jq '[.causes[] | select(.advice.between != null)] | length' "$scratch/plain.json")" = 0 ] ||
+            fail "$program $name: advice to put an instruction between without the listing"
     done
 done
 

@@ -106,8 +106,9 @@ for signal in INT TERM KILL; do
     rm -rf run && cp -R old run
     "$bin/tavrin-grade" --jobs 1 --answer other-answer.txt class run >lines.txt 2>err.txt &
     pid=$!
-    # Stopped once it has said some lines: those are on standard output at once.
-    for _ in $(seq 1 200); do
+    # Stopped once it has said some lines: those are on standard output at
+    # once. Waited for generously: on a loaded machine the first lines come late.
+    for _ in $(seq 1 1500); do
         [ "$(wc -l <lines.txt)" -ge 20 ] && break
         sleep 0.02
     done
@@ -126,8 +127,10 @@ for signal in INT TERM KILL; do
         left=$(cd run && find . -name '.tavrin-*')
         [ -z "$left" ] || fail "$signal: temporaries left: $left"
     fi
-    sleep 0.2
+    # A child dies with the grader as soon as the kernel gets to it: given
+    # some seconds on a loaded machine, not a fixed moment.
     for child in $children; do
+        for _ in $(seq 1 250); do kill -0 "$child" 2>/dev/null || break; sleep 0.02; done
         kill -0 "$child" 2>/dev/null && fail "$signal: the child $child runs on"
     done
 done

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -245,4 +246,44 @@ TEST(DumpAsTable, OptionsAreRefusedWithTheirText) {
     EXPECT_NE(read_vcd_options(no_name, 1, nullptr, options), "");
     for (const char *states : {"A=2", "A", "=1", "A=1,", "A B=1"})
         EXPECT_NE(read_vcd_options(nullptr, 0, states, options), "") << states;
+}
+
+TEST(DumpAsTable, AChangeAloneOnItsLineReadsAsAmongOthers) {
+    // A code with a control character in it, past the first eight of its
+    // characters looked at together: part of the code.
+    const std::string code = std::string("ab\x01") + "cdefghij";
+    const std::string declarations = "$scope module tb $end\n$var wire 1 ! clk $end\n"
+                                     "$var reg 16 # pc [15:0] $end\n$var reg 40 " +
+                                     code +
+                                     " wide $end\n$var reg 8 % alu $end\n"
+                                     "$upscope $end\n$enddefinitions $end\n";
+    struct Case {
+        const char *what;
+        std::vector<std::string> lines;
+        const char *row;
+    } cases[] = {
+        {"x within eight digits, a long code, a short value",
+         {"1!", "b10101x1111001101 #", "b1 " + code, "b1z %"},
+         "30> 1 = aXcd 0000000001 0Z\n"},
+        {"a scalar on a vector; values longer than their width",
+         {"z!", "1#", "bx0101010101010101010101010101010101010101 " + code, "b11110000111100001 %"},
+         "30> Z = 0001 5555555555 e1\n"},
+        {"blanks after the code, line ends of CR LF",
+         {"0!\r", "b1111111111111111 # \t\r", "bz %\r"},
+         "30> 0 = ffff XXXXXXXXXX ZZ\n"},
+    };
+    for (const Case &c : cases) {
+        std::string alone = "#0\n", together = "#0";
+        for (const std::string &line : c.lines) {
+            alone += line + "\n";
+            together += " " + line;
+        }
+        for (const std::string &changes : {alone, together + "\n"}) {
+            Read read = read_dump(declarations + changes + "#30\n");
+            EXPECT_EQ(read.fault, "") << c.what;
+            EXPECT_EQ(read.table,
+                      "INPUTS clk;\nOUTPUTS pc wide alu;\nPATTERN\n" + std::string(c.row))
+                << c.what << (changes == alone ? ", one a line" : ", on one line");
+        }
+    }
 }

@@ -3,10 +3,9 @@
 // after X's line, the source is assembled and run again, and the
 // instruction that was at Y must then agree (its ok cell white, its access
 // at the reference's address). No advice may fail that way.
-#include "assemble.h"
 #include "explain.h"
-#include "line_reader.h"
 #include "listing_reader.h"
+#include "nop_advice.h"
 #include "run_analysis.h"
 #include "run_program.h"
 #include "simulation.h"
@@ -32,22 +31,15 @@ struct Built {
 
 // Assembles `source` in-process and runs both models on it.
 void build(const std::string &source, bool forwarding, Built &b) {
-    AssemblyResult assembled = assembled_with_listing(source);
-    if (!assembled.assembled || assembled.words.size() > static_cast<std::size_t>(MEMORY_SIZE))
+    if (!listing_of(source, b.listing) ||
+        b.listing.words.size() > static_cast<std::size_t>(MEMORY_SIZE))
         return;
-    std::string listing = assembled.listing;
-    std::FILE *rows = fmemopen(&listing[0], listing.size(), "r");
-    LineReader reader;
-    line_reader_open(reader, rows);
-    long bad = 0;
-    b.ok = read_listing(reader, b.listing, bad);
-    std::fclose(rows);
+    b.ok = true;
     Simulation &sim = *b.sim;
     sim.forwarding = forwarding;
     reset_machine(sim.loaded);
-    for (std::size_t a = 0; a < assembled.words.size(); ++a)
-        sim.loaded.memory[a] = assembled.words[a];
-    sim.loaded.length = static_cast<int>(assembled.words.size());
+    for (const ListingWord &w : b.listing.words)
+        sim.loaded.memory[sim.loaded.length++] = w.word;
     run_models(sim);
 }
 
@@ -114,16 +106,24 @@ int check_advice(const std::string &source, bool forwarding, const std::string &
         int instance = instance_in_row(*b.sim, a.read_cycle, pc);
         EXPECT_EQ(pc, a.reader_pc) << where;
         if (pc != a.reader_pc) continue;
+        // Both words of one line (a movi): the line written as the advice
+        // says, its lui, the nop, its lli.
+        bool one_line = b.listing.words[a.reader_pc].line == line;
+        MoviParts parts;
+        EXPECT_TRUE(!one_line || movi_parts(b.listing, line, parts)) << where;
         std::string changed;
         for (std::size_t n = 0; n < lines.size(); ++n) {
-            changed += lines[n] + "\n";
-            if (static_cast<long>(n + 1) == line) changed += "        nop\n";
+            bool writer_line = static_cast<long>(n + 1) == line;
+            if (writer_line && one_line)
+                changed += parts.label + " " + parts.lui + "\n        nop\n" + parts.lli + "\n";
+            else
+                changed += lines[n] + (writer_line ? "\n        nop\n" : "\n");
         }
         Built after;
         build(changed, forwarding, after);
         EXPECT_TRUE(after.ok) << where;
         if (!after.ok) continue;
-        int moved = a.reader_pc > last ? a.reader_pc + 1 : a.reader_pc;
+        int moved = a.reader_pc > (one_line ? a.writer_pc : last) ? a.reader_pc + 1 : a.reader_pc;
         EXPECT_TRUE(instance_agrees(*after.sim, moved, instance))
             << where << ": nop after line " << line << " for " << a.reader_pc;
     }

@@ -4,6 +4,7 @@
 #include "explain.h"
 #include "explain_html.h"
 #include "machine.h"
+#include "nop_advice.h"
 #include "run_analysis.h"
 #include "run_messages.h"
 #include "run_program.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <regex>
 #include <string>
@@ -39,7 +41,7 @@ std::unique_ptr<RunAnalysis> last_analysis(new RunAnalysis);
 
 const Explanation &explain_words(const std::vector<Word> &words) {
     last_report = run_words(words).report;
-    analyse_run(simulated(), true, *last_analysis);
+    analyse_run(simulated(), true, *last_analysis, simulated_listing());
     return last_analysis->explanation;
 }
 
@@ -74,12 +76,12 @@ bool agrees_in(const PipelineRun &run, const ReferenceRun &reference, int index)
     return index >= reference.count && run.halted && k == reference.count;
 }
 
-// The pipeline run again from the program as loaded, with a change.
-const PipelineRun &run_again(const Simulation &sim, bool forwarding, int hold) {
+// The pipeline run again from the program as loaded, with or without forwarding.
+const PipelineRun &run_again(const Simulation &sim, bool forwarding) {
     static std::unique_ptr<PipelineRun> run(new PipelineRun);
     static std::unique_ptr<Machine> machine(new Machine);
     *machine = sim.loaded;
-    run_pipeline(*machine, sim.reference, forwarding, *run, hold);
+    run_pipeline(*machine, sim.reference, forwarding, *run);
     return *run;
 }
 
@@ -136,7 +138,49 @@ void expect_every_hazard_named(const Simulation &sim, const Explanation &e,
     }
 }
 
-// Every advice, applied by the model, makes its cell agree.
+// The run of the last program's source with a nop line typed in after the
+// line of the word at `writer_pc`, assembled and run on both models.
+const Simulation &run_with_nop_typed_in(int writer_pc) {
+    static std::unique_ptr<Simulation> again(new Simulation);
+    const Listing *listing = simulated_listing();
+    std::string source = source_with_nop(*listing, writer_pc);
+    Listing rebuilt;
+    EXPECT_TRUE(listing_of(source, rebuilt)) << source;
+    reset_machine(again->loaded);
+    for (const ListingWord &w : rebuilt.words)
+        again->loaded.memory[again->loaded.length++] = w.word;
+    again->forwarding = simulated().forwarding;
+    run_models(*again);
+    return *again;
+}
+
+// Whether trace entry `index` of `sim` (the instruction at its pc, met as
+// often before) agrees in `again`, where every word after `writer_pc` is one
+// on: its ok cell white, its access to the reference's address. Past the
+// reference's end, whether `again` ended as its reference.
+bool agrees_with_nop(const Simulation &sim, const Simulation &again, int writer_pc, int index) {
+    const ReferenceRun &reference = again.reference;
+    int retired = 0;
+    for (int n = 0; n < rows_of(again.pipeline); ++n)
+        retired += again.pipeline.cycles[n].retired.valid;
+    if (index < 0 || index >= sim.reference.count)
+        return again.pipeline.halted && reference.halted && retired == reference.count;
+    int pc = sim.reference.trace[index].pc, met = 0;
+    for (int j = 0; j <= index; ++j)
+        met += sim.reference.trace[j].pc == pc;
+    int moved = pc > writer_pc ? pc + 1 : pc, entry = -1;
+    for (int j = 0; j < reference.count && entry < 0; ++j)
+        if (reference.trace[j].pc == moved && --met == 0) entry = j;
+    if (entry < 0 || !agrees_in(again.pipeline, reference, entry)) return false;
+    FinalStateDifferences differences;
+    compare_final_state(again, differences);
+    for (int k = 0; k < differences.access_count; ++k)
+        if (differences.accesses[k].entry == entry) return false;
+    return true;
+}
+
+// Every advice, applied as the student would, makes its cell agree: the nop
+// typed into the source after the writer's line, the forwarding build.
 void expect_advice_holds(const Simulation &sim, const std::vector<Cause> &causes,
                          const std::string &where) {
     const PipelineRun &run = sim.pipeline;
@@ -144,22 +188,22 @@ void expect_advice_holds(const Simulation &sim, const std::vector<Cause> &causes
         int index = c.cycle > 0 ? retired_index_at(run, c.cycle) : sim.reference.count;
         if (c.advice.between > 0) {
             EXPECT_EQ(c.advice.between, 1) << where;
-            // The bubble goes before the reader's EX, in the cycle in which
-            // the reader named by the advice read the writer's register.
-            int hold = cycle_at(run, c.advice.read_cycle);
-            ASSERT_GE(hold, 0) << where;
-            EXPECT_EQ(run.cycles[hold].ex_stage.head.pc, c.advice.reader_pc) << where;
-            EXPECT_EQ(run.cycles[hold].wb_stage.head.pc, c.advice.writer_pc) << where;
+            ASSERT_NE(simulated_listing(), nullptr) << where;
+            // The advice names the writer and reader of the read it mends.
+            int read = cycle_at(run, c.advice.read_cycle);
+            ASSERT_GE(read, 0) << where;
+            EXPECT_EQ(run.cycles[read].ex_stage.head.pc, c.advice.reader_pc) << where;
+            EXPECT_EQ(run.cycles[read].wb_stage.head.pc, c.advice.writer_pc) << where;
             if (c.kind == CAUSE_HAZARD) {
                 EXPECT_EQ(c.advice.read_cycle, c.read_cycle) << where;
             }
-            const ReferenceRun &reference = sim.reference;
-            const PipelineRun &held = run_again(sim, sim.forwarding, hold);
-            EXPECT_TRUE(agrees_in(held, reference, index)) << where << " cell " << c.cycle;
+            const Simulation &again = run_with_nop_typed_in(c.advice.writer_pc);
+            EXPECT_TRUE(agrees_with_nop(sim, again, c.advice.writer_pc, index))
+                << where << " cell " << c.cycle;
         }
         if (c.advice.forwarding) {
             EXPECT_FALSE(sim.forwarding);
-            EXPECT_TRUE(agrees_in(run_again(sim, true, NO_HOLD), sim.reference, index))
+            EXPECT_TRUE(agrees_in(run_again(sim, true), sim.reference, index))
                 << where << " cell " << c.cycle;
         }
     }
@@ -284,6 +328,33 @@ TEST(Causes, OnGeneratedProgramsTheyHoldAgainstTheModel) {
             EXPECT_LE(c.summarised, CYCLE_LIMIT) << where;
             EXPECT_GE(c.summarised, 0) << where;
         }
+    }
+}
+
+// The examples, as a student types advice into them: with their labels, a
+// nop moves every later word, the data and what the labels name with it.
+TEST(Causes, OnTheExamplesEveryAdviceHoldsWithTheNopTypedIn) {
+    int advised = 0;
+    for (const char *name :
+         {"array-sum", "countdown", "cpu-run", "fibonacci", "hazard", "multiply", "subroutine"}) {
+        std::string path = std::string(EXAMPLES_DIR) + "/" + name + ".asm";
+        std::FILE *in = std::fopen(path.c_str(), "r");
+        ASSERT_NE(in, nullptr) << path;
+        std::string source;
+        for (int c; (c = std::fgetc(in)) != EOF;)
+            source += static_cast<char>(c);
+        std::fclose(in);
+        run_source(source);
+        ASSERT_NE(simulated_listing(), nullptr) << name;
+        analyse_run(simulated(), true, *last_analysis, simulated_listing());
+        std::vector<Cause> causes = causes_of(simulated(), last_analysis->explanation);
+        expect_advice_holds(simulated(), causes, name);
+        for (const Cause &c : causes)
+            advised += c.advice.between;
+    }
+    // hazard.asm, without forwarding, has advice to check.
+    if (!FORWARDING) {
+        EXPECT_GT(advised, 0);
     }
 }
 

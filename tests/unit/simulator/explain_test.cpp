@@ -18,7 +18,7 @@ namespace {
 const Explanation &explain_words(const std::vector<Word> &words) {
     static std::unique_ptr<RunAnalysis> analysis(new RunAnalysis);
     run_words(words);
-    analyse_run(simulated(), true, *analysis);
+    analyse_run(simulated(), true, *analysis, simulated_listing());
     return analysis->explanation;
 }
 

@@ -1,5 +1,6 @@
 #include "run_program.h"
 
+#include "assemble.h"
 #include "driver.h"
 #include "explain_html.h"
 #include "line_reader.h"
@@ -17,8 +18,10 @@ std::FILE *reading(const std::string &bytes) {
     return fmemopen(const_cast<char *>(bytes.data()), bytes.size(), "r");
 }
 
-// The last run, kept for simulated().
+// The last run, kept for simulated(), and its words as a source's listing.
 std::unique_ptr<Simulation> last(new Simulation);
+Listing last_listing;
+bool listed = false;
 
 std::string take(char *buffer, std::size_t size) {
     std::string text(buffer, size);
@@ -54,6 +57,7 @@ std::string hex_text(const std::vector<Word> &words) {
 }
 
 Outcome run_text(const std::string &text) {
+    listed = false;
     std::FILE *input = reading(text);
     char *report = nullptr, *messages = nullptr;
     std::size_t report_size = 0, messages_size = 0;
@@ -84,7 +88,7 @@ std::string written_from_analysis(void (*writer)(std::FILE *, const char *, cons
                                                  const RunAnalysis &, const Listing *),
                                   const char *hex_name) {
     std::unique_ptr<RunAnalysis> analysis(new RunAnalysis);
-    analyse_run(*last, true, *analysis);
+    analyse_run(*last, true, *analysis, simulated_listing());
     char *text = nullptr;
     std::size_t size = 0;
     std::FILE *out = open_memstream(&text, &size);
@@ -103,7 +107,44 @@ std::string summary_written(const char *hex_name) {
     return written_from_analysis(write_summary, hex_name);
 }
 
-Outcome run_words(const std::vector<Word> &words) { return run_text(hex_text(words)); }
+Outcome run_words(const std::vector<Word> &words) {
+    Outcome outcome = run_text(hex_text(words));
+    std::string source;
+    char line[32];
+    for (Word word : words) {
+        std::snprintf(line, sizeof line, ".fill 0x%04x\n", static_cast<unsigned>(word) & 0xFFFFu);
+        source += line;
+    }
+    listed = listing_of(source, last_listing);
+    return outcome;
+}
+
+bool listing_of(const std::string &source, Listing &listing) {
+    AssemblyResult result = assembled_with_listing(source);
+    if (!result.assembled) return false;
+    std::FILE *text = reading(result.listing);
+    LineReader reader;
+    line_reader_open(reader, text);
+    long bad_line = 0;
+    listing = Listing{};
+    bool read = read_listing(reader, listing, bad_line);
+    std::fclose(text);
+    return read;
+}
+
+Outcome run_source(const std::string &source) {
+    Listing listing;
+    bool assembled = listing_of(source, listing);
+    std::vector<Word> words;
+    for (const ListingWord &w : listing.words)
+        words.push_back(w.word);
+    Outcome outcome = run_text(hex_text(words));
+    last_listing = listing;
+    listed = assembled;
+    return outcome;
+}
+
+const Listing *simulated_listing() { return listed ? &last_listing : nullptr; }
 
 bool load_text(const std::string &text, Machine &machine) {
     std::FILE *input = reading(text);

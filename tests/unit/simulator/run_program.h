@@ -4,6 +4,7 @@
 
 #include "assemble.h"
 #include "isa.h"
+#include "listing_reader.h"
 #include "simulation.h"
 
 #include <cstdio>
@@ -32,6 +33,19 @@ Outcome run_words(const std::vector<Word> &words);
 // The simulation behind the last run_text or run_words.
 const Simulation &simulated();
 
+// After run_words, its words as the listing of a source of one .fill line
+// each, against which the explanation checks its advice; null after
+// run_text.
+const Listing *simulated_listing();
+
+// Assembles `source` in-process and runs its machine code as run_words
+// does, its listing then simulated_listing().
+Outcome run_source(const std::string &source);
+
+// Assembles `source` in-process into `listing`; false when it does not
+// assemble.
+bool listing_of(const std::string &source, Listing &listing);
+
 // What `writer` (the explanation, the summary) writes of the last run, for
 // the machine-code file `hex_name`.
 std::string written_by(void (*writer)(std::FILE *, const char *, const Simulation &),
@@ -39,7 +53,7 @@ std::string written_by(void (*writer)(std::FILE *, const char *, const Simulatio
 
 // The explanation section and the summary of the last run for the
 // machine-code file `hex_name`, from one analysis of it, as the programs
-// write them (without a listing).
+// write them (without a listing, the advice checked on simulated_listing()).
 std::string explanation_written(const char *hex_name);
 std::string summary_written(const char *hex_name);
 
