@@ -11,6 +11,7 @@
 #include "word_writer.h"
 
 #include <memory>
+#include <utility>
 
 AssemblyResult assemble(const AssemblyOptions &options) {
     AssemblyResult result;
@@ -21,7 +22,6 @@ AssemblyResult assemble(const AssemblyOptions &options) {
     LabelTable &labels = *table;
     clear_labels(labels);
     AssemblyError error;
-    std::vector<long> lines; // of each word, for the listing
     LineReader reader;
     line_reader_open(reader, source);
     bool assembled = pass_one(reader, labels, error);
@@ -33,6 +33,8 @@ AssemblyResult assemble(const AssemblyOptions &options) {
     }
     bool listable = false;
     long failing_line = 0;
+    ListingWriter listing;
+    listing.stream = options.listing_stream;
     if (assembled) {
         line_reader_rewind(reader);
         std::unique_ptr<WordWriter> writer; // its block: off the stack
@@ -43,8 +45,8 @@ AssemblyResult assemble(const AssemblyOptions &options) {
             sink.writer = writer.get();
             sink.writer_name = options.machine_code_name.c_str();
         }
-        if (options.machine_code == nullptr || options.listing) sink.kept = &result.words;
-        if (options.listing) sink.lines = &lines;
+        if (options.machine_code == nullptr) sink.kept = &result.words;
+        if (options.listing) sink.listing = &listing;
         assembled = pass_two(reader, labels, sink, error);
         // The listing ends where the machine code does: before the failing
         // line of the source, or after the label table.
@@ -59,9 +61,12 @@ AssemblyResult assemble(const AssemblyOptions &options) {
             assembled = fail(error, ERROR_OPEN, source_name);
         }
         listable = options.listing && (assembled || failing_line > 0);
+        if (listable && assembled) list_labels(listing, labels);
     }
-    // The messages first: an error's words point into the line the reader
-    // holds, which the listing's own read of the source replaces.
+    // What is gathered of a listing that is not given (an error of no line,
+    // after the lines) is dropped; what went out already stays.
+    end_listing(listing, listable);
+    if (listing.stream == nullptr) result.listing = std::move(listing.text);
     result.assembled = assembled;
     if (!assembled) {
         result.error = error_message(error);
@@ -73,7 +78,6 @@ AssemblyResult assemble(const AssemblyOptions &options) {
         // location lines are.
         result.warning_count = append_warnings(result.warnings, source, source_name, labels);
     }
-    if (listable) append_listing(result.listing, reader, result.words, lines, labels, failing_line);
     return result;
 }
 

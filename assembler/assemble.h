@@ -1,7 +1,8 @@
 // One run of the assembler, in-process: a source in, the machine code, the
 // listing and what the assembler says out, as values. The command line
 // (driver.h), the grader and the tests all call it; it keeps nothing between
-// runs, and writes nothing but, when given one, the machine-code stream.
+// runs, and writes nothing but, when given them, the machine-code and listing
+// streams.
 #ifndef ASSEMBLER_ASSEMBLE_H
 #define ASSEMBLER_ASSEMBLE_H
 
@@ -24,15 +25,19 @@ struct AssemblyOptions {
     // result then keeps them only for the listing. Left open, flushed.
     std::FILE *machine_code = nullptr;
     std::string machine_code_name{};
+    // With `listing` and a stream, the listing is written on it as it is
+    // made (never held whole), rather than kept; its write errors are the
+    // stream's, for the caller to check. Left open, not flushed.
+    std::FILE *listing_stream = nullptr;
 };
 
 struct AssemblyResult {
     bool assembled = false;
     // The machine code; after an error, the words made before it. Empty when
-    // they went to `machine_code` without a listing.
+    // they went to `machine_code`.
     std::vector<Word> words;
-    // With `listing`: the listing, up to the failing line after an error
-    // (empty when the error is of no line).
+    // With `listing` and no stream for it: the listing, up to the failing
+    // line after an error (empty when the error is of no line).
     std::string listing;
     // The first error: its message line (without the line feed) and its
     // source line, from 1 (0 for an error of the file, not of a line). Both

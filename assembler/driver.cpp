@@ -84,13 +84,12 @@ bool names_an_input(const char *name, const char *source_name, const char *outpu
            is_same_file(name, source_name) || is_same_file(name, output_name);
 }
 
-// The run's messages and listing, in that order; the status. The machine
-// code went to its file as the run made it.
+// The run's messages; the status, with the listing's writes checked. The
+// machine code and the listing went to their files as the run made them.
 int write_run(const AssemblyResult &run, std::FILE *listing, const char *listing_name) {
     std::string said = assembler_messages(run);
     std::fwrite(said.data(), 1, said.size(), stderr);
     if (listing == nullptr) return run.assembled ? 0 : 1;
-    std::fwrite(run.listing.data(), 1, run.listing.size(), listing);
     bool listed = std::fflush(listing) == 0 && !std::ferror(listing);
     if (!listed && run.assembled) return report(ERROR_WRITE, listing_name);
     return run.assembled ? 0 : 1;
@@ -153,8 +152,8 @@ int assembler_main(int argc, char **argv, const char *program_name) {
         abandon_output(outputs[LISTING]);
         return 1;
     }
-    AssemblyResult run = assemble(
-        {source, source_name, where, listing_name != nullptr, outputs[CODE].stream, output_name});
+    AssemblyResult run = assemble({source, source_name, where, listing_name != nullptr,
+                                   outputs[CODE].stream, output_name, outputs[LISTING].stream});
     std::fclose(source);
     int status = write_run(run, outputs[LISTING].stream, listing_name);
     // After an error in the source, the words before it take the file's place,

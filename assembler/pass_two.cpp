@@ -23,7 +23,7 @@ void emit(Encoder &encoder, Word word) {
     const WordSink &sink = encoder.sink;
     if (sink.writer != nullptr) put_word(*sink.writer, word);
     if (sink.kept != nullptr) sink.kept->push_back(word);
-    if (sink.lines != nullptr) sink.lines->push_back(encoder.line);
+    if (sink.listing != nullptr) sink.listing->line_words.push_back(word);
     encoder.address = to_int16(encoder.address + 1);
 }
 
@@ -139,13 +139,18 @@ bool pass_two(LineReader &source, const LabelTable &labels, const WordSink &sink
               AssemblyError &error) {
     Encoder encoder{labels, sink, error, 0, 0};
     Statement statement;
-    while (read_statement(source, statement)) {
-        encoder.line = statement.line_number;
+    std::size_t length = 0;
+    // Line by line, not statement by statement: the listing has every line.
+    while (char *line = read_line(source, &length)) {
+        encoder.line = ++statement.line_number;
+        if (sink.listing != nullptr) begin_listed_line(*sink.listing, line, length);
         // A line holding only a label takes no word.
-        if (statement.opcode != nullptr && !encode(encoder, statement))
+        if (split_statement(line, length, statement) && statement.opcode != nullptr &&
+            !encode(encoder, statement))
             return locate(error, statement);
         if (sink.writer != nullptr && sink.writer->failed)
             return fail(error, ERROR_WRITE, sink.writer_name);
+        if (sink.listing != nullptr) list_line(*sink.listing, statement.line_number);
     }
     return true;
 }

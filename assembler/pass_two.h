@@ -9,19 +9,20 @@
 #include "isa.h"
 #include "label_table.h"
 #include "line_reader.h"
+#include "listing.h"
 #include "messages.h"
 #include "word_writer.h"
 
 #include <vector>
 
 // Where the words go: written (the machine-code file, named `writer_name`
-// when a write fails), kept, or both; with `lines`, the source line of each
-// kept word is noted there too, for the listing.
+// when a write fails), kept, or both; with `listing`, each line that is
+// encoded whole is listed there too, beside its words.
 struct WordSink {
     WordWriter *writer = nullptr;
     const char *writer_name = nullptr;
     std::vector<Word> *kept = nullptr;
-    std::vector<long> *lines = nullptr;
+    ListingWriter *listing = nullptr;
 };
 
 bool pass_two(LineReader &source, const LabelTable &labels, const WordSink &sink,

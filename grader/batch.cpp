@@ -3,6 +3,7 @@
 #include "file_bound.h"
 #include "staging.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -36,19 +37,48 @@ void set_limit(int resource, rlim_t soft, rlim_t hard) {
     setrlimit(resource, &limit);
 }
 
+// A bound of a child: the grader's own, or a lower one the grader was
+// started under (a shell's ulimit), which the child keeps rather than lifts.
+struct Bound {
+    rlim_t soft, hard;
+    bool inherited; // the soft bound is below the grader's own
+};
+
+Bound bound_in_force(int resource, rlim_t soft, rlim_t hard) {
+    struct rlimit now {
+        RLIM_INFINITY, RLIM_INFINITY
+    };
+    getrlimit(resource, &now);
+    Bound bound{std::min(soft, now.rlim_cur), std::min(hard, now.rlim_max), false};
+    bound.soft = std::min(bound.soft, bound.hard);
+    bound.inherited = bound.soft < soft;
+    return bound;
+}
+
+// The processor time and address space of each child; the same in the
+// grader, which names them in a verdict, as in the child, which sets them.
+struct ChildBounds {
+    Bound seconds, bytes;
+};
+
+ChildBounds child_bounds(const BatchLimits &limits) {
+    rlim_t seconds = static_cast<rlim_t>(limits.seconds);
+    rlim_t bytes = static_cast<rlim_t>(limits.memory_mb) << 20;
+    return {bound_in_force(RLIMIT_CPU, seconds, seconds + 1),
+            bound_in_force(RLIMIT_AS, bytes, bytes)};
+}
+
 [[noreturn]] void run_child(const GradeRequest &request, const Submission &student, int folder,
-                            const BatchLimits &limits, int pipe, pid_t parent) {
+                            const ChildBounds &bounds, int pipe, pid_t parent) {
     // Dies with the grader, even of KILL; a grader gone before this ran is seen here.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(3);
-    set_limit(RLIMIT_CPU, static_cast<rlim_t>(limits.seconds),
-              static_cast<rlim_t>(limits.seconds) + 1);
+    set_limit(RLIMIT_CPU, bounds.seconds.soft, bounds.seconds.hard);
     set_limit(RLIMIT_FSIZE, static_cast<rlim_t>(FILE_BOUND_MIB) << 20,
               static_cast<rlim_t>(FILE_BOUND_MIB) << 20);
 #if !defined(__SANITIZE_ADDRESS__)
     // The address sanitizer's shadow memory needs terabytes of address space.
-    set_limit(RLIMIT_AS, static_cast<rlim_t>(limits.memory_mb) << 20,
-              static_cast<rlim_t>(limits.memory_mb) << 20);
+    set_limit(RLIMIT_AS, bounds.bytes.soft, bounds.bytes.hard);
 #endif
     set_limit(RLIMIT_CORE, 0, 0);
     // A file past the bound fails its write, and the writer names it (whole_file.h).
@@ -73,18 +103,28 @@ void set_limit(int resource, rlim_t soft, rlim_t hard) {
 
 // The verdict of a child that ended: its record, or why there is none.
 void finish(Child &child, int status, const rusage &used, const BatchLimits &limits,
-            Verdict &verdict) {
+            const ChildBounds &bounds, Verdict &verdict) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && deserialize(child.record, verdict)) return;
     verdict = Verdict{};
     verdict.outcome = OUTCOME_STOPPED;
-    std::string seconds = std::to_string(limits.seconds);
+    // Each bound as it was in force: a lower one the grader was started
+    // under is named as such.
+    const std::string below = "the limit the grader was started under, below its ";
+    std::string seconds = std::to_string(bounds.seconds.soft) + " s of processor time (";
+    if (bounds.seconds.inherited)
+        seconds += below + "time bound of " + std::to_string(limits.seconds) + " s)";
+    else
+        seconds += "the time bound)";
+    std::string memory = std::to_string(bounds.bytes.soft >> 20) + " MB";
+    if (bounds.bytes.inherited)
+        memory += " (" + below + "own " + std::to_string(limits.memory_mb) + " MB)";
     int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     double cpu = static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
                  static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
     std::string grown = WIFEXITED(status) ? file_at_bound(WEXITSTATUS(status)) : "";
-    if (signal == SIGXCPU || (signal == SIGKILL && !child.timed_out && cpu >= limits.seconds))
-        verdict.problem =
-            "stopped: still running after " + seconds + " s of processor time (the time bound)";
+    if (signal == SIGXCPU ||
+        (signal == SIGKILL && !child.timed_out && cpu >= static_cast<double>(bounds.seconds.soft)))
+        verdict.problem = "stopped: still running after " + seconds;
     else if (child.timed_out)
         verdict.problem = "stopped: blocked, still running after " +
                           std::to_string(10L * limits.seconds) +
@@ -96,8 +136,7 @@ void finish(Child &child, int status, const rusage &used, const BatchLimits &lim
     else if (signal != 0)
         verdict.problem = std::string("stopped: the grading process ended on signal ") +
                           std::to_string(signal) + " (" + strsignal(signal) +
-                          "), out of memory past " + std::to_string(limits.memory_mb) +
-                          " MB or crashed";
+                          "), out of memory past " + memory + " or crashed";
     else
         verdict.problem = "stopped: the grading process ended with status " +
                           std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) +
@@ -138,6 +177,7 @@ int grade_batch(const GradeRequest &request, const std::vector<Submission> &stud
     std::size_t next = 0, done = 0;
     int stopped_by = 0;
     pid_t self = getpid();
+    const ChildBounds bounds = child_bounds(limits);
     auto settled = [&](std::size_t index) {
         ++done;
         if (limits.progress) show_progress(done, students.size());
@@ -176,7 +216,7 @@ int grade_batch(const GradeRequest &request, const std::vector<Submission> &stud
                 if (place.signals->descriptor >= 0) close(place.signals->descriptor);
                 for (const Child &other : running)
                     close(other.pipe);
-                run_child(request, students[index], folder, limits, ends[1], self);
+                run_child(request, students[index], folder, bounds, ends[1], self);
             }
             close(ends[1]);
             close(folder);
@@ -230,7 +270,7 @@ int grade_batch(const GradeRequest &request, const std::vector<Submission> &stud
             while (wait4(child.pid, &status, 0, &used) < 0 && errno == EINTR) {
             }
             std::size_t index = child.index;
-            finish(child, status, used, limits, verdicts[index]);
+            finish(child, status, used, limits, bounds, verdicts[index]);
             if (verdicts[index].outcome == OUTCOME_STOPPED) clear_strays(place.out, staged[index]);
             running.erase(running.begin() + static_cast<long>(k));
             watched.erase(watched.begin() + static_cast<long>(k));

@@ -2,6 +2,7 @@
 # Every program that reads a listing keeps within a small memory limit on a
 # listing longer than that memory holds: it refuses it with one line, its
 # status 1 (2 for the checker), and never aborts (status 134, out of memory).
+# The assembler writes a listing longer than that memory as it makes it.
 #
 # usage: tests/bounded_listings.sh BIN_DIR EXAMPLES_DIR
 # (not in a sanitizer build: its runtime reserves more than the limit.)
@@ -44,5 +45,28 @@ done
 head -n 100000 long.lst >within.lst
 (ulimit -v $limit_kib && exec "$bin/tavrin" --listing within.lst p.hex out.html) 2>err ||
     { echo "FAIL: a listing of $(wc -c <within.lst) bytes: $(head -c 300 err)"; failures=$((failures + 1)); }
+
+# A source whose listing (some 50 MiB), or its words and their lines, the
+# limit cannot hold: listed whole, as without a limit; and, with an error on
+# its last line, up to that line.
+awk 'BEGIN { print "start:  addi r1, r0, 10"; for (n = 0; n < 1400000; n++) print "        add r2, r2, r1" }' >big.asm
+cp big.asm bad.asm
+echo "        bne r1, r0, nowhere" >>bad.asm
+"$bin/assembler" --listing big.lst big.asm big.hex || exit 2
+assembler_case() { # assembler_case STATUS SOURCE: within the limit, the listing and code as without it
+    local status=$1 source=$2 got
+    (ulimit -v $limit_kib && exec "$bin/assembler" --listing limited.lst "$source" limited.hex) 2>err
+    got=$?
+    "$bin/assembler" --listing free.lst "$source" free.hex 2>free.err
+    if [ $got != "$status" ] || ! cmp -s err free.err || ! cmp -s limited.lst free.lst ||
+        ! cmp -s limited.hex free.hex; then
+        echo "FAIL: ulimit -v $limit_kib: assembler --listing of $source: status $got: $(head -c 300 err)"
+        failures=$((failures + 1))
+    fi
+}
+assembler_case 0 big.asm
+assembler_case 1 bad.asm
+[ "$(tail -n 1 free.lst)" = "1400001  5cc0  0901          add r2, r2, r1" ] && [ "$(wc -l <free.err)" = 1 ] ||
+    { echo "FAIL: the listing before an error on the last line"; failures=$((failures + 1)); }
 [ $failures = 0 ] || exit 1
-echo "ok: a listing past its bound, or past what memory holds, is refused"
+echo "ok: a listing past its bound, or past what memory holds, is refused; the assembler's is written whole"

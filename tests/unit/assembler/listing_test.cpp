@@ -112,7 +112,7 @@ TEST(Listing, EndsBeforeTheFailingLineAsTheMachineCodeDoes) {
                               "    2  0001  6400  movi r1, 5\n"
                               "    2  0002  2485\n");
     // The message is the one without a listing, location lines and all:
-    // the listing reads the source again only after it is written.
+    // the listing copies each line before it is cut.
     for (bool where : {false, true}) {
         Listed plain = assemble_listing("nop\nHALT\n", where, false);
         Listed listed = assemble_listing("nop\nHALT\n", where);
@@ -124,6 +124,27 @@ TEST(Listing, EndsBeforeTheFailingLineAsTheMachineCodeDoes) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.words, "");
     EXPECT_EQ(result.listing, "");
+}
+
+TEST(Listing, OnAStreamIsTheListingKept) {
+    // Some 280 KiB of rows, written in several blocks as they are made.
+    std::string source = "first:\n";
+    for (int n = 0; n < 150; ++n)
+        source += "  .space 100\n  movi r1, " + std::to_string(n) + "\n# a comment\n";
+    source += "last: halt\n";
+    for (const std::string &tail : {std::string(), std::string("  bne r0, r0, nowhere\n")}) {
+        Listed kept = assemble_listing(source + tail);
+        std::FILE *in = file_of(source + tail), *code = std::tmpfile(), *out = std::tmpfile();
+        AssemblyResult run = assemble({in, "in.asm", false, true, code, "out.hex", out});
+        EXPECT_EQ(run.assembled, tail.empty());
+        EXPECT_TRUE(run.listing.empty());
+        EXPECT_TRUE(run.words.empty());
+        EXPECT_GT(kept.listing.size(), 4u << 16);
+        EXPECT_EQ(contents(out), kept.listing);
+        EXPECT_EQ(contents(code), kept.words);
+        for (std::FILE *file : {in, code, out})
+            std::fclose(file);
+    }
 }
 
 TEST(Listing, ReadsBackAsTheSourceAndItsWords) {
