@@ -68,20 +68,6 @@ std::string missing_columns(const Columns &columns) {
     return (count > 1 ? "no columns " : "no column ") + missing;
 }
 
-// What write_messages would put on standard error, for the report.
-std::string model_messages(const char *hex_name, const Simulation &sim) {
-    // The writer takes a stream: one in memory, so that no file is made.
-    char *bytes = nullptr;
-    std::size_t size = 0;
-    std::FILE *stream = open_memstream(&bytes, &size);
-    if (stream == nullptr) return "";
-    write_messages(stream, hex_name, sim);
-    std::fclose(stream);
-    std::string text(bytes, size);
-    std::free(bytes);
-    return text;
-}
-
 // The page goes to a new file beside the final one (output_file.h), left
 // there for place_report: a failed check never leaves half a page.
 int write_report_file(const CheckOptions &options, const CheckContext &check,
@@ -203,7 +189,7 @@ std::string check_trouble_line(const std::string &trouble) {
 
 ReportContext report_context(const CheckOptions &options, const CheckOutcome &outcome) {
     return ReportContext{options.hex_name, options.table_name, options.forwarding,
-                         model_messages(options.hex_name, *outcome.sim)};
+                         run_messages_text(options.hex_name, *outcome.sim)};
 }
 
 int check_main(int argc, char **argv) {

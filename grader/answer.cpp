@@ -4,8 +4,7 @@
 #include "assembler/word_writer.h"
 #include "file_bound.h"
 #include "listing_reader.h"
-#include "run_counts.h"
-#include "simulation.h"
+#include "simulator/run_simulation.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -58,16 +57,24 @@ bool solution_expectations(const char *solution, const char *compare,
     // A run on each build that grades, for its own cycles. The registers and
     // memory are the reference model's, which no build changes.
     std::vector<int> cycles;
-    std::unique_ptr<Simulation> run(new Simulation()); // some hundred KiB: off the stack
-    const Simulation &sim = *run;
+    SimulationResult ran;
     for (bool forwarding : builds) {
         std::rewind(machine_code);
-        LineReader words;
-        line_reader_open(words, machine_code);
-        simulate_program(words, forwarding, *run);
-        cycles.push_back(count_run(sim).last_row);
+        SimulationOptions wanted;
+        wanted.machine_code = machine_code;
+        wanted.forwarding = forwarding;
+        ran = run_simulation(wanted);
+        if (ran.status != SIMULATION_RAN) {
+            trouble =
+                std::string(solution) + ": its machine code cannot be read back: " + ran.trouble;
+            std::fclose(machine_code);
+            std::fclose(listing_text);
+            return false;
+        }
+        cycles.push_back(ran.analysis->counts.last_row);
     }
     std::fclose(machine_code);
+    const Simulation &sim = *ran.sim;
     // Its labels, from its listing, as a submission's are found.
     Listing listing;
     LineReader lines;

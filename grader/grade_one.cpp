@@ -6,13 +6,13 @@
 #include "checker/driver.h"
 #include "checker/options.h" // its statuses
 #include "explain_html.h"
-#include "line_reader.h"
 #include "file_bound.h"
+#include "line_reader.h"
 #include "listing_reader.h"
 #include "machine_code.h"
 #include "run_counts.h"
-#include "simulator/driver.h"
-#include "source_lines.h"
+#include "simulator/report.h"
+#include "simulator/run_simulation.h"
 #include "summary.h"
 #include "whole_file.h"
 
@@ -202,29 +202,34 @@ bool run_build(bool forwarding, bool listed, Verdict &verdict, BuildRun &run) {
         b.disagrees = std::string(HEX_NAME) + " cannot be read: " + std::strerror(errno);
         return false;
     }
-    std::FILE *messages = std::fopen("/dev/null", "w");
-    std::unique_ptr<Simulation> ran(new Simulation());        // some hundred KiB: off the stack
-    std::unique_ptr<RunAnalysis> analysis(new RunAnalysis()); // the same
+    // The run as tavrin --explain --listing makes it, but that a listing
+    // which does not belong is set aside; what the run says is not wanted.
+    SimulationOptions wanted;
+    wanted.machine_code = input;
+    wanted.hex_name = HEX_NAME;
+    wanted.forwarding = forwarding;
+    wanted.listing_name = listed ? LISTING_NAME : nullptr;
+    wanted.foreign_listing_fails = false;
+    wanted.explain = true;
+    SimulationResult result = run_simulation(wanted);
+    std::fclose(input);
+    if (result.status != SIMULATION_RAN) {
+        b.disagrees = result.trouble;
+        return false;
+    }
+    const Simulation &sim = *result.sim;
+    const RunAnalysis *analysis = result.analysis.get();
+    const Listing *lines = result.listing.get();
     std::string trouble;
     std::string report = build_file("report", forwarding, "html");
-    Listing held;
-    const Listing *lines = nullptr;
-    bool written = write_whole_file(
-        report,
-        [&](std::FILE *out) {
-            report_program(input, HEX_NAME, forwarding, out,
-                           messages != nullptr ? messages : stderr, *ran);
-            // The source lines, as tavrin --listing holds them against the run.
-            if (listed && read_source_lines(LISTING_NAME, ran->loaded, HEX_NAME, held).empty())
-                lines = &held;
-            analyse_run(*ran, true, *analysis, lines);
-            write_explanation(out, HEX_NAME, *ran, *analysis, lines);
-        },
-        trouble);
-    std::fclose(input);
-    if (messages != nullptr) std::fclose(messages);
-    keep(verdict, report, written);
-    const Simulation &sim = *ran;
+    keep(verdict, report,
+         write_whole_file(
+             report,
+             [&](std::FILE *out) {
+                 write_report(out, sim);
+                 write_explanation(out, HEX_NAME, sim, *analysis, lines);
+             },
+             trouble));
     std::string summary = build_file("summary", forwarding, "json");
     keep(verdict, summary,
          write_whole_file(

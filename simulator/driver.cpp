@@ -3,16 +3,12 @@
 #include "command_line.h"
 #include "cycles_json.h"
 #include "explain_html.h"
-#include "line_reader.h"
 #include "output_file.h"
 #include "report.h"
 #include "report_file.h"
-#include "run_messages.h"
 #include "same_file.h"
-#include "source_lines.h"
 #include "summary.h"
 #include "vcd_writer.h"
-#include "verdict.h"
 
 #include <cstring>
 #include <memory>
@@ -101,25 +97,6 @@ bool open_addition(const char *const names[ADDITIONS], int k, const SimulatorOpt
     return false;
 }
 
-// The run, from an open machine-code file read once (it may be a pipe);
-// false, with the message on `messages`, when a line of it is longer than a
-// line may be (line_reader.h), or on `unreadable`, where a file that cannot
-// be opened is said, when a read failed. With `read_whole`, the words past
-// memory are counted too (a listing is held against them).
-bool run_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *messages,
-                 std::FILE *unreadable, Simulation &sim, bool read_whole = false) {
-    LineReader reader;
-    line_reader_open(reader, input);
-    simulate_program(reader, forwarding, sim, read_whole);
-    if (reader.error != 0) {
-        std::fprintf(unreadable, "file: %s %s\n", hex_name, read_error_text(reader).c_str());
-        return false;
-    }
-    if (!reader.too_long) return true;
-    std::fprintf(messages, "file: %s: %s\n", hex_name, line_too_long_text(reader).c_str());
-    return false;
-}
-
 // For a person at a terminal: a machine-code file with fields that are not
 // numbers is most likely the assembly source given in its place.
 void warn_of_skipped_fields(const char *hex_name, const Simulation &sim) {
@@ -134,14 +111,6 @@ void warn_of_skipped_fields(const char *hex_name, const Simulation &sim) {
 
 } // namespace
 
-bool report_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *out,
-                    std::FILE *messages, Simulation &sim) {
-    if (!run_program(input, hex_name, forwarding, messages, messages, sim)) return false;
-    write_messages(messages, hex_name, sim);
-    write_report(out, sim);
-    return true;
-}
-
 int simulate(const SimulatorOptions &options, bool forwarding) {
     const char *hex_name = options.hex_name, *out_name = options.out_name;
     // Before any message: one on a stream that is an input would land in it.
@@ -153,35 +122,36 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
         return 1;
     }
     // The run comes first, written nowhere yet: a listing that does not
-    // belong to the words it loaded leaves every output untouched.
-    std::unique_ptr<Simulation> run(new Simulation); // some hundred KiB: off the stack
-    const Simulation &sim = *run;
-    bool read = run_program(input, hex_name, forwarding, stderr, stdout, *run,
-                            options.listing_name != nullptr);
-    std::fclose(input);
-    if (!read) return 1;
-    Listing listing;
-    const Listing *lines = nullptr;
-    if (options.listing_name != nullptr) {
-        std::string problem =
-            read_source_lines(options.listing_name, sim.loaded, hex_name, listing, &sim.beyond);
-        if (!problem.empty()) {
-            std::fprintf(stderr, "%s: %s: %s\n", options.program_name, options.listing_name,
-                         problem.c_str());
-            return 1;
-        }
-        lines = &listing;
-    }
-    // One analysis for every output, as far as they need it: a plain run
-    // builds no explanation.
-    std::unique_ptr<RunAnalysis> analysed(new RunAnalysis); // large: off the stack
-    const RunAnalysis &analysis = *analysed;
-    // On a terminal the verdict, which names the first cause, goes to
-    // standard error.
+    // belong to the words it loaded leaves every output untouched. One
+    // analysis serves every output, as far as they need it: a plain run
+    // builds no explanation. On a terminal the verdict, which names the
+    // first cause, goes to standard error.
     bool terminal = isatty(STDERR_FILENO) == 1;
-    bool explain = options.explain || options.summary_name != nullptr ||
-                   options.cycles_name != nullptr || terminal;
-    analyse_run(sim, explain, *analysed, lines);
+    SimulationOptions wanted;
+    wanted.machine_code = input;
+    wanted.hex_name = hex_name;
+    wanted.forwarding = forwarding;
+    wanted.listing_name = options.listing_name;
+    wanted.read_whole = options.listing_name != nullptr;
+    wanted.explain = options.explain || options.summary_name != nullptr ||
+                     options.cycles_name != nullptr || terminal;
+    wanted.messages = true;
+    wanted.verdict = terminal;
+    SimulationResult result = run_simulation(wanted);
+    std::fclose(input);
+    if (result.status != SIMULATION_RAN) {
+        // Each trouble where it has always been said.
+        if (result.status == SIMULATION_UNREADABLE)
+            std::printf("%s\n", result.trouble.c_str());
+        else if (result.status == SIMULATION_LINE_TOO_LONG)
+            std::fprintf(stderr, "%s\n", result.trouble.c_str());
+        else
+            std::fprintf(stderr, "%s: %s\n", options.program_name, result.trouble.c_str());
+        return 1;
+    }
+    const Simulation &sim = *result.sim;
+    const RunAnalysis &analysis = *result.analysis;
+    const Listing *lines = result.listing.get();
     // The report and the additions are put in place together, or none is
     // (output_file.h).
     constexpr int REPORT = 0, SUMMARY = 1, CYCLES = 2, VCD = 3, OUTPUTS = 4;
@@ -212,10 +182,10 @@ int simulate(const SimulatorOptions &options, bool forwarding) {
     // as they would unbuffered ahead of a report that leaves at the end.
     std::unique_ptr<char[]> message_buffer(new char[MESSAGE_BUFFER_SIZE]);
     std::setvbuf(stderr, message_buffer.get(), _IOFBF, MESSAGE_BUFFER_SIZE);
-    write_messages(stderr, hex_name, sim);
+    std::fputs(result.messages.c_str(), stderr);
     write_report(out, sim);
     // The verdict first, before the warning on what the file holds.
-    if (terminal) std::fprintf(stderr, "%s: %s\n", hex_name, verdict_of(sim, analysis).c_str());
+    if (terminal) std::fprintf(stderr, "%s: %s\n", hex_name, result.verdict.c_str());
     warn_of_skipped_fields(hex_name, sim);
     if (options.explain) write_explanation(out, hex_name, sim, analysis, lines);
     // The buffer goes with this call: standard error writes unbuffered again.

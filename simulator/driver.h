@@ -7,7 +7,7 @@
 #ifndef SIMULATOR_DRIVER_H
 #define SIMULATOR_DRIVER_H
 
-#include "simulation.h"
+#include "run_simulation.h"
 
 #include <cstdio>
 
@@ -40,13 +40,5 @@ int simulator_main(int argc, char **argv, const char *program_name, bool forward
 // summary: on standard error; the cycles likewise) or a file could not be written (message on
 // standard error), else 0.
 int simulate(const SimulatorOptions &options, bool forwarding);
-
-// The report itself, from an open machine-code file, read once (it may be a
-// pipe): the reference run, then the pipeline run from the same start.
-// Range messages and forwarding log lines go to `messages`; `sim` receives
-// the run. False, with nothing written but the message on `messages`, when a
-// line of the file is longer than a line may be (line_reader.h).
-bool report_program(std::FILE *input, const char *hex_name, bool forwarding, std::FILE *out,
-                    std::FILE *messages, Simulation &sim);
 
 #endif

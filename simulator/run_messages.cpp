@@ -3,12 +3,27 @@
 #include "diagram.h"
 #include "text_layout.h"
 
+#include <cstdlib>
+
 void write_messages(std::FILE *out, const char *hex_name, const Simulation &sim) {
     if (sim.overfull)
         std::fprintf(out, "file: %s holds more than %d words; the rest is ignored\n", hex_name,
                      MEMORY_SIZE);
     write_reference_messages(out, sim.reference);
     write_pipeline_messages(out, sim.pipeline);
+}
+
+std::string run_messages_text(const char *hex_name, const Simulation &sim) {
+    // The writer takes a stream: one in memory, so that no file is made.
+    char *bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE *stream = open_memstream(&bytes, &size);
+    if (stream == nullptr) return "";
+    write_messages(stream, hex_name, sim);
+    std::fclose(stream);
+    std::string text(bytes, size);
+    std::free(bytes);
+    return text;
 }
 
 void write_range_message(std::FILE *out, int address) {

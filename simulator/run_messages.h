@@ -7,11 +7,15 @@
 #include "simulation.h"
 
 #include <cstdio>
+#include <string>
 
 // The messages of the whole run, in the order it made them: the overfull
 // file, the reference run's range messages, then the pipeline's forwarding
 // log and range messages.
 void write_messages(std::FILE *out, const char *hex_name, const Simulation &sim);
+
+// What write_messages writes, as text ("" when there is no room for it).
+std::string run_messages_text(const char *hex_name, const Simulation &sim);
 
 // "address %x out of range\n".
 void write_range_message(std::FILE *out, int address);

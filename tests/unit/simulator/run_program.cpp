@@ -31,6 +31,17 @@ std::string take(char *buffer, std::size_t size) {
 
 } // namespace
 
+AssemblyResult assembled_with_listing(const std::string &source) {
+    std::FILE *file = reading(source);
+    AssemblyOptions options;
+    options.source = file;
+    options.source_name = "prog.asm";
+    options.listing = true;
+    AssemblyResult assembled = assemble(options);
+    std::fclose(file);
+    return assembled;
+}
+
 std::string hex_text(const std::vector<Word> &words) {
     std::string text;
     char line[16];
@@ -109,13 +120,7 @@ Outcome run_words(const std::vector<Word> &words) {
 }
 
 bool listing_of(const std::string &source, Listing &listing) {
-    std::FILE *in = reading(source);
-    AssemblyOptions options;
-    options.source = in;
-    options.source_name = "prog.asm";
-    options.listing = true;
-    AssemblyResult result = assemble(options);
-    std::fclose(in);
+    AssemblyResult result = assembled_with_listing(source);
     if (!result.assembled) return false;
     std::FILE *text = reading(result.listing);
     LineReader reader;

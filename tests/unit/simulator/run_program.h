@@ -2,6 +2,7 @@
 #ifndef TESTS_SIMULATOR_RUN_PROGRAM_H
 #define TESTS_SIMULATOR_RUN_PROGRAM_H
 
+#include "assemble.h"
 #include "isa.h"
 #include "listing_reader.h"
 #include "simulation.h"
@@ -17,6 +18,9 @@ struct Outcome {
     std::string report;   // the HTML report
     std::string messages; // what went to standard error
 };
+
+// `source`, assembled in-process as prog.asm, with its listing.
+AssemblyResult assembled_with_listing(const std::string &source);
 
 // The machine-code file of `words`, one word a line, four digits where they fit.
 std::string hex_text(const std::vector<Word> &words);
