@@ -1,14 +1,14 @@
-#include "assemble.h"
+#include "assembler/assemble.h"
 
-#include "label_table.h"
-#include "line_reader.h"
-#include "listing.h"
-#include "messages.h"
-#include "pass_one.h"
-#include "pass_two.h"
-#include "warnings.h"
-#include "where.h"
-#include "word_writer.h"
+#include "assembler/label_table.h"
+#include "assembler/listing.h"
+#include "assembler/messages.h"
+#include "assembler/pass_one.h"
+#include "assembler/pass_two.h"
+#include "assembler/warnings.h"
+#include "assembler/where.h"
+#include "assembler/word_writer.h"
+#include "common/line_reader.h"
 
 #include <memory>
 #include <utility>

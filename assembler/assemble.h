@@ -6,7 +6,7 @@
 #ifndef ASSEMBLER_ASSEMBLE_H
 #define ASSEMBLER_ASSEMBLE_H
 
-#include "isa.h"
+#include "common/isa.h"
 
 #include <cstdio>
 #include <string>

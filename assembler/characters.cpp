@@ -1,4 +1,4 @@
-#include "characters.h"
+#include "assembler/characters.h"
 
 #include <cstdio>
 

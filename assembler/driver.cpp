@@ -1,12 +1,12 @@
-#include "driver.h"
+#include "assembler/driver.h"
 
-#include "assemble.h"
-#include "command_line.h"
-#include "machine_code_file.h"
-#include "messages.h"
-#include "output_file.h"
-#include "same_file.h"
-#include "where.h"
+#include "assembler/assemble.h"
+#include "assembler/machine_code_file.h"
+#include "assembler/messages.h"
+#include "assembler/where.h"
+#include "common/command_line.h"
+#include "common/output_file.h"
+#include "common/same_file.h"
 
 #include <cstring>
 #include <unistd.h>

@@ -1,10 +1,10 @@
-#include "hints.h"
+#include "assembler/hints.h"
 
-#include "characters.h"
-#include "mnemonics.h"
-#include "numbers.h"
-#include "operands.h"
-#include "shown_text.h"
+#include "assembler/characters.h"
+#include "assembler/mnemonics.h"
+#include "assembler/numbers.h"
+#include "assembler/operands.h"
+#include "common/shown_text.h"
 
 #include <cstring>
 #include <vector>

@@ -12,9 +12,9 @@
 #ifndef ASSEMBLER_HINTS_H
 #define ASSEMBLER_HINTS_H
 
-#include "label_table.h"
-#include "messages.h"
-#include "statement.h"
+#include "assembler/label_table.h"
+#include "assembler/messages.h"
+#include "assembler/statement.h"
 
 #include <string>
 

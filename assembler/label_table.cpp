@@ -1,4 +1,4 @@
-#include "label_table.h"
+#include "assembler/label_table.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #ifndef ASSEMBLER_LABEL_TABLE_H
 #define ASSEMBLER_LABEL_TABLE_H
 
-#include "messages.h"
+#include "assembler/messages.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "listing.h"
+#include "assembler/listing.h"
 
-#include "append_format.h"
+#include "common/append_format.h"
 
 namespace {
 

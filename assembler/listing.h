@@ -23,8 +23,8 @@
 #ifndef ASSEMBLER_LISTING_H
 #define ASSEMBLER_LISTING_H
 
-#include "isa.h"
-#include "label_table.h"
+#include "assembler/label_table.h"
+#include "common/isa.h"
 
 #include <cstddef>
 #include <cstdio>

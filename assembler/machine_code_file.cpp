@@ -1,7 +1,7 @@
-#include "machine_code_file.h"
+#include "assembler/machine_code_file.h"
 
-#include "line_reader.h"
-#include "machine_code.h"
+#include "common/line_reader.h"
+#include "common/machine_code.h"
 
 #include <cstdio>
 #include <filesystem>

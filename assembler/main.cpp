@@ -1,5 +1,5 @@
 // assembler <assembly-code-file> <machine-code-file>
-#include "driver.h"
+#include "assembler/driver.h"
 
 // PROGRAM_NAME: the name this build of the program is installed under, set by the build.
 

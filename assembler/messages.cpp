@@ -1,7 +1,7 @@
-#include "messages.h"
+#include "assembler/messages.h"
 
-#include "append_format.h"
-#include "shown_text.h"
+#include "common/append_format.h"
+#include "common/shown_text.h"
 
 #include <string>
 

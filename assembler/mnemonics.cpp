@@ -1,4 +1,4 @@
-#include "mnemonics.h"
+#include "assembler/mnemonics.h"
 
 #include <cstdint>
 

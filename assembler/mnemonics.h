@@ -16,7 +16,7 @@
 #ifndef ASSEMBLER_MNEMONICS_H
 #define ASSEMBLER_MNEMONICS_H
 
-#include "isa.h"
+#include "common/isa.h"
 
 // The operands a statement takes, in order: R a register, O an offset
 // (a number or a label's address), D a bne target (a displacement or a

@@ -1,4 +1,4 @@
-#include "numbers.h"
+#include "assembler/numbers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "operands.h"
+#include "assembler/operands.h"
 
-#include "isa.h"
-#include "numbers.h"
+#include "assembler/numbers.h"
+#include "common/isa.h"
 
 bool is_integer(const char *text) {
     bool negative = false;

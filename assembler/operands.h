@@ -8,8 +8,8 @@
 #ifndef ASSEMBLER_OPERANDS_H
 #define ASSEMBLER_OPERANDS_H
 
-#include "label_table.h"
-#include "messages.h"
+#include "assembler/label_table.h"
+#include "assembler/messages.h"
 
 #include <cstdint>
 

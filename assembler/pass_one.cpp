@@ -1,9 +1,9 @@
-#include "pass_one.h"
+#include "assembler/pass_one.h"
 
-#include "mnemonics.h"
-#include "numbers.h"
-#include "operands.h"
-#include "statement.h"
+#include "assembler/mnemonics.h"
+#include "assembler/numbers.h"
+#include "assembler/operands.h"
+#include "assembler/statement.h"
 
 #include <cstdint>
 

@@ -6,10 +6,10 @@
 #ifndef ASSEMBLER_PASS_ONE_H
 #define ASSEMBLER_PASS_ONE_H
 
-#include "label_table.h"
-#include "line_reader.h"
-#include "messages.h"
-#include "statement.h"
+#include "assembler/label_table.h"
+#include "assembler/messages.h"
+#include "assembler/statement.h"
+#include "common/line_reader.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "pass_two.h"
+#include "assembler/pass_two.h"
 
-#include "isa.h"
-#include "mnemonics.h"
-#include "numbers.h"
-#include "operands.h"
-#include "statement.h"
+#include "assembler/mnemonics.h"
+#include "assembler/numbers.h"
+#include "assembler/operands.h"
+#include "assembler/statement.h"
+#include "common/isa.h"
 
 #include <cstdint>
 

@@ -6,12 +6,12 @@
 #ifndef ASSEMBLER_PASS_TWO_H
 #define ASSEMBLER_PASS_TWO_H
 
-#include "isa.h"
-#include "label_table.h"
-#include "line_reader.h"
-#include "listing.h"
-#include "messages.h"
-#include "word_writer.h"
+#include "assembler/label_table.h"
+#include "assembler/listing.h"
+#include "assembler/messages.h"
+#include "assembler/word_writer.h"
+#include "common/isa.h"
+#include "common/line_reader.h"
 
 #include <vector>
 

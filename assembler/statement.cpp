@@ -1,4 +1,4 @@
-#include "statement.h"
+#include "assembler/statement.h"
 
 #include <cstring>
 

@@ -12,8 +12,8 @@
 #ifndef ASSEMBLER_STATEMENT_H
 #define ASSEMBLER_STATEMENT_H
 
-#include "line_reader.h"
-#include "messages.h"
+#include "assembler/messages.h"
+#include "common/line_reader.h"
 
 #include <cstddef>
 

@@ -1,15 +1,15 @@
-#include "warnings.h"
+#include "assembler/warnings.h"
 
-#include "append_format.h"
-#include "characters.h"
-#include "hints.h"
-#include "line_reader.h"
-#include "mnemonics.h"
-#include "numbers.h"
-#include "operands.h"
-#include "pass_one.h"
-#include "statement.h"
-#include "where.h"
+#include "assembler/characters.h"
+#include "assembler/hints.h"
+#include "assembler/mnemonics.h"
+#include "assembler/numbers.h"
+#include "assembler/operands.h"
+#include "assembler/pass_one.h"
+#include "assembler/statement.h"
+#include "assembler/where.h"
+#include "common/append_format.h"
+#include "common/line_reader.h"
 
 #include <algorithm>
 #include <cstring>

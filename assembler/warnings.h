@@ -14,7 +14,7 @@
 #ifndef ASSEMBLER_WARNINGS_H
 #define ASSEMBLER_WARNINGS_H
 
-#include "label_table.h"
+#include "assembler/label_table.h"
 
 #include <cstdio>
 #include <string>

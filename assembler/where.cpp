@@ -1,10 +1,10 @@
-#include "where.h"
+#include "assembler/where.h"
 
-#include "append_format.h"
-#include "hints.h"
-#include "line_reader.h"
-#include "shown_text.h"
-#include "statement.h"
+#include "assembler/hints.h"
+#include "assembler/statement.h"
+#include "common/append_format.h"
+#include "common/line_reader.h"
+#include "common/shown_text.h"
 
 #include <vector>
 

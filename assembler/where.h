@@ -9,8 +9,8 @@
 #ifndef ASSEMBLER_WHERE_H
 #define ASSEMBLER_WHERE_H
 
-#include "label_table.h"
-#include "messages.h"
+#include "assembler/label_table.h"
+#include "assembler/messages.h"
 
 #include <cstdio>
 #include <string>

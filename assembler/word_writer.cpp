@@ -1,4 +1,4 @@
-#include "word_writer.h"
+#include "assembler/word_writer.h"
 
 #include <memory>
 

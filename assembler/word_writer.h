@@ -8,7 +8,7 @@
 #ifndef ASSEMBLER_WORD_WRITER_H
 #define ASSEMBLER_WORD_WRITER_H
 
-#include "isa.h"
+#include "common/isa.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "xorshift.h"
+#include "bench/xorshift.h"
 
 namespace {
 

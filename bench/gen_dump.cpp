@@ -10,8 +10,8 @@
 // The values come from a fixed pseudo-random sequence, so given arguments
 // always give the same file. The state is RUN or an unnamed value, never
 // HALT, so a converter reads the whole run.
-#include "gen_output.h"
-#include "xorshift.h"
+#include "bench/gen_output.h"
+#include "bench/xorshift.h"
 
 #include <cstdint>
 #include <cstdio>

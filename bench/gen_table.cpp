@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gen_output.h"
-#include "xorshift.h"
+#include "bench/gen_output.h"
+#include "bench/xorshift.h"
 
 namespace {
 

@@ -16,8 +16,8 @@ work=$(mktemp -d "${TMPDIR:-$root}/build-kill.XXXXXX") # ext4 where the reposito
 # Removed at the end, not by an EXIT trap: a child stopped before it runs
 # the program is a copy of this shell, and would run the trap.
 cd "$work" || exit 2
-c++ -std=c++17 -O2 -o gen_table "$root/bench/gen_table.cpp" &&
-    c++ -std=c++17 -O2 -o gen_asm "$root/bench/gen_asm.cpp" || exit 2
+c++ -std=c++17 -O2 -I"$root" -o gen_table "$root/bench/gen_table.cpp" &&
+    c++ -std=c++17 -O2 -I"$root" -o gen_asm "$root/bench/gen_asm.cpp" || exit 2
 ./gen_table 400000 >big.tbl
 ./gen_asm 300000 100 >big.s
 "$bin/assembler" "$root/examples/countdown.asm" prog.hex || exit 2

@@ -53,12 +53,12 @@ else
 fi
 mkdir -p "$tools"
 for tool in gen_table gen_dump gen_asm; do
-    c++ -std=c++17 -O2 -Wall -Wextra -o "$tools/$tool" "$root/bench/$tool.cpp"
+    c++ -std=c++17 -O2 -Wall -Wextra -I"$root" -o "$tools/$tool" "$root/bench/$tool.cpp"
 done
 # Statically linked, the measuring tool stays small: its own memory is the
 # floor of every peak it reports (see measure.cpp).
-c++ -std=c++17 -O2 -Wall -Wextra -static -o "$tools/measure" "$root/bench/measure.cpp" 2>/dev/null ||
-    c++ -std=c++17 -O2 -Wall -Wextra -o "$tools/measure" "$root/bench/measure.cpp"
+c++ -std=c++17 -O2 -Wall -Wextra -I"$root" -static -o "$tools/measure" "$root/bench/measure.cpp" 2>/dev/null ||
+    c++ -std=c++17 -O2 -Wall -Wextra -I"$root" -o "$tools/measure" "$root/bench/measure.cpp"
 measure=$tools/measure
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/bench.XXXXXX")

@@ -1,4 +1,4 @@
-#include "alignment.h"
+#include "checker/alignment.h"
 
 #include <climits>
 #include <cstring>

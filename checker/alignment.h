@@ -12,8 +12,8 @@
 #ifndef CHECKER_ALIGNMENT_H
 #define CHECKER_ALIGNMENT_H
 
-#include "hardware_table.h"
-#include "model_cycles.h"
+#include "checker/hardware_table.h"
+#include "simulator/model_cycles.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "check_run.h"
+#include "checker/check_run.h"
 
 TableTrouble check_table(LineReader &table, const PipelineRun &run, const CheckRequest &request,
                          Columns &columns, CheckRun &check) {

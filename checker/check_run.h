@@ -3,7 +3,7 @@
 #ifndef CHECKER_CHECK_RUN_H
 #define CHECKER_CHECK_RUN_H
 
-#include "messages.h"
+#include "checker/messages.h"
 
 struct CheckRequest {
     bool align_given;

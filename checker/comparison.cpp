@@ -1,4 +1,4 @@
-#include "comparison.h"
+#include "checker/comparison.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #ifndef CHECKER_COMPARISON_H
 #define CHECKER_COMPARISON_H
 
-#include "alignment.h"
+#include "checker/alignment.h"
 
 enum CycleFault {
     FAULT_NONE,

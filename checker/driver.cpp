@@ -1,14 +1,14 @@
-#include "driver.h"
+#include "checker/driver.h"
 
-#include "check_run.h"
-#include "options.h"
-#include "output_file.h"
-#include "report.h"
-#include "run_messages.h"
-#include "same_file.h"
-#include "simulation.h"
-#include "source_lines.h"
-#include "vcd_table.h"
+#include "checker/check_run.h"
+#include "checker/options.h"
+#include "checker/report.h"
+#include "common/output_file.h"
+#include "common/same_file.h"
+#include "converter/vcd_table.h"
+#include "simulator/run_messages.h"
+#include "simulator/simulation.h"
+#include "simulator/source_lines.h"
 
 #include <cerrno>
 #include <cstdio>

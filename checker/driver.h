@@ -2,11 +2,11 @@
 #ifndef CHECKER_DRIVER_H
 #define CHECKER_DRIVER_H
 
-#include "check_run.h"
-#include "listing_reader.h"
-#include "options.h"
-#include "report.h"
-#include "simulation.h"
+#include "checker/check_run.h"
+#include "checker/options.h"
+#include "checker/report.h"
+#include "common/listing_reader.h"
+#include "simulator/simulation.h"
 
 #include <memory>
 #include <string>

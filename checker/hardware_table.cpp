@@ -1,7 +1,7 @@
-#include "hardware_table.h"
+#include "checker/hardware_table.h"
 
-#include "header_reader.h"
-#include "scan_hex.h"
+#include "common/scan_hex.h"
+#include "converter/header_reader.h"
 
 #include <cstring>
 

@@ -11,11 +11,11 @@
 #ifndef CHECKER_HARDWARE_TABLE_H
 #define CHECKER_HARDWARE_TABLE_H
 
-#include "columns.h"
-#include "line_reader.h"
-#include "row_sampler.h"
-#include "stage_fields.h"
-#include "time_format.h"
+#include "common/line_reader.h"
+#include "converter/columns.h"
+#include "converter/row_sampler.h"
+#include "converter/stage_fields.h"
+#include "converter/time_format.h"
 
 #include <cmath>
 #include <cstdint>

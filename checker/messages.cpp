@@ -1,8 +1,8 @@
-#include "messages.h"
+#include "checker/messages.h"
 
-#include "isa.h"
-#include "source_lines.h"
-#include "text_layout.h"
+#include "common/isa.h"
+#include "simulator/source_lines.h"
+#include "common/text_layout.h"
 
 namespace {
 

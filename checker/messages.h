@@ -11,8 +11,8 @@
 #ifndef CHECKER_MESSAGES_H
 #define CHECKER_MESSAGES_H
 
-#include "comparison.h"
-#include "listing_reader.h"
+#include "checker/comparison.h"
+#include "common/listing_reader.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
-#include "options.h"
+#include "checker/options.h"
 
-#include "command_line.h"
+#include "common/command_line.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,8 +6,8 @@
 #ifndef CHECKER_OPTIONS_H
 #define CHECKER_OPTIONS_H
 
-#include "alignment.h"
-#include "vcd_options.h"
+#include "checker/alignment.h"
+#include "converter/vcd_options.h"
 
 #include <string>
 

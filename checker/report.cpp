@@ -1,7 +1,7 @@
-#include "report.h"
+#include "checker/report.h"
 
-#include "html_text.h"
-#include "source_lines.h"
+#include "common/html_text.h"
+#include "simulator/source_lines.h"
 
 namespace {
 

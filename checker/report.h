@@ -6,7 +6,7 @@
 #ifndef CHECKER_REPORT_H
 #define CHECKER_REPORT_H
 
-#include "messages.h"
+#include "checker/messages.h"
 
 #include <cstdio>
 #include <string>

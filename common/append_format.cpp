@@ -1,4 +1,4 @@
-#include "append_format.h"
+#include "common/append_format.h"
 
 #include <cstdarg>
 #include <cstdio>

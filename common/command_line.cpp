@@ -1,6 +1,6 @@
-#include "command_line.h"
+#include "common/command_line.h"
 
-#include "scan_number.h"
+#include "common/scan_number.h"
 
 #include <cstdio>
 #include <cstring>

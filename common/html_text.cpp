@@ -1,4 +1,4 @@
-#include "html_text.h"
+#include "common/html_text.h"
 
 std::string escape_html(const std::string &text) {
     std::string out;

@@ -1,4 +1,4 @@
-#include "json_string.h"
+#include "common/json_string.h"
 
 int utf8_character_length(const unsigned char *s) {
     auto continues = [](unsigned char c) { return (c & 0xC0) == 0x80; };

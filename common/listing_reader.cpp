@@ -1,6 +1,6 @@
-#include "listing_reader.h"
+#include "common/listing_reader.h"
 
-#include "scan_hex.h"
+#include "common/scan_hex.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -16,8 +16,8 @@
 #ifndef COMMON_LISTING_READER_H
 #define COMMON_LISTING_READER_H
 
-#include "isa.h"
-#include "line_reader.h"
+#include "common/isa.h"
+#include "common/line_reader.h"
 
 #include <cstddef>
 #include <string>

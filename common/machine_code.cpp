@@ -1,4 +1,4 @@
-#include "machine_code.h"
+#include "common/machine_code.h"
 
 #include <algorithm>
 #include <cstring>

@@ -12,8 +12,8 @@
 #ifndef COMMON_MACHINE_CODE_H
 #define COMMON_MACHINE_CODE_H
 
-#include "line_reader.h"
-#include "split_field.h"
+#include "common/line_reader.h"
+#include "common/split_field.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 #ifndef COMMON_REPORT_FILE_H
 #define COMMON_REPORT_FILE_H
 
-#include "output_file.h"
+#include "common/output_file.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "scan_number.h"
+#include "common/scan_number.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "split_field.h"
+#include "common/split_field.h"
 
 char *split_field(char *text, char delimiter) {
     if (text == nullptr) return nullptr;

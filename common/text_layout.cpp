@@ -1,4 +1,4 @@
-#include "text_layout.h"
+#include "common/text_layout.h"
 
 #include <limits>
 

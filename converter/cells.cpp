@@ -1,4 +1,4 @@
-#include "cells.h"
+#include "converter/cells.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #ifndef CONVERTER_CELLS_H
 #define CONVERTER_CELLS_H
 
-#include "html_out.h"
+#include "converter/html_out.h"
 
 // Writes `text`, escaped.
 void html_escaped(HtmlOut &out, const char *text);

@@ -1,4 +1,4 @@
-#include "columns.h"
+#include "converter/columns.h"
 
 #include <cstring>
 

@@ -1,16 +1,16 @@
-#include "driver.h"
+#include "converter/driver.h"
 
-#include "columns.h"
-#include "command_line.h"
-#include "html_out.h"
-#include "line_reader.h"
-#include "report_file.h"
-#include "row_sampler.h"
-#include "same_file.h"
-#include "scan_number.h"
-#include "stage_decoding.h"
-#include "table_page.h"
-#include "vcd_table.h"
+#include "common/command_line.h"
+#include "common/line_reader.h"
+#include "common/report_file.h"
+#include "common/same_file.h"
+#include "common/scan_number.h"
+#include "converter/columns.h"
+#include "converter/html_out.h"
+#include "converter/row_sampler.h"
+#include "converter/stage_decoding.h"
+#include "converter/table_page.h"
+#include "converter/vcd_table.h"
 
 #include <memory>
 

@@ -9,8 +9,8 @@
 #ifndef CONVERTER_DRIVER_H
 #define CONVERTER_DRIVER_H
 
-#include "listing_reader.h"
-#include "vcd_options.h"
+#include "common/listing_reader.h"
+#include "converter/vcd_options.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "header_reader.h"
+#include "converter/header_reader.h"
 
-#include "split_field.h"
+#include "common/split_field.h"
 
 #include <cstring>
 

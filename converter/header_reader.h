@@ -16,8 +16,8 @@
 #ifndef CONVERTER_HEADER_READER_H
 #define CONVERTER_HEADER_READER_H
 
-#include "columns.h"
-#include "line_reader.h"
+#include "common/line_reader.h"
+#include "converter/columns.h"
 
 // Reads lines from `input` up to and including the preamble's second '%' line.
 void skip_preamble(LineReader &input);

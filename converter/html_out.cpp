@@ -1,4 +1,4 @@
-#include "html_out.h"
+#include "converter/html_out.h"
 
 void html_open(HtmlOut &out, std::FILE *file) {
     out.file = file;

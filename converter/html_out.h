@@ -6,7 +6,7 @@
 #ifndef CONVERTER_HTML_OUT_H
 #define CONVERTER_HTML_OUT_H
 
-#include "text_layout.h" // cells are laid out in the block with put_text and friends
+#include "common/text_layout.h" // cells are laid out in the block with put_text and friends
 
 #include <cstddef>
 #include <cstdio>

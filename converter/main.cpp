@@ -1,4 +1,4 @@
-#include "driver.h"
+#include "converter/driver.h"
 
 // PROGRAM_NAME: the name this build of the program is installed under, set by the build.
 

@@ -1,6 +1,6 @@
-#include "row_sampler.h"
+#include "converter/row_sampler.h"
 
-#include "split_field.h"
+#include "common/split_field.h"
 
 #include <cmath>
 

@@ -12,10 +12,10 @@
 #ifndef CONVERTER_ROW_SAMPLER_H
 #define CONVERTER_ROW_SAMPLER_H
 
-#include "columns.h"
-#include "line_reader.h"
-#include "split_field.h"
-#include "time_scan.h"
+#include "common/line_reader.h"
+#include "common/split_field.h"
+#include "converter/columns.h"
+#include "converter/time_scan.h"
 
 #include <cstddef>
 #include <cstdint>

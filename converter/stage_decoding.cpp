@@ -1,10 +1,10 @@
-#include "stage_decoding.h"
+#include "converter/stage_decoding.h"
 
-#include "cells.h"
-#include "html_text.h"
-#include "isa.h"
-#include "scan_hex.h"
-#include "stage_fields.h"
+#include "common/html_text.h"
+#include "common/isa.h"
+#include "common/scan_hex.h"
+#include "converter/cells.h"
+#include "converter/stage_fields.h"
 
 #include <cstring>
 

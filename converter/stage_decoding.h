@@ -10,10 +10,10 @@
 #ifndef CONVERTER_STAGE_DECODING_H
 #define CONVERTER_STAGE_DECODING_H
 
-#include "columns.h"
-#include "html_out.h"
-#include "listing_reader.h"
-#include "stage_fields.h"
+#include "common/listing_reader.h"
+#include "converter/columns.h"
+#include "converter/html_out.h"
+#include "converter/stage_fields.h"
 
 // Whether this build decodes the stage columns (tbl2html-cpu).
 bool decodes_stages();

@@ -1,4 +1,4 @@
-#include "stage_fields.h"
+#include "converter/stage_fields.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "table_page.h"
+#include "converter/table_page.h"
 
-#include "cells.h"
-#include "header_reader.h"
-#include "row_sampler.h"
-#include "stage_decoding.h"
-#include "time_format.h"
+#include "converter/cells.h"
+#include "converter/header_reader.h"
+#include "converter/row_sampler.h"
+#include "converter/stage_decoding.h"
+#include "converter/time_format.h"
 
 namespace {
 

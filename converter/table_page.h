@@ -7,10 +7,10 @@
 #ifndef CONVERTER_TABLE_PAGE_H
 #define CONVERTER_TABLE_PAGE_H
 
-#include "columns.h"
-#include "html_out.h"
-#include "line_reader.h"
-#include "listing_reader.h"
+#include "common/line_reader.h"
+#include "common/listing_reader.h"
+#include "converter/columns.h"
+#include "converter/html_out.h"
 
 // Reads the header from `input` and writes one heading cell per output
 // signal on `out`, adding each to `columns`.

@@ -1,4 +1,4 @@
-#include "time_format.h"
+#include "converter/time_format.h"
 
 #include <cstdint>
 #include <cstdio>

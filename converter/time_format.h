@@ -7,7 +7,7 @@
 #ifndef CONVERTER_TIME_FORMAT_H
 #define CONVERTER_TIME_FORMAT_H
 
-#include "time_scan.h"
+#include "converter/time_scan.h"
 
 #include <cstddef>
 

@@ -1,6 +1,6 @@
-#include "time_scan.h"
+#include "converter/time_scan.h"
 
-#include "scan_number.h"
+#include "common/scan_number.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "vcd_options.h"
+#include "converter/vcd_options.h"
 
-#include "command_line.h"
+#include "common/command_line.h"
 
 #include <cstring>
 

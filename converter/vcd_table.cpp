@@ -1,7 +1,7 @@
-#include "vcd_table.h"
+#include "converter/vcd_table.h"
 
-#include "stage_fields.h"
-#include "text_layout.h"
+#include "common/text_layout.h"
+#include "converter/stage_fields.h"
 
 #include <algorithm>
 #include <cmath>

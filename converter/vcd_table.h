@@ -25,8 +25,8 @@
 #ifndef CONVERTER_VCD_TABLE_H
 #define CONVERTER_VCD_TABLE_H
 
-#include "line_reader.h"
-#include "vcd_options.h"
+#include "common/line_reader.h"
+#include "converter/vcd_options.h"
 
 #include <cstdint>
 #include <string>

@@ -5,9 +5,9 @@
 // message line beginning "error". Run again with the location lines asked
 // for, it must write the same first line and the same words; and its listing
 // must read back with the one listing reader, its words the machine code's.
-#include "assemble.h"
-#include "listing_reader.h"
-#include "word_writer.h"
+#include "assembler/assemble.h"
+#include "assembler/word_writer.h"
+#include "common/listing_reader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // two model runs (the halt alone; a loop with a load, a store and a taken
 // branch) in both alignments and on two grids, the verdict written and thrown
 // away, and the page too on the first grid (it costs most of a run).
-#include "check_run.h"
+#include "checker/check_run.h"
 #include "checker/report.h" // by its folder: the simulator has a report.h too
-#include "simulation.h"
+#include "simulator/simulation.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // in-process, with the page thrown away. Each input is converted with a few
 // sampling arguments: the defaults, a grid that lets every line with a time
 // through, and one that does not scan.
-#include "driver.h"
+#include "converter/driver.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // skipped), up to the first line with more bytes before
 // its LF (a CR among them) than the limit,
 // where the reading ends with its number; after that nothing more comes.
-#include "line_reader.h"
+#include "common/line_reader.h"
 
 #include <cstddef>
 #include <cstdint>

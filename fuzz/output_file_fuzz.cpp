@@ -14,9 +14,9 @@
 // link may lead to the device, which run as root a chmod through the link
 // would change for the whole machine. Only the writer under test writes
 // through links, as it must.
-#include "line_reader.h"
-#include "output_file.h"
-#include "same_file.h"
+#include "common/line_reader.h"
+#include "common/output_file.h"
+#include "common/same_file.h"
 
 #include <cerrno>
 #include <cstddef>

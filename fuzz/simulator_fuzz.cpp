@@ -1,9 +1,9 @@
 // The input bytes as a machine-code file: the loader, the reference run and
 // the pipeline run, in-process, then its analysis, the explanation and the
 // summary, with everything written thrown away.
-#include "driver.h"
-#include "explain_html.h"
-#include "summary.h"
+#include "simulator/driver.h"
+#include "simulator/explain_html.h"
+#include "simulator/summary.h"
 
 #include <cstddef>
 #include <cstdint>

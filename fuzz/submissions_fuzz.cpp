@@ -7,7 +7,7 @@
 // scan must account for every entry exactly once; two entries for one name
 // are refused together, each reason naming them all; a hidden entry and a
 // hard link are never graded; the rest is graded, by name, once each.
-#include "submissions.h"
+#include "grader/submissions.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -4,9 +4,9 @@
 // read as a dump; each is read on the default grid and with period 0, and a
 // dump whose rows would run on (a late time, a fine grid) is read for its
 // first rows only.
-#include "vcd_table.h"
+#include "converter/vcd_table.h"
 
-#include "row_sampler.h"
+#include "converter/row_sampler.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "agreement.h"
+#include "grader/agreement.h"
 
-#include "final_state.h"
-#include "run_counts.h"
-#include "text_layout.h"
+#include "common/text_layout.h"
+#include "simulator/final_state.h"
+#include "simulator/run_counts.h"
 
 #include <cstdint>
 #include <cstdio>

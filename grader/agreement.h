@@ -6,7 +6,7 @@
 #ifndef GRADER_AGREEMENT_H
 #define GRADER_AGREEMENT_H
 
-#include "simulation.h"
+#include "simulator/simulation.h"
 
 #include <string>
 

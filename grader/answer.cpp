@@ -1,9 +1,9 @@
-#include "answer.h"
+#include "grader/answer.h"
 
 #include "assembler/assemble.h"
 #include "assembler/word_writer.h"
-#include "file_bound.h"
-#include "listing_reader.h"
+#include "grader/file_bound.h"
+#include "common/listing_reader.h"
 #include "simulator/run_simulation.h"
 
 #include <algorithm>

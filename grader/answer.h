@@ -3,7 +3,7 @@
 #ifndef GRADER_ANSWER_H
 #define GRADER_ANSWER_H
 
-#include "expectations.h"
+#include "grader/expectations.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "batch.h"
+#include "grader/batch.h"
 
-#include "file_bound.h"
-#include "staging.h"
+#include "grader/file_bound.h"
+#include "grader/staging.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -11,10 +11,10 @@
 #ifndef GRADER_BATCH_H
 #define GRADER_BATCH_H
 
-#include "grade_one.h"
-#include "stop_signals.h"
-#include "submissions.h"
-#include "verdict.h"
+#include "grader/grade_one.h"
+#include "grader/stop_signals.h"
+#include "grader/submissions.h"
+#include "grader/verdict.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "escape.h"
+#include "grader/escape.h"
 
-#include "html_text.h"
-#include "json_string.h"
+#include "common/html_text.h"
+#include "common/json_string.h"
 
 std::string clean_text(const std::string &text) {
     std::string out;

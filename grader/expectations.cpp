@@ -1,6 +1,6 @@
-#include "expectations.h"
+#include "grader/expectations.h"
 
-#include "line_reader.h"
+#include "common/line_reader.h"
 
 #include <cctype>
 #include <cerrno>

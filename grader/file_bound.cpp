@@ -1,6 +1,6 @@
-#include "file_bound.h"
+#include "grader/file_bound.h"
 
-#include "grade_one.h"
+#include "grader/grade_one.h"
 
 #include <unistd.h>
 

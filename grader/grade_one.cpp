@@ -1,20 +1,20 @@
-#include "grade_one.h"
+#include "grader/grade_one.h"
 
-#include "agreement.h"
 #include "assembler/assemble.h"
 #include "assembler/word_writer.h"
 #include "checker/driver.h"
 #include "checker/options.h" // its statuses
-#include "explain_html.h"
-#include "file_bound.h"
-#include "line_reader.h"
-#include "listing_reader.h"
-#include "machine_code.h"
-#include "run_counts.h"
+#include "common/line_reader.h"
+#include "common/listing_reader.h"
+#include "common/machine_code.h"
+#include "grader/agreement.h"
+#include "grader/file_bound.h"
+#include "grader/whole_file.h"
+#include "simulator/explain_html.h"
 #include "simulator/report.h"
+#include "simulator/run_counts.h"
 #include "simulator/run_simulation.h"
-#include "summary.h"
-#include "whole_file.h"
+#include "simulator/summary.h"
 
 #include <algorithm>
 #include <cctype>

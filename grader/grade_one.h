@@ -18,9 +18,9 @@
 #define GRADER_GRADE_ONE_H
 
 #include "checker/options.h"
-#include "expectations.h"
-#include "submissions.h"
-#include "verdict.h"
+#include "grader/expectations.h"
+#include "grader/submissions.h"
+#include "grader/verdict.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "out_folder.h"
+#include "grader/out_folder.h"
 
-#include "staging.h"
+#include "grader/staging.h"
 
 #include <algorithm>
 #include <cerrno>

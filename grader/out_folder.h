@@ -2,7 +2,7 @@
 #ifndef GRADER_OUT_FOLDER_H
 #define GRADER_OUT_FOLDER_H
 
-#include "submissions.h"
+#include "grader/submissions.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "outputs.h"
+#include "grader/outputs.h"
 
-#include "escape.h"
-#include "scoring.h"
-#include "whole_file.h"
+#include "grader/escape.h"
+#include "grader/scoring.h"
+#include "grader/whole_file.h"
 
 #include <algorithm>
 #include <cstdio>

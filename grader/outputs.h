@@ -5,9 +5,9 @@
 #ifndef GRADER_OUTPUTS_H
 #define GRADER_OUTPUTS_H
 
-#include "expectations.h"
-#include "submissions.h"
-#include "verdict.h"
+#include "grader/expectations.h"
+#include "grader/submissions.h"
+#include "grader/verdict.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "overlap.h"
+#include "grader/overlap.h"
 
 #include <cerrno>
 #include <climits>

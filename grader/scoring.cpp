@@ -1,4 +1,4 @@
-#include "scoring.h"
+#include "grader/scoring.h"
 
 #include <cmath>
 #include <cstdio>

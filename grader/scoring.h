@@ -5,9 +5,9 @@
 #ifndef GRADER_SCORING_H
 #define GRADER_SCORING_H
 
-#include "expectations.h"
-#include "submissions.h"
-#include "verdict.h"
+#include "grader/expectations.h"
+#include "grader/submissions.h"
+#include "grader/verdict.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "staging.h"
+#include "grader/staging.h"
 
-#include "grade_one.h"
-#include "verdict_file.h"
+#include "grader/grade_one.h"
+#include "grader/verdict_file.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "stop_signals.h"
+#include "grader/stop_signals.h"
 
 #include <cstdlib>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "verdict.h"
+#include "grader/verdict.h"
 
 #include <cstdlib>
 

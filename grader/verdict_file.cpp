@@ -1,8 +1,8 @@
-#include "verdict_file.h"
+#include "grader/verdict_file.h"
 
-#include "scoring.h"
-#include "staging.h"
-#include "whole_file.h"
+#include "grader/scoring.h"
+#include "grader/staging.h"
+#include "grader/whole_file.h"
 
 #include <cstdio>
 #include <fcntl.h>

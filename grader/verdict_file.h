@@ -5,8 +5,8 @@
 #ifndef GRADER_VERDICT_FILE_H
 #define GRADER_VERDICT_FILE_H
 
-#include "expectations.h"
-#include "verdict.h"
+#include "grader/expectations.h"
+#include "grader/verdict.h"
 
 #include <string>
 #include <vector>

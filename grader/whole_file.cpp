@@ -1,7 +1,7 @@
-#include "whole_file.h"
+#include "grader/whole_file.h"
 
-#include "file_bound.h"
-#include "output_file.h"
+#include "common/output_file.h"
+#include "grader/file_bound.h"
 
 #include <cerrno>
 #include <cstring>

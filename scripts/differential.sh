@@ -416,7 +416,7 @@ done
 # generators (long sources, many labels, long tables).
 tools=$tmp/tools
 mkdir "$tools"
-cxx() { c++ -std=c++17 -O2 -Wall -Wextra -I"$root/common" -I"$root/bench" -o "$tools/$1" "$2"; }
+cxx() { c++ -std=c++17 -O2 -Wall -Wextra -I"$root" -o "$tools/$1" "$2"; }
 cxx gen_cases "$root/tests/differential/gen_cases.cpp"
 cxx gen_asm "$root/bench/gen_asm.cpp"
 cxx gen_table "$root/bench/gen_table.cpp"

@@ -1,8 +1,8 @@
-#include "cycles_json.h"
+#include "simulator/cycles_json.h"
 
-#include "ex_reads.h"
-#include "json.h"
-#include "source_lines.h"
+#include "simulator/ex_reads.h"
+#include "simulator/json.h"
+#include "simulator/source_lines.h"
 
 namespace {
 

@@ -38,9 +38,9 @@
 #ifndef SIMULATOR_CYCLES_JSON_H
 #define SIMULATOR_CYCLES_JSON_H
 
-#include "listing_reader.h"
-#include "run_analysis.h"
-#include "simulation.h"
+#include "common/listing_reader.h"
+#include "simulator/run_analysis.h"
+#include "simulator/simulation.h"
 
 #include <cstdio>
 

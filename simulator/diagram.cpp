@@ -1,6 +1,6 @@
-#include "diagram.h"
+#include "simulator/diagram.h"
 
-#include "text_layout.h"
+#include "common/text_layout.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #ifndef SIMULATOR_DIAGRAM_H
 #define SIMULATOR_DIAGRAM_H
 
-#include "pipeline.h"
+#include "simulator/pipeline.h"
 
 #include <cstddef>
 #include <cstdio>

@@ -1,14 +1,14 @@
-#include "driver.h"
+#include "simulator/driver.h"
 
-#include "command_line.h"
-#include "cycles_json.h"
-#include "explain_html.h"
-#include "output_file.h"
-#include "report.h"
-#include "report_file.h"
-#include "same_file.h"
-#include "summary.h"
-#include "vcd_writer.h"
+#include "common/command_line.h"
+#include "common/output_file.h"
+#include "common/report_file.h"
+#include "common/same_file.h"
+#include "simulator/cycles_json.h"
+#include "simulator/explain_html.h"
+#include "simulator/report.h"
+#include "simulator/summary.h"
+#include "simulator/vcd_writer.h"
 
 #include <cstring>
 #include <memory>

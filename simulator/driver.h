@@ -7,7 +7,7 @@
 #ifndef SIMULATOR_DRIVER_H
 #define SIMULATOR_DRIVER_H
 
-#include "run_simulation.h"
+#include "simulator/run_simulation.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "ex_reads.h"
+#include "simulator/ex_reads.h"
 
 bool read_meets_write(const CycleRecord &c, int reg) {
     return reg != 0 && c.wb_stage.head.rd == reg;

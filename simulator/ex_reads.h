@@ -4,7 +4,7 @@
 #ifndef SIMULATOR_EX_READS_H
 #define SIMULATOR_EX_READS_H
 
-#include "pipeline.h"
+#include "simulator/pipeline.h"
 
 // One register EX read to compute with.
 struct ExRead {

@@ -1,8 +1,8 @@
-#include "explain.h"
+#include "simulator/explain.h"
 
-#include "ex_reads.h"
-#include "machine.h"
-#include "nop_advice.h"
+#include "simulator/ex_reads.h"
+#include "simulator/machine.h"
+#include "simulator/nop_advice.h"
 
 #include <bitset>
 #include <cstring>

@@ -43,9 +43,9 @@
 #ifndef SIMULATOR_EXPLAIN_H
 #define SIMULATOR_EXPLAIN_H
 
-#include "final_state.h"
-#include "listing_reader.h"
-#include "simulation.h"
+#include "simulator/final_state.h"
+#include "common/listing_reader.h"
+#include "simulator/simulation.h"
 
 #include <cstdint>
 #include <cstdio>

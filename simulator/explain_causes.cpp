@@ -1,6 +1,6 @@
 // The explanation as one record a cause, in the explanation's order: what
 // the summary's `causes` lists for scripts.
-#include "explain.h"
+#include "simulator/explain.h"
 
 namespace {
 

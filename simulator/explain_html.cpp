@@ -2,15 +2,15 @@
 // "cycle-K" and linked from the top of the section, a paragraph for every
 // access outside the loaded words and one for the final state, then the
 // run's figures. It follows the report's last table and ends the page.
-#include "explain_html.h"
+#include "simulator/explain_html.h"
 
-#include "final_state.h"
-#include "html_text.h"
-#include "nop_advice.h"
-#include "run_counts.h"
-#include "source_lines.h"
-#include "text_layout.h"
-#include "verdict.h"
+#include "simulator/final_state.h"
+#include "common/html_text.h"
+#include "simulator/nop_advice.h"
+#include "simulator/run_counts.h"
+#include "simulator/source_lines.h"
+#include "common/text_layout.h"
+#include "simulator/verdict.h"
 
 #include <memory>
 

@@ -3,9 +3,9 @@
 #ifndef SIMULATOR_EXPLAIN_HTML_H
 #define SIMULATOR_EXPLAIN_HTML_H
 
-#include "listing_reader.h"
-#include "run_analysis.h"
-#include "simulation.h"
+#include "common/listing_reader.h"
+#include "simulator/run_analysis.h"
+#include "simulator/simulation.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "final_state.h"
+#include "simulator/final_state.h"
 
-#include "run_counts.h"
+#include "simulator/run_counts.h"
 
 void compare_final_state(const Simulation &sim, FinalStateDifferences &differences) {
     const Machine &reference = sim.after_reference, &pipeline = sim.after_pipeline;

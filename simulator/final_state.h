@@ -10,9 +10,9 @@
 #ifndef SIMULATOR_FINAL_STATE_H
 #define SIMULATOR_FINAL_STATE_H
 
-#include "machine.h"
-#include "run_counts.h"
-#include "simulation.h"
+#include "simulator/machine.h"
+#include "simulator/run_counts.h"
+#include "simulator/simulation.h"
 
 struct RegisterDifference {
     int reg; // 1..7

@@ -1,4 +1,4 @@
-#include "forwarding.h"
+#include "simulator/forwarding.h"
 
 namespace {
 

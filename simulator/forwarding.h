@@ -7,7 +7,7 @@
 #ifndef SIMULATOR_FORWARDING_H
 #define SIMULATOR_FORWARDING_H
 
-#include "pipeline.h"
+#include "simulator/pipeline.h"
 
 // Replaces `a` (rs1, called qa) and then `b` (rs2, qb) of `operands` where
 // the instruction in WB produces them, and marks them forwarded.

@@ -1,6 +1,6 @@
-#include "json.h"
+#include "simulator/json.h"
 
-#include "text_layout.h"
+#include "common/text_layout.h"
 
 #include <cstdint>
 

@@ -4,9 +4,9 @@
 #ifndef SIMULATOR_JSON_H
 #define SIMULATOR_JSON_H
 
-#include "isa.h"
-#include "json_string.h" // strings, valid whatever bytes they hold
-#include "machine.h"
+#include "common/isa.h"
+#include "common/json_string.h" // strings, valid whatever bytes they hold
+#include "simulator/machine.h"
 
 #include <cstdio>
 

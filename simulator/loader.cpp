@@ -1,8 +1,8 @@
-#include "loader.h"
+#include "simulator/loader.h"
 
-#include "machine_code.h"
-#include "scan_hex.h"
-#include "shown_text.h"
+#include "common/machine_code.h"
+#include "common/scan_hex.h"
+#include "common/shown_text.h"
 
 void add_word_beyond(WordsBeyond &beyond, unsigned value) {
     ++beyond.count;

@@ -9,8 +9,8 @@
 #ifndef SIMULATOR_LOADER_H
 #define SIMULATOR_LOADER_H
 
-#include "line_reader.h"
-#include "machine.h"
+#include "common/line_reader.h"
+#include "simulator/machine.h"
 
 #include <cstdint>
 #include <string>

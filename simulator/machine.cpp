@@ -1,4 +1,4 @@
-#include "machine.h"
+#include "simulator/machine.h"
 
 void reset_machine(Machine &machine) {
     for (Word &word : machine.memory)

@@ -6,7 +6,7 @@
 #ifndef SIMULATOR_MACHINE_H
 #define SIMULATOR_MACHINE_H
 
-#include "isa.h"
+#include "common/isa.h"
 
 struct Machine {
     // Zero where nothing was loaded. Only the loader and stores write it, and

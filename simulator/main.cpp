@@ -1,4 +1,4 @@
-#include "driver.h"
+#include "simulator/driver.h"
 
 // The one place the two builds differ, set by the build: PROGRAM_NAME, the
 // name the program is installed under, and FORWARDING, 1 for tavrin-fwd.

@@ -1,4 +1,4 @@
-#include "model_cycles.h"
+#include "simulator/model_cycles.h"
 
 #include <cstring>
 

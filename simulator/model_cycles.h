@@ -8,8 +8,8 @@
 #ifndef CHECKER_MODEL_CYCLES_H
 #define CHECKER_MODEL_CYCLES_H
 
-#include "pipeline.h"
-#include "stage_fields.h"
+#include "converter/stage_fields.h"
+#include "simulator/pipeline.h"
 
 enum ExpectKind {
     EXPECT_EMPTY,       // the stage holds nothing: its value is 0

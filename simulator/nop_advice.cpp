@@ -1,8 +1,8 @@
-#include "nop_advice.h"
+#include "simulator/nop_advice.h"
 
-#include "assemble.h"
-#include "final_state.h"
-#include "statement.h"
+#include "assembler/assemble.h"
+#include "assembler/statement.h"
+#include "simulator/final_state.h"
 
 #include <cstdio>
 #include <memory>

@@ -10,8 +10,8 @@
 #ifndef SIMULATOR_NOP_ADVICE_H
 #define SIMULATOR_NOP_ADVICE_H
 
-#include "listing_reader.h"
-#include "simulation.h"
+#include "common/listing_reader.h"
+#include "simulator/simulation.h"
 
 #include <string>
 #include <vector>

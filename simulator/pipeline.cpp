@@ -1,5 +1,5 @@
 // The clock: runs the stages cycle by cycle and records each cycle.
-#include "pipeline.h"
+#include "simulator/pipeline.h"
 
 #include <cstring>
 

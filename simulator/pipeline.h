@@ -11,10 +11,10 @@
 #ifndef SIMULATOR_PIPELINE_H
 #define SIMULATOR_PIPELINE_H
 
-#include "isa.h"
-#include "machine.h"
-#include "reference.h"
-#include "stage_records.h"
+#include "common/isa.h"
+#include "simulator/machine.h"
+#include "simulator/reference.h"
+#include "simulator/stage_records.h"
 
 constexpr int CYCLE_LIMIT = 256;
 

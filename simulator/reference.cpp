@@ -1,4 +1,4 @@
-#include "reference.h"
+#include "simulator/reference.h"
 
 #include <cstring>
 

@@ -7,8 +7,8 @@
 #ifndef SIMULATOR_REFERENCE_H
 #define SIMULATOR_REFERENCE_H
 
-#include "isa.h"
-#include "machine.h"
+#include "common/isa.h"
+#include "simulator/machine.h"
 
 constexpr int TRACE_CAPACITY = 256;
 

@@ -1,7 +1,7 @@
-#include "report.h"
+#include "simulator/report.h"
 
-#include "diagram.h"
-#include "tables.h"
+#include "simulator/diagram.h"
+#include "simulator/tables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #ifndef SIMULATOR_REPORT_H
 #define SIMULATOR_REPORT_H
 
-#include "simulation.h"
+#include "simulator/simulation.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "run_analysis.h"
+#include "simulator/run_analysis.h"
 
 void analyse_run(const Simulation &sim, bool explain, RunAnalysis &analysis,
                  const Listing *listing) {

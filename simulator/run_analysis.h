@@ -9,10 +9,10 @@
 #ifndef SIMULATOR_RUN_ANALYSIS_H
 #define SIMULATOR_RUN_ANALYSIS_H
 
-#include "explain.h"
-#include "final_state.h"
-#include "run_counts.h"
-#include "simulation.h"
+#include "simulator/explain.h"
+#include "simulator/final_state.h"
+#include "simulator/run_counts.h"
+#include "simulator/simulation.h"
 
 struct RunAnalysis {
     RunCounts counts;

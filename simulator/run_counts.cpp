@@ -1,6 +1,6 @@
-#include "run_counts.h"
+#include "simulator/run_counts.h"
 
-#include "run_messages.h"
+#include "simulator/run_messages.h"
 
 RunCounts count_run(const Simulation &sim) {
     const PipelineRun &run = sim.pipeline;

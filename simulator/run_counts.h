@@ -3,7 +3,7 @@
 #ifndef SIMULATOR_RUN_COUNTS_H
 #define SIMULATOR_RUN_COUNTS_H
 
-#include "simulation.h"
+#include "simulator/simulation.h"
 
 struct RunCounts {
     int last_row;           // the number of the diagram's last row

@@ -1,7 +1,7 @@
-#include "run_messages.h"
+#include "simulator/run_messages.h"
 
-#include "diagram.h"
-#include "text_layout.h"
+#include "common/text_layout.h"
+#include "simulator/diagram.h"
 
 #include <cstdlib>
 

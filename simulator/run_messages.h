@@ -4,7 +4,7 @@
 #ifndef SIMULATOR_RUN_MESSAGES_H
 #define SIMULATOR_RUN_MESSAGES_H
 
-#include "simulation.h"
+#include "simulator/simulation.h"
 
 #include <cstdio>
 #include <string>

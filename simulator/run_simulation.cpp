@@ -1,9 +1,9 @@
-#include "run_simulation.h"
+#include "simulator/run_simulation.h"
 
-#include "report.h"
-#include "run_messages.h"
-#include "source_lines.h"
-#include "verdict.h"
+#include "simulator/report.h"
+#include "simulator/run_messages.h"
+#include "simulator/source_lines.h"
+#include "simulator/verdict.h"
 
 namespace {
 

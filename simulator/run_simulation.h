@@ -7,9 +7,9 @@
 #ifndef SIMULATOR_RUN_SIMULATION_H
 #define SIMULATOR_RUN_SIMULATION_H
 
-#include "listing_reader.h"
-#include "run_analysis.h"
-#include "simulation.h"
+#include "common/listing_reader.h"
+#include "simulator/run_analysis.h"
+#include "simulator/simulation.h"
 
 #include <cstdio>
 #include <memory>

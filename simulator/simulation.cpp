@@ -1,6 +1,6 @@
-#include "simulation.h"
+#include "simulator/simulation.h"
 
-#include "loader.h"
+#include "simulator/loader.h"
 
 void simulate_program(LineReader &reader, bool forwarding, Simulation &sim, bool read_whole) {
     sim.forwarding = forwarding;

@@ -7,11 +7,11 @@
 #ifndef SIMULATOR_SIMULATION_H
 #define SIMULATOR_SIMULATION_H
 
-#include "line_reader.h"
-#include "loader.h"
-#include "machine.h"
-#include "pipeline.h"
-#include "reference.h"
+#include "common/line_reader.h"
+#include "simulator/loader.h"
+#include "simulator/machine.h"
+#include "simulator/pipeline.h"
+#include "simulator/reference.h"
 
 struct Simulation {
     bool forwarding;

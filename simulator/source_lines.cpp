@@ -1,6 +1,6 @@
-#include "source_lines.h"
+#include "simulator/source_lines.h"
 
-#include "text_layout.h"
+#include "common/text_layout.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #ifndef SIMULATOR_SOURCE_LINES_H
 #define SIMULATOR_SOURCE_LINES_H
 
-#include "listing_reader.h"
-#include "loader.h"
-#include "machine.h"
+#include "common/listing_reader.h"
+#include "simulator/loader.h"
+#include "simulator/machine.h"
 
 #include <string>
 

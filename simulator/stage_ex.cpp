@@ -1,6 +1,6 @@
 // EX: read the operands, compute, access memory, resolve branches and jumps.
-#include "forwarding.h"
-#include "pipeline.h"
+#include "simulator/forwarding.h"
+#include "simulator/pipeline.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // ID: the registers were named in IF; the record moves on unchanged.
-#include "pipeline.h"
+#include "simulator/pipeline.h"
 
 void stage_id(Pipeline &p) {
     const IfRecord &in = p.if_id;

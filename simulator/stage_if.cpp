@@ -1,5 +1,5 @@
 // IF: fetch the word at pc and decide which registers it writes and reads.
-#include "pipeline.h"
+#include "simulator/pipeline.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #ifndef SIMULATOR_STAGE_RECORDS_H
 #define SIMULATOR_STAGE_RECORDS_H
 
-#include "isa.h"
+#include "common/isa.h"
 
 // `valid` is false for an empty stage: before the first instructions arrive,
 // after a squash, and for every word fetched after the halt word. `shade`

@@ -1,6 +1,6 @@
 // WB: write the result back, and check the instruction against the trace.
-#include "pipeline.h"
-#include "reference.h"
+#include "simulator/pipeline.h"
+#include "simulator/reference.h"
 
 void stage_wb(Pipeline &p) {
     const ExRecord &in = p.ex_wb;

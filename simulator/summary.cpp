@@ -1,8 +1,8 @@
-#include "summary.h"
+#include "simulator/summary.h"
 
-#include "json.h"
-#include "source_lines.h"
-#include "verdict.h"
+#include "simulator/json.h"
+#include "simulator/source_lines.h"
+#include "simulator/verdict.h"
 
 #include <memory>
 

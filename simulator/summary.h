@@ -25,9 +25,9 @@
 #ifndef SIMULATOR_SUMMARY_H
 #define SIMULATOR_SUMMARY_H
 
-#include "listing_reader.h"
-#include "run_analysis.h"
-#include "simulation.h"
+#include "common/listing_reader.h"
+#include "simulator/run_analysis.h"
+#include "simulator/simulation.h"
 
 #include <cstdio>
 

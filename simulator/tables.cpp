@@ -1,7 +1,7 @@
-#include "tables.h"
+#include "simulator/tables.h"
 
-#include "machine.h"
-#include "text_layout.h"
+#include "common/text_layout.h"
+#include "simulator/machine.h"
 
 namespace {
 

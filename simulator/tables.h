@@ -3,8 +3,8 @@
 #ifndef SIMULATOR_TABLES_H
 #define SIMULATOR_TABLES_H
 
-#include "machine.h"
-#include "reference.h"
+#include "simulator/machine.h"
+#include "simulator/reference.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
-#include "vcd_writer.h"
+#include "simulator/vcd_writer.h"
 
-#include "model_cycles.h"
-#include "vcd_options.h"
+#include "converter/vcd_options.h"
+#include "simulator/model_cycles.h"
 
 #include <cstdint>
 #include <memory>

@@ -22,7 +22,7 @@
 #ifndef SIMULATOR_VCD_WRITER_H
 #define SIMULATOR_VCD_WRITER_H
 
-#include "simulation.h"
+#include "simulator/simulation.h"
 
 #include <cstdio>
 

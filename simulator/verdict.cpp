@@ -1,4 +1,4 @@
-#include "verdict.h"
+#include "simulator/verdict.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #ifndef SIMULATOR_VERDICT_H
 #define SIMULATOR_VERDICT_H
 
-#include "run_analysis.h"
-#include "simulation.h"
+#include "simulator/run_analysis.h"
+#include "simulator/simulation.h"
 
 #include <string>
 

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
-#include "isa.h"
-#include "xorshift.h"
+#include "common/isa.h"
+#include "bench/xorshift.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "model_table.h"
+#include "tests/tools/model_table.h"
 
-#include "model_cycles.h"
+#include "simulator/model_cycles.h"
 
 #include <cstdio>
 #include <memory>

@@ -9,7 +9,7 @@
 #ifndef TESTS_CHECKER_MODEL_TABLE_H
 #define TESTS_CHECKER_MODEL_TABLE_H
 
-#include "pipeline.h"
+#include "simulator/pipeline.h"
 
 #include <string>
 #include <vector>

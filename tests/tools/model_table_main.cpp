@@ -6,8 +6,8 @@
 // flushed words in IF and ID of a squashing row; --no-ncycles leaves the
 // cycle counter out. For the examples and for
 // trying the checker; not installed.
-#include "model_table.h"
-#include "simulation.h"
+#include "simulator/simulation.h"
+#include "tests/tools/model_table.h"
 
 #include <cstdio>
 #include <cstring>

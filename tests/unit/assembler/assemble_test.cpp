@@ -1,5 +1,5 @@
-#include "assemble.h"
-#include "word_writer.h"
+#include "assembler/assemble.h"
+#include "assembler/word_writer.h"
 
 #include <gtest/gtest.h>
 

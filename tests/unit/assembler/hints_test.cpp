@@ -1,6 +1,6 @@
-#include "characters.h"
-#include "hints.h"
-#include "machine_code_file.h"
+#include "assembler/characters.h"
+#include "assembler/hints.h"
+#include "assembler/machine_code_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The listing of tricky sources, and the listing read back by the one reader
 // of listings: the lines as written, each word once at its address.
-#include "assemble.h"
-#include "listing_reader.h"
-#include "word_writer.h"
+#include "assembler/assemble.h"
+#include "assembler/word_writer.h"
+#include "common/listing_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The mnemonic table and its index, against what each statement must make.
-#include "assemble.h"
-#include "mnemonics.h"
+#include "assembler/assemble.h"
+#include "assembler/mnemonics.h"
 
 #include <gtest/gtest.h>
 

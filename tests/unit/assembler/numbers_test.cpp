@@ -1,5 +1,5 @@
-#include "numbers.h"
-#include "operands.h"
+#include "assembler/numbers.h"
+#include "assembler/operands.h"
 
 #include <gtest/gtest.h>
 

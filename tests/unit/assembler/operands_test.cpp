@@ -1,5 +1,5 @@
-#include "label_table.h"
-#include "operands.h"
+#include "assembler/label_table.h"
+#include "assembler/operands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The checker's typed entry point on real files: the verdict or the trouble
 // comes back as a value, and nothing is written, the page included, which is
 // the caller's to write.
-#include "check_table.h"
-#include "driver.h"
-#include "model_table.h"
+#include "checker/driver.h"
+#include "tests/tools/model_table.h"
+#include "tests/unit/checker/check_table.h"
 
 #include <gtest/gtest.h>
 

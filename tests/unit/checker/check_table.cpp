@@ -1,6 +1,6 @@
-#include "check_table.h"
+#include "tests/unit/checker/check_table.h"
 
-#include "line_reader.h"
+#include "common/line_reader.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 #ifndef TESTS_CHECKER_CHECK_TABLE_H
 #define TESTS_CHECKER_CHECK_TABLE_H
 
-#include "check_run.h"
-#include "isa.h"
-#include "simulation.h"
+#include "checker/check_run.h"
+#include "common/isa.h"
+#include "simulator/simulation.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 // The checker against tables written from the model's own records: what a
 // correct design gives agrees, and each rule of the comparison shows on a
 // table changed where the rule applies.
-#include "check_table.h"
-#include "hardware_table.h"
-#include "model_table.h"
+#include "tests/unit/checker/check_table.h"
+#include "checker/hardware_table.h"
+#include "tests/tools/model_table.h"
 
 #include <gtest/gtest.h>
 

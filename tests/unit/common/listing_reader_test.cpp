@@ -1,5 +1,5 @@
 // The listing reader refuses what is not a listing, naming the line.
-#include "listing_reader.h"
+#include "common/listing_reader.h"
 
 #include <gtest/gtest.h>
 

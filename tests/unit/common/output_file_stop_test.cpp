@@ -1,8 +1,8 @@
 // The writer built to raise SIGINT between naming a temporary and renaming
 // it over the target: the stop waits until the output is in place, so no
 // temporary is left; one that came before placing leaves the old file.
-#include "output_file.h"
-#include "scratch_files.h"
+#include "common/output_file.h"
+#include "tests/unit/common/scratch_files.h"
 
 #include <gtest/gtest.h>
 

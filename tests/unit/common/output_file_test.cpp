@@ -1,5 +1,5 @@
-#include "output_file.h"
-#include "scratch_files.h"
+#include "common/output_file.h"
+#include "tests/unit/common/scratch_files.h"
 
 #include <gtest/gtest.h>
 

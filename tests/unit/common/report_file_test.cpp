@@ -1,4 +1,4 @@
-#include "report_file.h"
+#include "common/report_file.h"
 
 #include <gtest/gtest.h>
 

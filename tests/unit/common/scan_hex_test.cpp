@@ -1,4 +1,4 @@
-#include "scan_hex.h"
+#include "common/scan_hex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "split_field.h"
+#include "common/split_field.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The cells of tbl2html-cpu: the decoded stage, cycle-count and state
 // columns, and the text cell every other column (and every undecodable
 // value) gets.
-#include "stage_decoding.h"
+#include "converter/stage_decoding.h"
 
-#include "html_capture.h"
+#include "tests/unit/converter/html_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "table_page.h"
+#include "converter/table_page.h"
 
-#include "html_capture.h"
+#include "tests/unit/converter/html_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "html_capture.h"
+#include "tests/unit/converter/html_capture.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 #ifndef TESTS_CONVERTER_HTML_CAPTURE_H
 #define TESTS_CONVERTER_HTML_CAPTURE_H
 
-#include "html_out.h"
-#include "line_reader.h"
+#include "common/line_reader.h"
+#include "converter/html_out.h"
 
 #include <functional>
 #include <string>

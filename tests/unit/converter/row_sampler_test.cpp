@@ -1,7 +1,7 @@
-#include "row_sampler.h"
+#include "converter/row_sampler.h"
 
-#include "html_capture.h"
-#include "table_page.h"
+#include "converter/table_page.h"
+#include "tests/unit/converter/html_capture.h"
 
 #include <gtest/gtest.h>
 

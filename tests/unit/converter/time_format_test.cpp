@@ -1,5 +1,5 @@
-#include "time_format.h"
-#include "time_scan.h"
+#include "converter/time_format.h"
+#include "converter/time_scan.h"
 
 #include <gtest/gtest.h>
 

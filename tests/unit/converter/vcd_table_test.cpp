@@ -1,6 +1,6 @@
 // A dump read as a table: the text the table's reader gets, held against
 // what a plain reading of the dump gives.
-#include "vcd_table.h"
+#include "converter/vcd_table.h"
 
 #include <gtest/gtest.h>
 

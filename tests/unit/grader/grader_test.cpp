@@ -1,9 +1,9 @@
-#include "batch.h"
-#include "escape.h"
-#include "expectations.h"
-#include "file_bound.h"
-#include "verdict.h"
-#include "whole_file.h"
+#include "grader/batch.h"
+#include "grader/escape.h"
+#include "grader/expectations.h"
+#include "grader/file_bound.h"
+#include "grader/verdict.h"
+#include "grader/whole_file.h"
 
 #include <gtest/gtest.h>
 

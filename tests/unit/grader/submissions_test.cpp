@@ -1,4 +1,4 @@
-#include "submissions.h"
+#include "grader/submissions.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // after X's line, the source is assembled and run again, and the
 // instruction that was at Y must then agree (its ok cell white, its access
 // at the reference's address). No advice may fail that way.
-#include "explain.h"
-#include "listing_reader.h"
-#include "nop_advice.h"
-#include "run_analysis.h"
-#include "run_program.h"
-#include "simulation.h"
-#include "xorshift.h"
+#include "bench/xorshift.h"
+#include "common/listing_reader.h"
+#include "simulator/explain.h"
+#include "simulator/nop_advice.h"
+#include "simulator/run_analysis.h"
+#include "simulator/simulation.h"
+#include "tests/unit/simulator/run_program.h"
 
 #include <gtest/gtest.h>
 

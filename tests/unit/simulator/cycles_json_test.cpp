@@ -1,8 +1,8 @@
 // The read-after-write members of --cycles: which reads of EX meet WB's write
 // ("hazards") and which of them read the old value ("stale_reads"), with the
 // explanation's verdict on whether that did any harm.
-#include "cycles_json.h"
-#include "run_program.h"
+#include "simulator/cycles_json.h"
+#include "tests/unit/simulator/run_program.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The explanation's causes held against the model: every hazard against the
 // stage records, every red cell that read a register in a write-back cycle
 // against the hazards named, every advice against the model run with it.
-#include "explain.h"
-#include "explain_html.h"
-#include "machine.h"
-#include "nop_advice.h"
-#include "run_analysis.h"
-#include "run_messages.h"
-#include "run_program.h"
-#include "summary.h"
+#include "simulator/explain.h"
+#include "simulator/explain_html.h"
+#include "simulator/machine.h"
+#include "simulator/nop_advice.h"
+#include "simulator/run_analysis.h"
+#include "simulator/run_messages.h"
+#include "tests/unit/simulator/run_program.h"
+#include "simulator/summary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The causes the explanation names for red ok cells: for every kind a small
 // program that produces it, checked for the rows, registers and pcs named.
-#include "explain.h"
-#include "explain_html.h"
-#include "hazard_cases.h"
-#include "run_analysis.h"
-#include "run_program.h"
+#include "simulator/explain.h"
+#include "simulator/explain_html.h"
+#include "simulator/run_analysis.h"
+#include "tests/unit/simulator/hazard_cases.h"
+#include "tests/unit/simulator/run_program.h"
 
 #include <gtest/gtest.h>
 

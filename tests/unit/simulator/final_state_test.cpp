@@ -1,8 +1,8 @@
 // The final states of the two runs compared: what the summary's `agrees` and
 // `differences` and a class grader read.
-#include "final_state.h"
-#include "run_program.h"
-#include "summary.h"
+#include "simulator/final_state.h"
+#include "tests/unit/simulator/run_program.h"
+#include "simulator/summary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "run_program.h"
+#include "tests/unit/simulator/run_program.h"
 
 #include <gtest/gtest.h>
 

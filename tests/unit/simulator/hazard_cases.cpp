@@ -1,4 +1,4 @@
-#include "hazard_cases.h"
+#include "tests/unit/simulator/hazard_cases.h"
 
 Layout layout_for(int gap) { return Layout{gap + 3, gap + 4}; }
 

@@ -7,7 +7,7 @@
 #ifndef TESTS_SIMULATOR_HAZARD_CASES_H
 #define TESTS_SIMULATOR_HAZARD_CASES_H
 
-#include "run_program.h"
+#include "tests/unit/simulator/run_program.h"
 
 #include <ostream>
 #include <vector>

@@ -5,8 +5,8 @@
 // consumer directly behind its producer reads the stale reset value: the plain
 // build shows it in red, the forwarding build takes the value from WB and
 // logs one forwarding. One instruction between is enough for both builds.
-#include "hazard_cases.h"
-#include "run_program.h"
+#include "tests/unit/simulator/hazard_cases.h"
+#include "tests/unit/simulator/run_program.h"
 
 #include <gtest/gtest.h>
 

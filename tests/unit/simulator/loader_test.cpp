@@ -1,7 +1,7 @@
-#include "loader.h"
-#include "machine.h"
-#include "run_messages.h"
-#include "run_program.h"
+#include "simulator/loader.h"
+#include "simulator/machine.h"
+#include "simulator/run_messages.h"
+#include "tests/unit/simulator/run_program.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // A run is simulated on fixed-size state: neither model allocates once the
 // program is loaded, however long it runs and whatever it prints.
-#include "diagram.h"
-#include "machine.h"
-#include "pipeline.h"
-#include "reference.h"
-#include "run_program.h"
-#include "run_messages.h"
-#include "tables.h"
+#include "simulator/diagram.h"
+#include "simulator/machine.h"
+#include "simulator/pipeline.h"
+#include "simulator/reference.h"
+#include "tests/unit/simulator/run_program.h"
+#include "simulator/run_messages.h"
+#include "simulator/tables.h"
 
 #include <gtest/gtest.h>
 

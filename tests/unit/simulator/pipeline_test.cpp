@@ -1,5 +1,5 @@
-#include "machine.h"
-#include "run_program.h"
+#include "simulator/machine.h"
+#include "tests/unit/simulator/run_program.h"
 
 #include <gtest/gtest.h>
 

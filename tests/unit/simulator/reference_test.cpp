@@ -1,6 +1,6 @@
-#include "machine.h"
-#include "reference.h"
-#include "run_program.h"
+#include "simulator/machine.h"
+#include "simulator/reference.h"
+#include "tests/unit/simulator/run_program.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "run_program.h"
+#include "tests/unit/simulator/run_program.h"
 
-#include "assemble.h"
-#include "driver.h"
-#include "explain_html.h"
-#include "line_reader.h"
-#include "loader.h"
-#include "summary.h"
+#include "assembler/assemble.h"
+#include "common/line_reader.h"
+#include "simulator/driver.h"
+#include "simulator/explain_html.h"
+#include "simulator/loader.h"
+#include "simulator/summary.h"
 
 #include <cstdio>
 #include <cstdlib>

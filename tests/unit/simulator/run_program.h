@@ -2,10 +2,10 @@
 #ifndef TESTS_SIMULATOR_RUN_PROGRAM_H
 #define TESTS_SIMULATOR_RUN_PROGRAM_H
 
-#include "assemble.h"
-#include "isa.h"
-#include "listing_reader.h"
-#include "simulation.h"
+#include "assembler/assemble.h"
+#include "common/isa.h"
+#include "common/listing_reader.h"
+#include "simulator/simulation.h"
 
 #include <cstdio>
 #include <string>

@@ -3,11 +3,11 @@
 // only when asked for, and each trouble ends the run with the message the
 // program gives.
 #include "../common/scratch_files.h"
-#include "line_reader.h"
-#include "run_messages.h"
-#include "run_program.h"
-#include "run_simulation.h"
-#include "verdict.h"
+#include "common/line_reader.h"
+#include "simulator/run_messages.h"
+#include "simulator/run_simulation.h"
+#include "simulator/verdict.h"
+#include "tests/unit/simulator/run_program.h"
 
 #include <gtest/gtest.h>
 

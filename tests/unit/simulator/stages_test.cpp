@@ -1,7 +1,7 @@
-#include "machine.h"
-#include "pipeline.h"
-#include "reference.h"
-#include "run_program.h"
+#include "simulator/machine.h"
+#include "simulator/pipeline.h"
+#include "simulator/reference.h"
+#include "tests/unit/simulator/run_program.h"
 
 #include <gtest/gtest.h>
 

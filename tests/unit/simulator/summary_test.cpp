@@ -1,7 +1,7 @@
 // The summary's figures against what the report itself shows, on generated
 // programs; its strings and numbers as JSON has them.
-#include "run_program.h"
-#include "summary.h"
+#include "tests/unit/simulator/run_program.h"
+#include "simulator/summary.h"
 
 #include <gtest/gtest.h>
 

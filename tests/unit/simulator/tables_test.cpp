@@ -1,6 +1,6 @@
-#include "machine.h"
-#include "run_program.h"
-#include "tables.h"
+#include "simulator/machine.h"
+#include "simulator/tables.h"
+#include "tests/unit/simulator/run_program.h"
 
 #include <gtest/gtest.h>
 

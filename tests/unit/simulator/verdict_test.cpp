@@ -1,10 +1,10 @@
 // The verdict against the model's records: "agrees" only when the analysis
 // says so, and the hazard it names as the cause is a read in EX of a register
 // that WB wrote in that very cycle.
-#include "ex_reads.h"
-#include "run_analysis.h"
-#include "run_program.h"
-#include "verdict.h"
+#include "simulator/ex_reads.h"
+#include "simulator/run_analysis.h"
+#include "simulator/verdict.h"
+#include "tests/unit/simulator/run_program.h"
 
 #include <gtest/gtest.h>
 
