@@ -11,6 +11,15 @@ bool is_hex_digit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+// The usual line, four digits and its line feed (or the last line's four
+// digits alone), which the loader reads as one whole word: told without
+// copying it or cutting it into fields.
+bool is_four_digit_line(const char *line, std::size_t length) {
+    if (length == 5 && line[4] == '\n') length = 4;
+    return length == 4 && is_hex_digit(line[0]) && is_hex_digit(line[1]) && is_hex_digit(line[2]) &&
+           is_hex_digit(line[3]);
+}
+
 } // namespace
 
 bool is_whole_hex_field(const char *field) {
@@ -26,6 +35,10 @@ MachineCodeFound read_machine_code(LineReader &reader) {
     std::string kept; // the line as read, before it is cut into fields
     std::size_t length = 0;
     while (char *line = read_line(reader, &length)) {
+        if (is_four_digit_line(line, length)) {
+            ++found.words;
+            continue;
+        }
         kept.assign(line, std::min(length, SHOWN_MAX));
         long words = 0;
         bool holds_nul = std::strlen(line) != length;
