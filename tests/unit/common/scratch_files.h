@@ -1,4 +1,4 @@
-// Scratch folders and their files, for the output writer's tests.
+// Scratch folders and their files, for the tests that make files.
 #ifndef TESTS_UNIT_COMMON_SCRATCH_FILES_H
 #define TESTS_UNIT_COMMON_SCRATCH_FILES_H
 

@@ -1,4 +1,5 @@
 #include "grader/submissions.h"
+#include "tests/unit/common/scratch_files.h"
 
 #include <gtest/gtest.h>
 
@@ -11,34 +12,19 @@
 
 namespace {
 
-struct Folder {
-    std::string path;
-    Folder() {
-        char name[] = "/tmp/submissions_test.XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~Folder() { std::system(("rm -rf '" + path + "'").c_str()); }
-    void file(const std::string &name) {
-        std::FILE *out = std::fopen((path + "/" + name).c_str(), "w");
-        std::fputs("halt\n", out);
-        std::fclose(out);
-    }
-    void folder(const std::string &name) { mkdir((path + "/" + name).c_str(), 0700); }
-};
-
 // Every entry is accounted for: two entries for one name are refused
 // together, each naming both; hidden files and hard links are not graded.
 TEST(Submissions, EveryEntryIsAccountedForAndNoNameIsSettledSilently) {
-    Folder class_folder;
+    Scratch class_folder;
     for (const char *name :
          {"max.asm", "max.ASM", "lea.asm", "lea.tbl", "lea.TBL", "bo.asm", "bo.hex", "cy.asm",
           "._ada.asm", "ada.asm", "ok.asm", "ok.tbl", "hard.asm", "solo.TBL"})
-        class_folder.file(name);
+        put(class_folder / name, "halt\n");
     for (const char *name : {"cy", "dee"})
-        class_folder.folder(name);
-    class_folder.file("cy/cy.asm");
-    class_folder.file("dee/dee.asm");
-    class_folder.file("dee/._dee.asm");
+        mkdir((class_folder / name).c_str(), 0700);
+    put(class_folder / "cy/cy.asm", "halt\n");
+    put(class_folder / "dee/dee.asm", "halt\n");
+    put(class_folder / "dee/._dee.asm", "halt\n");
     ASSERT_EQ(link((class_folder.path + "/hard.asm").c_str(),
                    (class_folder.path + "/dee/copy.txt").c_str()),
               0);

@@ -2,11 +2,11 @@
 // hands back are those the writers would make of the same run, each made
 // only when asked for, and each trouble ends the run with the message the
 // program gives.
-#include "../common/scratch_files.h"
 #include "common/line_reader.h"
 #include "simulator/run_messages.h"
 #include "simulator/run_simulation.h"
 #include "simulator/verdict.h"
+#include "tests/unit/common/scratch_files.h"
 #include "tests/unit/simulator/run_program.h"
 
 #include <gtest/gtest.h>
